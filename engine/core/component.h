@@ -1,0 +1,61 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The scene calls the lifecycle in this order:
+// awake (when added to an object active in the hierarchy, else at its first activation),
+// onEnable, start (the first frame in which it is active, before its first update), update,
+// lateUpdate, onDisable, onDestroy; onTriggerEnter/Exit come from the physics step.
+// Only components that override update or lateUpdate are visited by those steps.
+
+#include "engine/core/handle.h"
+
+namespace engine {
+
+class Object;
+class Scene;
+class Transform;
+class Collider;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    Object& object() const { return *m_object; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool isDestroying() const { return m_destroying; }
+
+    const LifeToken& lifeToken() const { return m_life; }
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+
+private:
+    friend class Object;
+    friend class Scene;
+
+    Object* m_object = nullptr;
+    LifeToken m_life = makeLifeToken();
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_enabledCalled = false; // onEnable ran and onDisable has not yet
+    bool m_destroying = false;
+    bool m_updates = false;
+    bool m_lateUpdates = false;
+};
+
+} // namespace engine

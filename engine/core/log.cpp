@@ -1,0 +1,79 @@
+#include "engine/core/log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace engine::log {
+namespace {
+
+struct Logger {
+    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::logger> file;
+    bool stderrTraces = true;
+    Sink sink = nullptr;
+    void* sinkContext = nullptr;
+
+    Logger() {
+        auto consoleSink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        console = std::make_shared<spdlog::logger>("console", consoleSink);
+        console->set_pattern("%L %v");
+        console->set_level(spdlog::level::trace);
+    }
+};
+
+Logger& logger() {
+    static Logger instance;
+    return instance;
+}
+
+void write(bool isError, std::string_view line) {
+    Logger& l = logger();
+    auto level = isError ? spdlog::level::err : spdlog::level::info;
+    if (isError || l.stderrTraces) l.console->log(level, "{}", line);
+    if (l.file) {
+        l.file->log(level, "{}", line);
+        if (isError) l.file->flush();
+    }
+    if (l.sink) l.sink(l.sinkContext, isError, line);
+}
+
+} // namespace
+
+void trace(std::string_view line) {
+    write(false, line);
+}
+void error(std::string_view line) {
+    write(true, line);
+}
+
+bool openFile(const std::string& path) {
+    try {
+        auto fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        auto file = std::make_shared<spdlog::logger>("file", fileSink);
+        file->set_pattern("%Y-%m-%d %H:%M:%S.%e %L %v");
+        file->set_level(spdlog::level::trace);
+        file->flush_on(spdlog::level::err);
+        logger().file = file;
+        return true;
+    } catch (const std::exception& e) {
+        error(concat("cannot open log file ", path, ": ", e.what()));
+        return false;
+    }
+}
+
+void closeFile() {
+    if (logger().file) logger().file->flush();
+    logger().file.reset();
+}
+
+void setStderrTraces(bool enabled) {
+    logger().stderrTraces = enabled;
+}
+
+void setSink(Sink sink, void* context) {
+    logger().sink = sink;
+    logger().sinkContext = context;
+}
+
+} // namespace engine::log

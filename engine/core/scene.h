@@ -1,0 +1,93 @@
+#pragma once
+// The scene owns every object, runs the component steps of a frame, defers destruction to the end
+// of the frame, and holds the per-scene clock, the random generator and the service locator.
+
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Scene {
+public:
+    explicit Scene(std::uint32_t seed = 1);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // Deferred: the object (with its subtree) or component goes at the end of the frame.
+    void destroy(Object* object);
+    void destroy(Component* component);
+    // At once, for the rare case that cannot wait (a duplicate singleton).
+    void destroyImmediate(Object* object);
+    // Everything, at once (between levels in tests, or at shutdown).
+    void clear();
+
+    const std::vector<Object*>& roots() const { return m_roots; }
+    // A slash path from a root ("UIRoot/Canvas/Splash"); inactive objects included.
+    Object* find(std::string_view path) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::size_t objectCount() const { return m_objects.size(); }
+
+    GameTime& time() { return m_time; }
+    const GameTime& time() const { return m_time; }
+    Random& random() { return m_random; }
+
+    // Service locator: subsystems register themselves; components look them up. None if absent.
+    template <class S>
+    S* service() const {
+        auto it = m_services.find(std::type_index(typeid(S)));
+        return it == m_services.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    template <class S>
+    void setService(S* service) {
+        if (service)
+            m_services[std::type_index(typeid(S))] = service;
+        else
+            m_services.erase(std::type_index(typeid(S)));
+    }
+
+    // Frame steps, called by the engine's frame in this order.
+    void runPendingStarts();
+    void runUpdates();
+    void runLateUpdates();
+    void destroyPending();
+
+private:
+    friend class Object;
+    friend class Component;
+
+    void adopt(Object& object, Object* parent);
+    void registerComponent(Component& c);
+    void queueStart(Component& c);
+    void unregisterComponent(Component& c);
+    void markDestroying(Object& object);
+    void teardown(Object& object); // onDisable/onDestroy for the subtree, depth first
+    void release(Object& object);  // frees the subtree
+    void detach(Object& object);
+    void removeComponentNow(Component& c);
+    void compactLists();
+
+    GameTime m_time;
+    Random m_random;
+    std::vector<std::unique_ptr<Object>> m_objects;
+    std::vector<Object*> m_roots;
+    std::vector<Component*> m_pendingStarts;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
+    bool m_listsDirty = false;
+    std::vector<Handle<Object>> m_destroyQueue;
+    std::vector<Handle<Component>> m_componentDestroyQueue;
+    std::unordered_map<std::type_index, void*> m_services;
+};
+
+} // namespace engine

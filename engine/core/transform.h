@@ -1,0 +1,60 @@
+#pragma once
+// Placement of one scene object: local position, rotation and scale relative to its parent,
+// and the world placement derived from the chain of parents.
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : m_owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Object& object() const { return m_owner; }
+    Transform* parent() const;
+
+    const Vec3& localPosition() const { return m_localPosition; }
+    const Quat& localRotation() const { return m_localRotation; }
+    const Vec3& localScale() const { return m_localScale; }
+    Vec3 localEulerAngles() const { return quatToEuler(m_localRotation); }
+    void setLocalPosition(const Vec3& p) { m_localPosition = p; }
+    void setLocalRotation(const Quat& q) { m_localRotation = glm::normalize(q); }
+    void setLocalEulerAngles(const Vec3& degrees) { m_localRotation = eulerToQuat(degrees); }
+    void setLocalScale(const Vec3& s) { m_localScale = s; }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return quatToEuler(rotation()); }
+    // The product of the scales up the chain (exact only without rotated, non-uniform parents).
+    Vec3 lossyScale() const;
+    void setPosition(const Vec3& world);
+    void setRotation(const Quat& world);
+    void setEulerAngles(const Vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+
+    Mat4 localMatrix() const;
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+    Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+
+    Vec3 forward() const { return engine::forward(rotation()); }
+    Vec3 right() const { return engine::right(rotation()); }
+    Vec3 up() const { return engine::up(rotation()); }
+
+    void translate(const Vec3& worldOffset) { setPosition(position() + worldOffset); }
+    void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+
+private:
+    Object& m_owner;
+    Vec3 m_localPosition{0, 0, 0};
+    Quat m_localRotation{1, 0, 0, 0};
+    Vec3 m_localScale{1, 1, 1};
+};
+
+} // namespace engine

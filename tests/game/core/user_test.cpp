@@ -1,0 +1,193 @@
+// The saved record: its stored text, first launch, round trip, and what loading makes of stored texts
+// that are damaged, incomplete or out of range (the original text stays recoverable).
+
+#include "game/core/user.h"
+#include "tests/support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace game;
+
+namespace {
+
+class MapStore : public PreferenceStore {
+public:
+    std::map<std::string, std::string> values;
+    int saves = 0;
+    bool failSaves = false;
+
+    std::optional<std::string> GetString(const std::string& key) const override {
+        auto it = values.find(key);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void SetString(const std::string& key, const std::string& value) override { values[key] = value; }
+    bool Save() override {
+        ++saves;
+        return !failSaves;
+    }
+};
+
+constexpr const char* kKey = "FrogRun_SAVE_DATA";
+constexpr const char* kFresh =
+    R"({"Nipple":0,"TeamCount":1,"OpenSound":true,"OpenShake":true,"LastBuyTime":null,)"
+    R"("LastBuyCount":0,"SkinIndex":0,"SkinUnLockLst":[0],"money":0,"level":1})";
+
+class UserTest : public ::testing::Test {
+protected:
+    UserTest() { user.SetStorage(&store, "FrogRun"); }
+    MapStore store;
+    User user;
+};
+
+} // namespace
+
+TEST_F(UserTest, FirstLaunchGivesTheDefaultsAndWritesNothing) {
+    user.load();
+    const GameData& d = user.Data();
+    EXPECT_EQ(d.level, 1);
+    EXPECT_EQ(d.money, 0);
+    EXPECT_TRUE(d.OpenSound);
+    EXPECT_TRUE(d.OpenShake);
+    EXPECT_EQ(d.SkinIndex, 0);
+    EXPECT_EQ(d.SkinUnLockLst, std::vector<int>{0});
+    EXPECT_TRUE(store.values.empty());
+    EXPECT_EQ(store.saves, 0);
+}
+
+TEST_F(UserTest, SaveStoresCompactJsonInFieldOrderUnderTheGameNamesKeyAndFlushes) {
+    EXPECT_EQ(user.Key(), kKey);
+    ASSERT_TRUE(user.save());
+    EXPECT_EQ(store.values.at(kKey), kFresh);
+    EXPECT_EQ(store.saves, 1);
+}
+
+TEST_F(UserTest, LoadAfterSaveGivesBackEveryField) {
+    GameData& d = user.Data();
+    d.Nipple = 2;
+    d.TeamCount = 14;
+    d.OpenSound = false;
+    d.OpenShake = false;
+    d.LastBuyTime = GameDateTime{2026, 12, 23, 0, 0, 0};
+    d.LastBuyCount = 3;
+    d.SkinUnLockLst = {0, 1};
+    d.SkinIndex = 1;
+    d.money = 6543;
+    d.level = 42;
+    GameData saved = d;
+    ASSERT_TRUE(user.save());
+    user.Data() = GameData{};
+    user.load();
+    EXPECT_EQ(user.Data(), saved);
+    EXPECT_EQ(store.values.size(), 1u) << "a clean record is not kept aside";
+}
+
+TEST_F(UserTest, FailedWriteIsReported) {
+    test::LogCapture log;
+    store.failSaves = true;
+    EXPECT_FALSE(user.save());
+    EXPECT_TRUE(log.hasError("FrogRun_SAVE_DATA"));
+}
+
+TEST_F(UserTest, NoStoreMeansDefaultsAndAFailedSave) {
+    test::LogCapture log;
+    User lonely;
+    lonely.Data().money = 5;
+    lonely.load();
+    EXPECT_EQ(lonely.Data().money, 0);
+    EXPECT_FALSE(lonely.save());
+    EXPECT_EQ(log.errors().size(), 2u);
+}
+
+TEST_F(UserTest, StoredTextsLoadMemberByMemberAndUnusableOnesAreKeptAside) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        int level, money, skinIndex;
+        std::vector<int> skins;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"valid",
+         R"({"Nipple":0,"TeamCount":3,"OpenSound":false,"OpenShake":true,"LastBuyTime":"2026-01-02T00:00:00",)"
+         R"("LastBuyCount":1,"SkinIndex":1,"SkinUnLockLst":[0,1],"money":900,"level":7})",
+         7,
+         900,
+         1,
+         {0, 1},
+         false},
+        {"older record without some members", R"({"money":15,"level":3})", 3, 15, 0, {0}, false},
+        {"unknown members ignored", R"({"money":15,"level":3,"Extra":[1,2]})", 3, 15, 0, {0}, false},
+        {"truncated", R"({"Nipple":0,"TeamCount":1,"OpenSound":true,"Open)", 1, 0, 0, {0}, true},
+        {"not JSON", "level=9;money=100", 1, 0, 0, {0}, true},
+        {"JSON but not an object", "[1,2,3]", 1, 0, 0, {0}, true},
+        {"empty", "", 1, 0, 0, {0}, true},
+        {"member of the wrong type", R"({"money":"lots","level":5})", 5, 0, 0, {0}, true},
+        {"no SkinUnLockLst, skin 1 selected", R"({"SkinIndex":1,"money":40,"level":2})", 2, 40, 0, {0}, true},
+        {"SkinIndex 5", R"({"SkinIndex":5,"SkinUnLockLst":[0,1],"level":4})", 4, 0, 0, {0, 1}, true},
+        {"level 0", R"({"level":0,"money":8})", 1, 8, 0, {0}, true},
+        {"skins repeated, unknown, without 0",
+         R"({"SkinIndex":1,"SkinUnLockLst":[1,7,1,"x"],"level":2})",
+         2,
+         0,
+         1,
+         {0, 1},
+         true},
+        {"LastBuyTime in an unusable form",
+         R"({"LastBuyTime":"yesterday","money":77,"level":6})",
+         6,
+         77,
+         0,
+         {0},
+         true},
+        {"huge number", R"({"money":99999999999,"level":6})", 6, 0, 0, {0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        MapStore s;
+        s.values[kKey] = c.stored;
+        User u;
+        u.SetStorage(&s, "FrogRun");
+        u.load();
+        EXPECT_EQ(u.Data().level, c.level);
+        EXPECT_EQ(u.Data().money, c.money);
+        EXPECT_EQ(u.Data().SkinIndex, c.skinIndex);
+        EXPECT_EQ(u.Data().SkinUnLockLst, c.skins);
+        EXPECT_EQ(s.values.at(kKey), c.stored) << "loading never rewrites the record";
+        if (c.keptAside) {
+            EXPECT_EQ(s.values.count("FrogRun_SAVE_DATA_CORRUPT_1"), 1u);
+            EXPECT_EQ(s.values["FrogRun_SAVE_DATA_CORRUPT_1"], c.stored);
+            EXPECT_GE(s.saves, 1) << "the copy is flushed before anything can overwrite the record";
+            EXPECT_FALSE(log.errors().empty());
+        } else {
+            EXPECT_EQ(s.values.size(), 1u);
+            EXPECT_TRUE(log.errors().empty());
+        }
+        // The repaired record saves cleanly and the copy survives the save.
+        ASSERT_TRUE(u.save());
+        if (c.keptAside) {
+            EXPECT_EQ(s.values["FrogRun_SAVE_DATA_CORRUPT_1"], c.stored);
+        }
+    }
+}
+
+TEST_F(UserTest, KeepingAsideNeverOverwritesAnEarlierCopy) {
+    test::LogCapture log;
+    store.values[kKey] = "garbage two";
+    store.values[std::string(kKey) + "_CORRUPT_1"] = "garbage one";
+    user.load();
+    EXPECT_EQ(store.values[std::string(kKey) + "_CORRUPT_1"], "garbage one");
+    EXPECT_EQ(store.values[std::string(kKey) + "_CORRUPT_2"], "garbage two");
+    EXPECT_TRUE(log.hasError("FrogRun_SAVE_DATA_CORRUPT_2"));
+}
+
+TEST(GameDateTimeTest, TextFormRoundTripsAndRejectsWhatItDoesNotWrite) {
+    GameDateTime t{2024, 2, 29, 0, 0, 0};
+    EXPECT_EQ(t.ToText(), "2024-02-29T00:00:00");
+    EXPECT_EQ(GameDateTime::FromText(t.ToText()), t);
+    for (const char* bad : {"2023-02-29T00:00:00", "2024-13-01T00:00:00", "2024-01-01 00:00:00",
+                            "2024-01-01T00:00:00Z", "0000-01-01T00:00:00", "2024-1-01T00:00:000", ""})
+        EXPECT_FALSE(GameDateTime::FromText(bad)) << bad;
+}

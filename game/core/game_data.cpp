@@ -105,12 +105,10 @@ std::string GameDataToJson(const GameData& d) {
 
 GameDataReading GameDataFromJson(std::string_view text) {
     GameDataReading reading;
-    std::string why;
-    std::optional<json::Json> parsed = json::Parse(text, &why);
-    if (parsed && !parsed->is_object())
-        why = std::string("a JSON ") + parsed->type_name() + ", not an object";
+    std::optional<json::Json> parsed = json::Parse(text, "GameData");
     if (!parsed || !parsed->is_object()) {
-        engine::log::errorf("GameData: the stored record is unreadable (", why, "); defaults are used");
+        std::string what = parsed ? std::string("a JSON ") + parsed->type_name() : std::string("not JSON");
+        engine::log::errorf("GameData: the stored record is ", what, ", not a record; defaults are used");
         reading.outcome = GameDataReading::Outcome::Unreadable;
         return reading;
     }

@@ -1,22 +1,23 @@
 #pragma once
-// Reading the game's JSON texts member by member: a member that is absent keeps the field's default
-// silently; a member of the wrong kind keeps the default with an error line naming where it was. Nothing
-// here throws.
+// Reading the game's JSON texts member by member on top of the engine's JSON values: a member that is
+// absent keeps the field's default silently; a member of the wrong kind keeps the default with an error
+// line naming where it was, and is counted so the caller knows the text was not fully usable.
 
-#include <nlohmann/json.hpp>
+#include "engine/core/math.h"
+#include "engine/io/json.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace game::json {
 
-using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
+using Json = engine::Json;
+using OrderedJson = engine::OrderedJson;
 
-inline constexpr int kMaxDepth = 64;
-
-// The parsed text, or none with the reason in `error` (a syntax error, or nesting deeper than kMaxDepth).
-std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+// The parsed text, or none after the engine's error line naming `source` (a syntax error, invalid
+// UTF-8, or nesting deeper than the engine's cap).
+std::optional<Json> Parse(std::string_view text, std::string_view source);
 
 class FieldReader {
 public:
@@ -28,6 +29,8 @@ public:
     bool Float(const char* key, float& out);
     bool Bool(const char* key, bool& out);
     bool String(const char* key, std::string& out);
+    bool Vec3(const char* key, engine::Vec3& out);
+    bool Quat(const char* key, engine::Quat& out);
     // The member when it is present and of the given kind, else none (with an error line if present).
     const Json* Object(const char* key);
     const Json* Array(const char* key);
@@ -39,15 +42,16 @@ public:
     int rejected() const { return m_rejected; }
 
 private:
+    template <class V>
+    bool decode(const char* key, V& out);
     const Json* member(const char* key) const;
-    void wrongKind(const char* key, const char* wanted, const Json& found);
 
     const Json& m_object;
     std::string m_where;
     int m_rejected = 0;
 };
 
-// Element readers for arrays of plain values, with the same error rules; true when usable.
+// Element readers for arrays of plain values; true when usable.
 bool ReadInt(const Json& value, int& out);
 bool ReadString(const Json& value, std::string& out);
 

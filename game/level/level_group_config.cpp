@@ -12,25 +12,6 @@ using json::FieldReader;
 using json::Json;
 using json::OrderedJson;
 
-void readVec3(FieldReader& r, const char* key, engine::Vec3& out) {
-    if (const Json* v = r.Object(key)) {
-        FieldReader c(*v, r.where() + "." + key);
-        c.Float("x", out.x);
-        c.Float("y", out.y);
-        c.Float("z", out.z);
-    }
-}
-
-void readQuat(FieldReader& r, const char* key, engine::Quat& out) {
-    if (const Json* v = r.Object(key)) {
-        FieldReader c(*v, r.where() + "." + key);
-        c.Float("x", out.x);
-        c.Float("y", out.y);
-        c.Float("z", out.z);
-        c.Float("w", out.w);
-    }
-}
-
 template <class E>
 void readEnum(FieldReader& r, const char* key, E& out) {
     int value = static_cast<int>(out);
@@ -42,10 +23,10 @@ OrderedJson vec3(const engine::Vec3& v) {
 }
 
 void readBase(FieldReader& r, PartConfigBase& c) {
-    readVec3(r, "Pos", c.Pos);
+    r.Vec3("Pos", c.Pos);
     r.String("ResName", c.ResName);
-    readQuat(r, "Rotation", c.Rotation);
-    readVec3(r, "Scale", c.Scale);
+    r.Quat("Rotation", c.Rotation);
+    r.Vec3("Scale", c.Scale);
     r.Int("layerEnum", c.layerEnum);
 }
 
@@ -83,7 +64,7 @@ void writeOwn(OrderedJson& j, const PartWearConfig& c) {
     j["PartType"] = static_cast<int>(c.PartType);
 }
 void readOwn(FieldReader& r, PartMoveConfig& c) {
-    readVec3(r, "TriggerPos", c.TriggerPos);
+    r.Vec3("TriggerPos", c.TriggerPos);
 }
 void writeOwn(OrderedJson& j, const PartMoveConfig& c) {
     j["TriggerPos"] = vec3(c.TriggerPos);
@@ -154,10 +135,9 @@ const LevelGroupConfig* LevelGroupConfigList::GetConfig(std::string_view groupNa
 }
 
 std::optional<LevelGroupConfigList> LevelGroupConfigList::Parse(std::string_view text) {
-    std::string why;
-    std::optional<Json> root = json::Parse(text, &why);
+    std::optional<Json> root = json::Parse(text, "LevelConfig/LevelGroup");
     if (!root) {
-        engine::log::errorf("LevelGroup: ", why, "; no group can be read");
+        engine::log::error("LevelGroup: the file is unreadable; no group can be read");
         return std::nullopt;
     }
     LevelGroupConfigList list;

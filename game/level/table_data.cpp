@@ -16,10 +16,9 @@ namespace detail {
 std::optional<json::Json> tablesOf(const std::string& text, const std::string& name,
                                    const json::Json*& rows) {
     rows = nullptr;
-    std::string why;
-    std::optional<json::Json> root = json::Parse(text, &why);
+    std::optional<json::Json> root = json::Parse(text, TableDataMgr::GetResPath(name));
     if (!root) {
-        engine::log::errorf("table ", name, ": ", why, "; nothing is read from it");
+        engine::log::errorf("table ", name, " is unreadable; nothing is read from it");
         return std::nullopt;
     }
     if (!root->is_object()) {

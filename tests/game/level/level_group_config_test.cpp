@@ -82,9 +82,11 @@ TEST(LevelGroupConfigTest, WrongKindsAreErrorLinesAndDefaultsNeverACrash) {
         {"length a string", R"({"lst":[{"GroupName":"g","Length":"long"}]})", "Length"},
         {"list an object", R"({"lst":[{"GroupName":"g","PartDiamondLst":{}}]})", "PartDiamondLst"},
         {"record a string", R"({"lst":[{"GroupName":"g","PartDiamondLst":["d"]}]})", "PartDiamondLst[0]"},
-        {"pos an array", R"({"lst":[{"GroupName":"g","PartDiamondLst":[{"Pos":[1,2,3]}]}]})", "Pos"},
-        {"pos member a string", R"({"lst":[{"GroupName":"g","PartDiamondLst":[{"Pos":{"x":"1"}}]}]})",
-         "Pos.x"},
+        {"pos a string", R"({"lst":[{"GroupName":"g","PartDiamondLst":[{"Pos":"here"}]}]})", "Pos"},
+        {"zero rotation",
+         R"({"lst":[{"GroupName":"g","PartDiamondLst":[{"Rotation":{"x":0,"y":0,"z":0,"w":0}}]}]})",
+         "Rotation"},
+        {"pos member a string", R"({"lst":[{"GroupName":"g","PartDiamondLst":[{"Pos":{"x":"1"}}]}]})", "Pos"},
         {"value fractional", R"({"lst":[{"GroupName":"g","PartAdditionPropLst":[{"Value":1.5}]}]})", "Value"},
         {"layer null", R"({"lst":[{"GroupName":"g","PartStepLst":[{"layerEnum":null}]}]})", "layerEnum"},
     };
@@ -109,7 +111,8 @@ TEST(LevelGroupConfigTest, TextThatIsNotJsonGivesNone) {
     EXPECT_FALSE(parse(""));
     std::string deep(200, '[');
     EXPECT_FALSE(LevelGroupConfigList::Parse(deep + std::string(200, ']')));
-    EXPECT_EQ(log.errors().size(), 3u);
+    EXPECT_TRUE(log.hasError("LevelConfig/LevelGroup: JSON nested deeper than"));
+    EXPECT_TRUE(log.hasError("no group can be read"));
 }
 
 TEST(LevelGroupConfigTest, LookupIsExactAndTheFirstOfEqualNamesWins) {

@@ -84,7 +84,7 @@ TEST_F(TableTest, DataErrorsAreReportedAndTheRestLoads) {
         {"table not listed", "Cfg/MappingTable", R"({"tables":["LevelTable","ParamTable"]})", false,
          "tableData is null. name: TeamTable"},
         {"table empty", "Cfg/TeamTable", "", false, "tableData is null. name: TeamTable"},
-        {"table not JSON", "Cfg/TeamTable", "{tables:", false, "table TeamTable: not valid JSON"},
+        {"table not JSON", "Cfg/TeamTable", "{tables:", false, "Cfg/TeamTable: JSON does not parse"},
         {"name listed twice", "Cfg/MappingTable",
          R"({"tables":["LevelTable","ParamTable","TeamTable","TeamTable"]})", false,
          "TeamTable is listed twice"},

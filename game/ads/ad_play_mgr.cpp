@@ -1,0 +1,92 @@
+// The ad play managers: waiting for a gate with an overlay and a time-out, and the interstitial cadence.
+
+#include "game/ads/ad_play_mgr.h"
+
+#include "engine/core/log.h"
+
+namespace game {
+
+void ADPlayMgrBase::ClearTimer() {
+    if (m_Timer != 0 && m_timer) m_timer->Cancel(m_Timer);
+    m_Timer = 0;
+}
+
+void ADPlayMgrBase::Await(FullScreenAdGate* gate, Complete complete) {
+    if (!gate || !m_timer) {
+        // Without a gate nothing can answer, and without a timer nothing would end the wait.
+        engine::log::errorf("ad play: no ", gate ? "timer" : "ad gate", "; answered without an ad");
+        m_ADShow = true;
+        if (complete) complete(false);
+        return;
+    }
+    std::uint64_t request = ++m_request;
+    m_awaited = gate;
+    m_complete = std::move(complete);
+    m_waiting = true;
+    if (m_overlay) m_overlay->ShowLoadingUI();
+    m_Timer = m_timer->Schedule(static_cast<float>(m_waitTime), [this, request] { timedOut(request); });
+    gate->Show([this, request](bool state) { done(request, state); });
+}
+
+void ADPlayMgrBase::done(std::uint64_t request, bool state) {
+    if (request != m_request || m_ADShow) return;
+    finish(state);
+}
+
+void ADPlayMgrBase::timedOut(std::uint64_t request) {
+    if (request != m_request || m_ADShow) return;
+    m_Timer = 0; // it has fired
+    if (m_awaited) m_awaited->ClearState();
+    finish(false);
+}
+
+void ADPlayMgrBase::finish(bool state) {
+    m_ADShow = true;
+    m_waiting = false;
+    ClearTimer();
+    if (m_overlay) m_overlay->HideLoadingUI();
+    Complete complete = std::move(m_complete);
+    m_complete = nullptr;
+    if (complete) complete(state);
+}
+
+void InsertADPlayMgr::Open(std::function<void(bool)> complete, std::function<void()> noInter) {
+    if (Waiting()) {
+        engine::log::error("InsertADPlayMgr.Open: an interstitial is still awaited; this result shows none");
+        if (complete)
+            complete(false);
+        else if (noInter)
+            noInter();
+        return;
+    }
+    ClearTimer();
+    m_ADShow = false;
+    if (AdsOn()) {
+        ++m_curInterAdGap;
+        if (m_curInterAdGap >= m_interADGap) {
+            m_curInterAdGap = 0;
+            engine::log::trace("显示插页广告");
+            Await(m_gate, std::move(complete));
+            return;
+        }
+        engine::log::trace("没有插页，直接显示结算.........");
+    }
+    if (noInter) noInter();
+}
+
+void VideoADPlayMgr::Open(std::function<void(bool)> complete) {
+    if (Waiting()) {
+        engine::log::error("VideoADPlayMgr.Open: a video is still awaited; this request earns nothing");
+        if (complete) complete(false);
+        return;
+    }
+    ClearTimer();
+    m_ADShow = false;
+    if (!AdsOn()) {
+        if (complete) complete(true);
+        return;
+    }
+    Await(m_gate, std::move(complete));
+}
+
+} // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 
+#include <memory>
+
 namespace game {
 
 void ADPlayMgrBase::ClearTimer() {
@@ -24,8 +26,14 @@ void ADPlayMgrBase::Await(FullScreenAdGate* gate, Complete complete) {
     m_complete = std::move(complete);
     m_waiting = true;
     if (m_overlay) m_overlay->ShowLoadingUI();
-    m_Timer = m_timer->Schedule(static_cast<float>(m_waitTime), [this, request] { timedOut(request); });
-    gate->Show([this, request](bool state) { done(request, state); });
+    // The answers may come after this manager is gone; they then reach nobody.
+    std::weak_ptr<const char> alive = lifeToken();
+    m_Timer = m_timer->Schedule(static_cast<float>(m_waitTime), [this, request, alive] {
+        if (!alive.expired()) timedOut(request);
+    });
+    gate->Show([this, request, alive](bool state) {
+        if (!alive.expired()) done(request, state);
+    });
 }
 
 void ADPlayMgrBase::done(std::uint64_t request, bool state) {

@@ -260,3 +260,16 @@ TEST(BannerADTest, RemembersTheLastRequestUntilDestroyed) {
     banner.Destroy();
     EXPECT_FALSE(banner.Requested());
 }
+
+TEST_F(AdPlayTest, AnswersAfterTheManagerIsGoneReachNobody) {
+    engine::Object& other = scene.createObject("Other");
+    VideoADPlayMgr& doomed = other.addComponent<VideoADPlayMgr>();
+    doomed.SetTimer(&timer);
+    doomed.SetGate(rewarded);
+    source.mode = test::ScriptedAdSource::Mode::Hold;
+    doomed.Open([this](bool) { heard.push_back("doomed"); });
+    scene.destroyImmediate(&other);
+    source.AnswerHeld(true);
+    play(20);
+    EXPECT_TRUE(heard.empty());
+}

@@ -65,7 +65,6 @@ protected:
     std::uint32_t m_generation = 0;
 
     friend class Tweens;
-    friend class Sequence;
 };
 
 // Settings shared by tweens and sequences, returning the handle itself so calls chain.
@@ -220,7 +219,6 @@ public:
 
 private:
     friend class MotionHandle;
-    friend class Tween;
     friend class Sequence;
 
     struct Created {

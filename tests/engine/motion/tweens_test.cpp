@@ -181,6 +181,10 @@ TEST_F(TweenTest, KilledWithCompleteJumpsToTheEndAndCallsBackOnce) {
     t.kill(true);
     frames(10, 0.1f);
     EXPECT_EQ(completed, 1);
+    Tween waiting = tweens.moveLocalY(o, 4.0f, 1.0f).setDelay(5.0f).onComplete([&] { ++completed; });
+    waiting.kill(true); // still in its delay: it starts and finishes at once
+    EXPECT_EQ(o.transform().localPosition().y, 4.0f);
+    EXPECT_EQ(completed, 2);
 }
 
 TEST_F(TweenTest, KillByTargetStopsOnlyThatObjectsTweens) {

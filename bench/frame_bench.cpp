@@ -69,6 +69,7 @@ struct World {
     Tweens tweens{scene};
     std::vector<float> values = std::vector<float>(kTweens, 0.0f);
 
+    ~World() { scene.clear(); }
     World(int components, int tweenCount) {
         for (int i = 0; i < components; ++i)
             scene.createObject("c").addComponent<Spinner>();

@@ -133,9 +133,7 @@ Tweens::Tweens(Scene& scene) : m_scene(scene) {
     m_scene.setService<Tweens>(this);
 }
 
-Tweens::~Tweens() {
-    if (m_scene.service<Tweens>() == this) m_scene.setService<Tweens>(nullptr);
-}
+Tweens::~Tweens() = default;
 
 std::uint32_t Tweens::recordGeneration(const TweenRecord& record) {
     return record.generation;
@@ -523,7 +521,10 @@ int Tweens::kill(const Object& target, bool complete) {
     for (std::uint32_t i = 0; i < capacity; ++i) {
         TweenRecord& r = at(i);
         if (r.state != State::Alive || !r.hasTarget || r.target.get() != &target) continue;
-        if (!isAlive(i, r.generation)) continue; // inside a sequence that has ended
+        bool sequenceEnded = false; // then it ended with its sequence already
+        for (std::uint32_t p = r.parent; p != kNoRecord && !sequenceEnded; p = at(p).parent)
+            sequenceEnded = at(p).state != State::Alive;
+        if (sequenceEnded) continue;
         finish(i, complete);
         ++stopped;
     }

@@ -147,7 +147,9 @@ private:
 
 class Tweens {
 public:
-    // Registers itself as the scene's Tweens service; the scene must outlive it.
+    // Registers itself as the scene's Tweens service and reads the scene's clock in its steps.
+    // Clear or destroy the scene's objects first and this after (the engine destroys its scene
+    // first), so that components' onDestroy can still reach it; it never touches the scene after.
     explicit Tweens(Scene& scene);
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;

@@ -12,6 +12,8 @@ class MotionTest : public ::testing::Test {
 protected:
     engine::Scene scene;
     engine::Tweens tweens{scene};
+    // The objects go while the service still exists, as in the engine.
+    ~MotionTest() override { scene.clear(); }
 
     void frame(float dt) {
         scene.time().advance(dt);

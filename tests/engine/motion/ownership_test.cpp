@@ -130,3 +130,33 @@ TEST_F(OwnershipTest, KillByTargetReachesIntoSequences) {
     EXPECT_EQ(localX(other), 1.0f);
     EXPECT_EQ(tail, 1); // the other sequence goes on
 }
+
+namespace {
+
+// A component that finds the service through its scene, as game code does.
+struct Bobber : Component {
+    Tween bob;
+    int* killedOnDestroy = nullptr;
+    void start() override {
+        if (auto* tweens = scene().service<Tweens>())
+            bob = tweens->moveLocalY(object(), 0.2f, 1.5f).setLoops(-1);
+    }
+    void onDestroy() override {
+        if (auto* tweens = scene().service<Tweens>()) *killedOnDestroy = tweens->kill(object());
+    }
+};
+
+} // namespace
+
+TEST_F(OwnershipTest, ComponentsReachTheServiceThroughTheirScene) {
+    Object& garment = object("garment");
+    int killed = -1;
+    Bobber& bobber = garment.addComponent<Bobber>();
+    bobber.killedOnDestroy = &killed;
+    frame(0.1f);
+    EXPECT_TRUE(bobber.bob.isActive());
+    Tween bob = bobber.bob;
+    scene.destroyImmediate(&garment);
+    EXPECT_EQ(killed, 1);
+    EXPECT_FALSE(bob.isActive());
+}

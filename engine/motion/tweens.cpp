@@ -377,9 +377,10 @@ double Tweens::advance(std::uint32_t index, double dt) {
         if (r.loops >= 0 && r.loopsDone >= r.loops) {
             callIfSet(r.onUpdate);
             if (!stillRuns(index)) return 0.0;
+            // Finished first: the callback may make new motions but cannot change this one, and
+            // a looping parent sequence calls it again on its next loop.
             r.state = State::Finished;
-            std::function<void()> done = std::move(r.onComplete);
-            callIfSet(done);
+            callIfSet(r.onComplete);
             return dt;
         }
         if (restarts >= kMaxRestartsPerStep) return 0.0;
@@ -457,8 +458,7 @@ void Tweens::finish(std::uint32_t index, bool complete) {
         }
         if (stillRuns(index) && moveWithinLoop(index, r.duration)) {
             r.state = State::Finished;
-            std::function<void()> done = std::move(r.onComplete);
-            callIfSet(done);
+            callIfSet(r.onComplete);
         }
     }
     r.state = State::Finished;

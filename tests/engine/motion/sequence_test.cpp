@@ -58,16 +58,19 @@ TEST_F(SequenceTest, EachLoopRestartsFromTheStartValuesAndRunsItsCallbacksAgain)
     std::vector<std::string> calls;
     Sequence s = tweens.sequence();
     s.appendCallback([&] { calls.push_back("begin"); })
-        .append(tweens.scale(label, 2.0f, 1.0f).setEase(Ease::Linear))
+        .append(tweens.scale(label, 2.0f, 1.0f).setEase(Ease::Linear).onComplete([&] {
+            calls.push_back("scaled");
+        }))
         .appendCallback([&] { calls.push_back("end"); })
         .setLoops(3)
         .onComplete([&] { calls.push_back("done"); });
     frame(1.25f); // into the second loop: scale rewound to 1, then a quarter of the way again
     EXPECT_NEAR(label.transform().localScale().x, 1.25f, 1e-5f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "end", "begin"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "scaled", "end", "begin"}));
     frame(5.0f);
     EXPECT_EQ(label.transform().localScale(), Vec3(2.0f));
-    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "end", "begin", "end", "begin", "end", "done"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "scaled", "end", "begin", "scaled", "end", "begin",
+                                               "scaled", "end", "done"}));
 }
 
 TEST_F(SequenceTest, JoinInsertAndIntervalPlaceItemsOnTheTimeline) {

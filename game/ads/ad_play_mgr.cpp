@@ -3,20 +3,23 @@
 #include "game/ads/ad_play_mgr.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 #include <memory>
 
 namespace game {
 
 void ADPlayMgrBase::ClearTimer() {
-    if (m_Timer != 0 && m_timer) m_timer->Cancel(m_Timer);
-    m_Timer = 0;
+    m_Timer.cancel();
+    m_Timer = {};
 }
 
 void ADPlayMgrBase::Await(FullScreenAdGate* gate, Complete complete) {
-    if (!gate || !m_timer) {
+    auto* tweens = scene().service<engine::Tweens>();
+    if (!gate || !tweens) {
         // Without a gate nothing can answer, and without a timer nothing would end the wait.
-        engine::log::errorf("ad play: no ", gate ? "timer" : "ad gate", "; answered without an ad");
+        engine::log::errorf("ad play: no ", gate ? "timers in the scene" : "ad gate",
+                            "; answered without an ad");
         m_ADShow = true;
         if (complete) complete(false);
         return;
@@ -26,11 +29,11 @@ void ADPlayMgrBase::Await(FullScreenAdGate* gate, Complete complete) {
     m_complete = std::move(complete);
     m_waiting = true;
     if (m_overlay) m_overlay->ShowLoadingUI();
-    // The answers may come after this manager is gone; they then reach nobody.
+    // The timer ends with this manager's object; the gate's answer may come after it and then reaches
+    // nobody.
+    m_Timer = tweens->after(
+        static_cast<float>(m_waitTime), [this, request] { timedOut(request); }, &object());
     std::weak_ptr<const char> alive = lifeToken();
-    m_Timer = m_timer->Schedule(static_cast<float>(m_waitTime), [this, request, alive] {
-        if (!alive.expired()) timedOut(request);
-    });
     gate->Show([this, request, alive](bool state) {
         if (!alive.expired()) done(request, state);
     });
@@ -43,7 +46,7 @@ void ADPlayMgrBase::done(std::uint64_t request, bool state) {
 
 void ADPlayMgrBase::timedOut(std::uint64_t request) {
     if (request != m_request || m_ADShow) return;
-    m_Timer = 0; // it has fired
+    m_Timer = {}; // it has fired
     if (m_awaited) m_awaited->ClearState();
     finish(false);
 }

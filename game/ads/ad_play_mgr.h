@@ -1,10 +1,13 @@
 #pragma once
 // The play managers around the full-screen gates: a loading overlay while the ad is awaited, a time-out
 // in game time, and exactly one answer per request. The interstitial manager also keeps the cadence: an
-// interstitial on every m_interADGap-th result. One request is handled at a time: an Open while another
-// waits is answered at once with no ad, and the waiting one keeps its own callback and time-out.
+// interstitial on every m_interADGap-th result. The time-out is a timer of the scene's Tweens service, so
+// it counts game time: slower under a time scale below 1, standing still at 0. One request is handled at a
+// time: an Open while another waits is answered at once with no ad, and the waiting one keeps its own
+// callback and time-out.
 
 #include "engine/core/component.h"
+#include "engine/motion/tweens.h"
 #include "game/ads/ad_gates.h"
 #include "game/ads/ad_services.h"
 
@@ -17,7 +20,6 @@ public:
     // Cancels and forgets a running time-out.
     void ClearTimer();
 
-    void SetTimer(OneShotTimer* timer) { m_timer = timer; }
     void SetOverlay(LoadingOverlay* overlay) { m_overlay = overlay; }
     // Whether ads are switched on (the game flow controller's switch); on when not set.
     void SetAdsOn(std::function<bool()> adsOn) { m_adsOn = std::move(adsOn); }
@@ -32,7 +34,7 @@ protected:
     void Await(FullScreenAdGate* gate, Complete complete);
 
     int m_waitTime = 15;
-    OneShotTimer::Id m_Timer = 0;
+    engine::Timer m_Timer;
     bool m_ADShow = false;
 
 private:
@@ -40,7 +42,6 @@ private:
     void timedOut(std::uint64_t request);
     void finish(bool state);
 
-    OneShotTimer* m_timer = nullptr;
     LoadingOverlay* m_overlay = nullptr;
     std::function<bool()> m_adsOn;
     FullScreenAdGate* m_awaited = nullptr; // the gate of the waiting request

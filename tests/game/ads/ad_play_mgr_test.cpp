@@ -3,6 +3,7 @@
 // request while one is waiting.
 
 #include "engine/core/scene.h"
+#include "engine/motion/tweens.h"
 #include "game/ads/ad_play_mgr.h"
 #include "tests/game/ads/ad_fakes.h"
 #include "tests/support/log_capture.h"
@@ -27,7 +28,6 @@ protected:
         interstitial->SetSource(&source);
         rewarded->SetSource(&source);
         for (ADPlayMgrBase* mgr : {static_cast<ADPlayMgrBase*>(insert), static_cast<ADPlayMgrBase*>(video)}) {
-            mgr->SetTimer(&timer);
             mgr->SetOverlay(&overlay);
             mgr->SetAdsOn([this] { return adsOn; });
         }
@@ -45,12 +45,14 @@ protected:
     void play(double realSeconds) {
         for (int i = 0, n = static_cast<int>(realSeconds * 60 + 0.5); i < n; ++i) {
             scene.time().advance(1.0 / 60);
-            timer.Advance(scene.time().deltaTime());
+            tweens.stepSequencesAndTimers();
         }
     }
 
+    ~AdPlayTest() override { scene.clear(); } // objects go before the Tweens service
+
     engine::Scene scene;
-    test::GameSecondsTimer timer;
+    engine::Tweens tweens{scene};
     test::CountingOverlay overlay;
     test::ScriptedAdSource source;
     InterstitialAD* interstitial = nullptr;
@@ -79,7 +81,6 @@ TEST_F(AdPlayTest, InterstitialCadenceByGap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
         InsertADPlayMgr& fresh = scene.createObject("fresh").addComponent<InsertADPlayMgr>();
-        fresh.SetTimer(&timer);
         fresh.SetOverlay(&overlay);
         fresh.SetGate(interstitial);
         fresh.SetInterADGap(c.gap);
@@ -93,7 +94,7 @@ TEST_F(AdPlayTest, InterstitialCadenceByGap) {
         EXPECT_EQ(overlay.shows, shown);
         EXPECT_EQ(overlay.hides, shown);
         EXPECT_FALSE(overlay.visible);
-        EXPECT_EQ(timer.Running(), 0u);
+        EXPECT_EQ(tweens.activeCount(), 0);
     }
 }
 
@@ -128,7 +129,7 @@ TEST_F(AdPlayTest, GateThatFailsAnswersFalseAtOnceAndStopsTheTimeOut) {
     source.answerNow = false;
     result();
     EXPECT_EQ(heard, Heard{"complete(false)"});
-    EXPECT_EQ(timer.Running(), 0u);
+    EXPECT_EQ(tweens.activeCount(), 0);
     EXPECT_FALSE(overlay.visible);
     play(20);
     EXPECT_EQ(heard.size(), 1u);
@@ -180,7 +181,7 @@ TEST_F(AdPlayTest, LateAnswerCompletesOnceAndCancelsTheTimeOut) {
     play(5);
     source.AnswerHeld(true);
     EXPECT_EQ(heard, Heard{"complete(true)"});
-    EXPECT_EQ(timer.Running(), 0u);
+    EXPECT_EQ(tweens.activeCount(), 0);
     EXPECT_EQ(overlay.hides, 1);
     play(20);
     EXPECT_EQ(heard.size(), 1u);
@@ -229,14 +230,15 @@ TEST_F(AdPlayTest, GateWithoutSourceAnswersSuccessInsideOpen) {
     EXPECT_EQ(overlay.hides, 1);
 }
 
-TEST_F(AdPlayTest, WithoutATimerNoAdIsAwaited) {
+TEST_F(AdPlayTest, WithoutTheScenesTimersNoAdIsAwaited) {
     test::LogCapture log;
-    video->SetGate(rewarded);
-    video->SetTimer(nullptr);
-    reward();
+    engine::Scene bare;
+    VideoADPlayMgr& lonely = bare.createObject("Video").addComponent<VideoADPlayMgr>();
+    lonely.SetGate(rewarded);
+    lonely.Open([this](bool ok) { heard.push_back(ok ? "reward(true)" : "reward(false)"); });
     EXPECT_EQ(heard, Heard{"reward(false)"});
     EXPECT_EQ(source.requests, 0);
-    EXPECT_TRUE(log.hasError("no timer"));
+    EXPECT_TRUE(log.hasError("no timers in the scene"));
 }
 
 TEST_F(AdPlayTest, AbsentCallbacksAreSkipped) {
@@ -264,7 +266,6 @@ TEST(BannerADTest, RemembersTheLastRequestUntilDestroyed) {
 TEST_F(AdPlayTest, AnswersAfterTheManagerIsGoneReachNobody) {
     engine::Object& other = scene.createObject("Other");
     VideoADPlayMgr& doomed = other.addComponent<VideoADPlayMgr>();
-    doomed.SetTimer(&timer);
     doomed.SetGate(rewarded);
     source.mode = test::ScriptedAdSource::Mode::Hold;
     doomed.Open([this](bool) { heard.push_back("doomed"); });

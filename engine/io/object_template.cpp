@@ -218,6 +218,11 @@ ObjectTemplate::ObjectTemplate(std::string source, std::vector<ObjectTemplateNod
     : m_source(std::move(source)), m_nodes(std::move(nodes)) {}
 
 Object* ObjectTemplate::instantiate(Scene& scene, Object* parent) const {
+    if (parent && &parent->scene() != &scene) {
+        log::errorf("template \"", m_source, "\": the parent \"", parent->path(),
+                    "\" belongs to another scene");
+        return nullptr;
+    }
     std::vector<Object*> objects;
     objects.reserve(m_nodes.size());
     for (const ObjectTemplateNode& node : m_nodes) {

@@ -117,6 +117,12 @@ TEST(ObjectTemplate, BuildsTheTreeWithPlacementComponentsAndFields) {
     EXPECT_EQ(mover->lane, Lane::Right);
     EXPECT_EQ(mover->tint, (Color{1, 0, 0, 1}));
     EXPECT_EQ(mover->turn, identityQuat());
+
+    Scene other;
+    test::LogCapture log;
+    EXPECT_EQ(runner->instantiate(other, &level), nullptr);
+    EXPECT_TRUE(log.hasError("belongs to another scene"));
+    EXPECT_EQ(other.objectCount(), 0u);
 }
 
 TEST(ObjectTemplate, ReferencesResolveToTheObjectsOfTheirOwnCopy) {

@@ -97,24 +97,35 @@ float Preferences::getFloat(std::string_view key, float fallback) const {
     return fallback;
 }
 
-bool Preferences::setString(std::string_view key, std::string_view value) {
-    if (!isValidUtf8(key) || !isValidUtf8(value)) {
+bool Preferences::storable(std::string_view key, const Value& value) const {
+    const auto* text = std::get_if<std::string>(&value);
+    if (!isValidUtf8(key) || (text && !isValidUtf8(*text))) {
         log::errorf("stored preferences: key or value of \"", key, "\" is not valid UTF-8; not stored");
         return false;
     }
-    m_values.insert_or_assign(std::string(key), std::string(value));
-    return true;
-}
-
-void Preferences::setInt(std::string_view key, int value) {
-    m_values.insert_or_assign(std::string(key), value);
-}
-
-bool Preferences::setFloat(std::string_view key, float value) {
-    if (!std::isfinite(value)) {
+    const auto* number = std::get_if<float>(&value);
+    if (number && !std::isfinite(*number)) {
         log::errorf("stored preferences: \"", key, "\" set to a NaN or infinite number; not stored");
         return false;
     }
+    return true;
+}
+
+bool Preferences::setString(std::string_view key, std::string_view value) {
+    Value v{std::string(value)};
+    if (!storable(key, v)) return false;
+    m_values.insert_or_assign(std::string(key), std::move(v));
+    return true;
+}
+
+bool Preferences::setInt(std::string_view key, int value) {
+    if (!storable(key, value)) return false;
+    m_values.insert_or_assign(std::string(key), value);
+    return true;
+}
+
+bool Preferences::setFloat(std::string_view key, float value) {
+    if (!storable(key, value)) return false;
     m_values.insert_or_assign(std::string(key), value);
     return true;
 }

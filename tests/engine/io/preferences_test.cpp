@@ -73,9 +73,11 @@ TEST(Preferences, UnstorableValuesAreRefusedWithAnErrorLine) {
     EXPECT_FALSE(prefs.setFloat("f", std::nanf("")));
     EXPECT_FALSE(prefs.setFloat("f", INFINITY));
     EXPECT_FALSE(prefs.setString("s", "bad \xc3 byte"));
-    EXPECT_EQ(log.errors().size(), 3u);
+    EXPECT_FALSE(prefs.setInt("bad key \xff", 1));
+    EXPECT_EQ(log.errors().size(), 4u);
     EXPECT_FLOAT_EQ(prefs.getFloat("f"), 1.0f);
     EXPECT_FALSE(prefs.hasKey("s"));
+    EXPECT_TRUE(prefs.save()) << "nothing unwritable got into the store";
 }
 
 TEST(Preferences, ASaveThatFailsAtAnyStepKeepsTheOldRecord) {

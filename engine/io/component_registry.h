@@ -11,7 +11,7 @@
 // Field types: bool, int, int64, float, double, std::string, Vec2/3/4, Quat, Color, registered enums,
 // Handle<Object> and Handle<T> (references to objects of the same template by slash path), and
 // std::vector of any of these. A value is decoded when the template is loaded; it is assigned to
-// each new copy before the copy's components wake.
+// each new copy before the copy's components wake, fields in the order they are declared here.
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"

@@ -137,22 +137,24 @@ private:
 
         ComponentTemplate component;
         component.type = type;
-        for (const auto& [key, value] : j.items()) {
-            if (key == "type") continue;
-            std::string where = "component \"" + name + "\": ";
-            if (key == "enabled") {
-                std::string error;
-                if (!decodeValue(value, component.enabled, error))
-                    return fault(node, where + "\"enabled\": " + error);
-                continue;
-            }
-            const FieldReader* reader = type->field(key);
-            if (!reader) return fault(node, where + "unknown field \"" + key + "\"");
-            FieldValue field;
-            field.name = key;
+        const std::string where = "component \"" + name + "\": ";
+        for (const auto& [key, value] : j.items())
+            if (key != "type" && key != "enabled" && !type->field(key))
+                return fault(node, where + "unknown field \"" + key + "\"");
+        if (auto it = j.find("enabled"); it != j.end()) {
             std::string error;
-            if (!reader->decode(value, field, error))
-                return fault(node, where + "field \"" + key + "\": " + error);
+            if (!decodeValue(*it, component.enabled, error))
+                return fault(node, where + "\"enabled\": " + error);
+        }
+        // In the order the type declares its fields, so a setter may rely on the fields before it.
+        for (const FieldReader& reader : type->fields()) {
+            auto it = j.find(reader.name);
+            if (it == j.end()) continue;
+            FieldValue field;
+            field.name = reader.name;
+            std::string error;
+            if (!reader.decode(*it, field, error))
+                return fault(node, where + "field \"" + reader.name + "\": " + error);
             component.fields.push_back(std::move(field));
         }
         m_nodes[node].components.push_back(std::move(component));

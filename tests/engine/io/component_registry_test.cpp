@@ -18,6 +18,7 @@ struct Image : Renderer {
     float alpha() const { return m_alpha; }
     void setAlpha(float a) { m_alpha = a; }
     int fillSteps = 0;
+    std::string sprite;
 
 private:
     float m_alpha = 1;
@@ -40,6 +41,22 @@ TEST(ComponentRegistry, InheritedMembersSettersAndCallablesAreFields) {
     EXPECT_EQ(made->color, (Color{0, 0, 1, 1}));
     EXPECT_FLOAT_EQ(made->alpha(), 0.5f);
     EXPECT_EQ(made->fillSteps, 6);
+}
+
+TEST(ComponentRegistry, FieldsAreAssignedInDeclaredOrder) {
+    ComponentRegistry registry;
+    // "autoFill" sorts before "sprite" in a JSON object, yet it must see the sprite already set.
+    registry.define<Image>("Image")
+        .property<std::string>("sprite",
+                               [](Image& image, std::string name) { image.sprite = std::move(name); })
+        .property<bool>("autoFill", [](Image& image, bool on) {
+            if (on) image.fillSteps = static_cast<int>(image.sprite.size());
+        });
+    auto image = parseObjectTemplate(
+        R"({"components": [{"type": "Image", "autoFill": true, "sprite": "frog"}]})", "i", registry);
+    ASSERT_TRUE(image);
+    Scene scene;
+    EXPECT_EQ(image->instantiate(scene)->getComponent<Image>()->fillSteps, 4);
 }
 
 TEST(ComponentRegistry, DefinitionMistakesAreErrorLinesAndTheFirstDefinitionStays) {

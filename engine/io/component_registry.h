@@ -121,6 +121,7 @@ FieldReader makeFieldReader(std::string name, Assign assign, const EnumTables* e
     FieldReader reader;
     reader.name = name;
     reader.decode = [assign, enums](const Json& j, FieldValue& out, std::string& error) -> bool {
+        (void)enums; // only value fields read enums
         if constexpr (IsHandle<V>::value) {
             using U = typename IsHandle<V>::Target;
             ReferenceSlot slot = makeSlot<U>();

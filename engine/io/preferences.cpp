@@ -149,8 +149,8 @@ bool Preferences::save() {
         return false;
     }
     OrderedJson json = OrderedJson::object();
-    for (const auto& [key, value] : m_values)
-        std::visit([&json, &key](const auto& v) { json[key] = v; }, value);
+    for (const auto& entry : m_values)
+        std::visit([&json, &entry](const auto& v) { json[entry.first] = v; }, entry.second);
     std::optional<std::string> text = writeJson(json, m_path, JsonStyle::Pretty);
     if (!text) return false;
     text->push_back('\n');

@@ -3,16 +3,19 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/io/resources.h"
 #include "game/core/event_msg.h"
-#include "game/level/asset_source.h"
 #include "game/level/level_group_config.h"
 #include "game/level/table_data.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
+#include <unistd.h>
 
 // Every allocation of the program is counted, so a benchmark can state how many its loop made.
 static std::atomic<long long> g_allocations{0};
@@ -60,15 +63,21 @@ void BM_SendPooledMoneyMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_SendPooledMoneyMessage);
 
-class TextAssets : public AssetSource {
-public:
-    std::unordered_map<std::string, std::string> texts;
-    std::optional<std::string> LoadText(const std::string& path) override {
-        auto it = texts.find(path);
-        if (it == texts.end()) return std::nullopt;
-        return it->second;
+// Table files in a temporary assets folder, removed afterwards.
+struct TableFiles {
+    std::string root;
+    TableFiles() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "frogrun-bench-XXXXXX").string();
+        root = ::mkdtemp(pattern.data()) ? pattern : std::string(".");
+        std::filesystem::create_directories(root + "/Cfg");
     }
-    engine::Object* Instantiate(engine::Scene&, const std::string&) override { return nullptr; }
+    ~TableFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(root + "/Cfg/" + name + ".json", std::ios::binary) << text;
+    }
 };
 
 std::string levelTable(int rows) {
@@ -84,13 +93,15 @@ std::string levelTable(int rows) {
 
 void BM_TableRowLookup(benchmark::State& state) {
     engine::log::setStderrTraces(false);
-    TextAssets assets;
-    assets.texts = {{"Cfg/MappingTable", R"({"tables":["LevelTable","ParamTable","TeamTable"]})"},
-                    {"Cfg/ParamTable", R"({"tables":[{"ID":1,"Value":"20"}]})"},
-                    {"Cfg/TeamTable", R"({"tables":[]})"},
-                    {"Cfg/LevelTable", levelTable(20)}};
+    TableFiles files;
+    files.write("MappingTable", R"({"tables":["LevelTable","ParamTable","TeamTable"]})");
+    files.write("ParamTable", R"({"tables":[{"ID":1,"Value":"20"}]})");
+    files.write("TeamTable", R"({"tables":[]})");
+    files.write("LevelTable", levelTable(20));
+    engine::PosixFileSystem fs;
+    engine::Resources resources(fs, files.root);
     engine::Scene scene;
-    scene.setService<AssetSource>(&assets);
+    scene.setService<engine::Resources>(&resources);
     auto& tables = scene.createObject("TableDataMgr").addComponent<TableDataMgr>();
     tables.Init();
     int id = 0;

@@ -3,50 +3,53 @@
 #include "game/core/user.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/io/preferences.h"
 
 namespace game {
 
-void User::SetStorage(PreferenceStore* store, const std::string& gameName) {
-    m_store = store;
-    _key = gameName + "_SAVE_DATA";
+engine::Preferences* User::preferences(const char* step) const {
+    auto* prefs = scene().service<engine::Preferences>();
+    if (!prefs) engine::log::errorf("User.", step, ": no stored preferences in this scene");
+    if (prefs && _key.empty()) {
+        engine::log::errorf("User.", step, ": no game name, so no key for the record");
+        return nullptr;
+    }
+    return prefs;
 }
 
 bool User::save() {
-    if (!m_store) {
-        engine::log::error("User.save: no stored preferences; the record is not saved");
-        return false;
-    }
-    m_store->SetString(_key, GameDataToJson(_data));
-    if (!m_store->Save()) {
-        engine::log::errorf("User.save: writing ", _key, " to storage failed");
+    engine::Preferences* prefs = preferences("save");
+    if (!prefs) return false;
+    if (!prefs->setString(_key, GameDataToJson(_data)) || !prefs->save()) {
+        engine::log::errorf("User.save: the record under ", _key, " was not saved");
         return false;
     }
     return true;
 }
 
 void User::load() {
-    if (!m_store) {
-        engine::log::error("User.load: no stored preferences; the defaults are used");
-        _data = GameData{};
+    _data = GameData{};
+    engine::Preferences* prefs = preferences("load");
+    if (!prefs || !prefs->hasKey(_key)) return;
+    // No stored text is invalid UTF-8, so this fallback tells a value of another type from any text.
+    static constexpr const char* kNotText = "\xff";
+    std::string stored = prefs->getString(_key, kNotText);
+    if (stored == kNotText) {
+        engine::log::errorf("User.load: ", _key, " holds no text; the defaults are used");
         return;
     }
-    std::optional<std::string> stored = m_store->GetString(_key);
-    if (!stored) {
-        _data = GameData{};
-        return;
-    }
-    GameDataReading reading = GameDataFromJson(*stored);
-    if (reading.outcome != GameDataReading::Outcome::Complete) keepAside(*stored);
+    GameDataReading reading = GameDataFromJson(stored);
+    if (reading.outcome != GameDataReading::Outcome::Complete) keepAside(*prefs, stored);
     _data = std::move(reading.data);
 }
 
-void User::keepAside(const std::string& text) {
+void User::keepAside(engine::Preferences& prefs, const std::string& text) {
     // The first free numbered slot, so earlier copies are never overwritten.
     for (int n = 1; n <= 1000; ++n) {
         std::string key = _key + "_CORRUPT_" + std::to_string(n);
-        if (m_store->GetString(key)) continue;
-        m_store->SetString(key, text);
-        if (m_store->Save())
+        if (prefs.hasKey(key)) continue;
+        if (prefs.setString(key, text) && prefs.save())
             engine::log::errorf("User.load: the stored record under ", _key, " was not fully usable; ",
                                 "its text is kept under ", key);
         else

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "game/level/asset_source.h"
+#include "game/level/assets_helper.h"
 
 namespace game {
 
@@ -24,12 +24,7 @@ engine::Object* Pool::Get(const std::string& resName) {
         queue.pop_front(); // destroyed while parked
     engine::Object* go = nullptr;
     if (queue.empty()) {
-        auto* assets = scene().service<AssetSource>();
-        if (!assets) {
-            engine::log::errorf("Pool.Get: no asset source to make ", resName);
-            return nullptr;
-        }
-        go = assets->Instantiate(scene(), resName);
+        go = AssetsHelper::LoadPrefab(scene(), resName);
         if (!go) {
             engine::log::errorf(" 对象池没有这个对象 ", resName);
             return nullptr;

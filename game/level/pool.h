@@ -18,8 +18,8 @@ namespace game {
 
 class Pool : public engine::Component {
 public:
-    // An active object of the template at `resName`: the oldest parked one, else a new copy (through the
-    // scene's AssetSource). None, with an error line, when there is no such template.
+    // An active object of the template at `resName`: the oldest parked one, else a new copy of the
+    // template. None, with an error line, when there is no such template.
     engine::Object* Get(const std::string& resName);
     // Parks an object handed out by Get under its path. An object the pool did not hand out is left alone
     // with an error line; one already parked stays parked once.

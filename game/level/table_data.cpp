@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "game/level/asset_source.h"
+#include "game/level/assets_helper.h"
 
 #include <algorithm>
 #include <charconv>
@@ -142,12 +142,7 @@ void TableDataMgr::Init() {
     m_tableDataHelper = std::make_unique<TableDataHelper>();
     m_mappingTable = {};
     m_allTable.clear();
-    auto* assets = scene().service<AssetSource>();
-    if (!assets) {
-        engine::log::error("TableDataMgr.Init: no asset source; no table is loaded");
-        return;
-    }
-    std::optional<std::string> mapping = assets->LoadText(GetResPath(MAPPINGTABLE_NAME));
+    std::optional<std::string> mapping = AssetsHelper::LoadText(scene(), GetResPath(MAPPINGTABLE_NAME));
     if (!mapping)
         engine::log::errorf("TableDataMgr.Init: the mapping table ", GetResPath(MAPPINGTABLE_NAME),
                             " is missing");
@@ -160,7 +155,7 @@ void TableDataMgr::Init() {
             engine::log::errorf("TableDataMgr.Init: table ", name, " is listed twice; loaded once");
             continue;
         }
-        std::optional<std::string> text = assets->LoadText(GetResPath(name));
+        std::optional<std::string> text = AssetsHelper::LoadText(scene(), GetResPath(name));
         if (!text) {
             engine::log::errorf("TableDataMgr.Init: table ", name, " is listed but ", GetResPath(name),
                                 " is missing");

@@ -120,7 +120,7 @@ class TableDataMgr : public engine::Component {
 public:
     static constexpr const char* MAPPINGTABLE_NAME = "MappingTable";
 
-    // Loads the mapping table and every table it lists through the scene's AssetSource, then parses the
+    // Loads the mapping table and every table it lists through AssetsHelper, then parses the
     // tables the game knows. A missing or unreadable table is an error line; the others still load.
     void Init();
 

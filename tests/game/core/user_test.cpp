@@ -1,70 +1,78 @@
-// The saved record: its stored text, first launch, round trip, and what loading makes of stored texts
-// that are damaged, incomplete or out of range (the original text stays recoverable).
+// The saved record in the stored preferences: its stored text, first launch, round trip across a
+// relaunch, a failed write, and what loading makes of stored texts that are damaged, incomplete or out
+// of range (the original text stays recoverable).
 
+#include "engine/core/scene.h"
+#include "engine/io/preferences.h"
 #include "game/core/user.h"
+#include "tests/engine/io/io_test_support.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
-#include <map>
+#include <memory>
 
 using namespace game;
 
 namespace {
-
-class MapStore : public PreferenceStore {
-public:
-    std::map<std::string, std::string> values;
-    int saves = 0;
-    bool failSaves = false;
-
-    std::optional<std::string> GetString(const std::string& key) const override {
-        auto it = values.find(key);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void SetString(const std::string& key, const std::string& value) override { values[key] = value; }
-    bool Save() override {
-        ++saves;
-        return !failSaves;
-    }
-};
 
 constexpr const char* kKey = "FrogRun_SAVE_DATA";
 constexpr const char* kFresh =
     R"({"Nipple":0,"TeamCount":1,"OpenSound":true,"OpenShake":true,"LastBuyTime":null,)"
     R"("LastBuyCount":0,"SkinIndex":0,"SkinUnLockLst":[0],"money":0,"level":1})";
 
+// A User over real stored preferences in a temporary data folder; `reopen` reads them back as a new
+// launch would.
 class UserTest : public ::testing::Test {
 protected:
-    UserTest() { user.SetStorage(&store, "FrogRun"); }
-    MapStore store;
-    User user;
+    UserTest() { reopen(); }
+    void reopen() {
+        scene.clear();
+        prefs = std::make_unique<engine::Preferences>(fs, folder.path());
+        scene.setService<engine::Preferences>(prefs.get());
+        user = &scene.createObject("User").addComponent<User>();
+        user->SetGameName("FrogRun");
+    }
+    // What a launch finds stored under `key` (empty when absent).
+    std::string storedAt(const std::string& key) {
+        engine::Preferences fresh(fs, folder.path());
+        return fresh.getString(key);
+    }
+    void store(const std::string& text) {
+        prefs->setString(kKey, text);
+        ASSERT_TRUE(prefs->save());
+        reopen();
+    }
+
+    test::TempFolder folder;
+    test::FailingFileSystem fs;
+    engine::Scene scene;
+    std::unique_ptr<engine::Preferences> prefs;
+    User* user = nullptr;
 };
 
 } // namespace
 
 TEST_F(UserTest, FirstLaunchGivesTheDefaultsAndWritesNothing) {
-    user.load();
-    const GameData& d = user.Data();
+    user->load();
+    const GameData& d = user->Data();
     EXPECT_EQ(d.level, 1);
     EXPECT_EQ(d.money, 0);
     EXPECT_TRUE(d.OpenSound);
     EXPECT_TRUE(d.OpenShake);
     EXPECT_EQ(d.SkinIndex, 0);
     EXPECT_EQ(d.SkinUnLockLst, std::vector<int>{0});
-    EXPECT_TRUE(store.values.empty());
-    EXPECT_EQ(store.saves, 0);
+    EXPECT_FALSE(prefs->hasKey(kKey));
+    EXPECT_FALSE(folder.exists(engine::Preferences::kFileName)) << "nothing is written before the first save";
 }
 
 TEST_F(UserTest, SaveStoresCompactJsonInFieldOrderUnderTheGameNamesKeyAndFlushes) {
-    EXPECT_EQ(user.Key(), kKey);
-    ASSERT_TRUE(user.save());
-    EXPECT_EQ(store.values.at(kKey), kFresh);
-    EXPECT_EQ(store.saves, 1);
+    EXPECT_EQ(user->Key(), kKey);
+    ASSERT_TRUE(user->save());
+    EXPECT_EQ(storedAt(kKey), kFresh) << "on disk at once";
 }
 
 TEST_F(UserTest, LoadAfterSaveGivesBackEveryField) {
-    GameData& d = user.Data();
+    GameData& d = user->Data();
     d.Nipple = 2;
     d.TeamCount = 14;
     d.OpenSound = false;
@@ -76,28 +84,42 @@ TEST_F(UserTest, LoadAfterSaveGivesBackEveryField) {
     d.money = 6543;
     d.level = 42;
     GameData saved = d;
-    ASSERT_TRUE(user.save());
-    user.Data() = GameData{};
-    user.load();
-    EXPECT_EQ(user.Data(), saved);
-    EXPECT_EQ(store.values.size(), 1u) << "a clean record is not kept aside";
+    ASSERT_TRUE(user->save());
+    reopen();
+    user->load();
+    EXPECT_EQ(user->Data(), saved);
+    EXPECT_FALSE(prefs->hasKey("FrogRun_SAVE_DATA_CORRUPT_1")) << "a clean record is not kept aside";
 }
 
-TEST_F(UserTest, FailedWriteIsReported) {
+TEST_F(UserTest, FailedWriteIsReportedAndLeavesTheOldRecord) {
+    ASSERT_TRUE(user->save());
+    user->Data().level = 9;
     test::LogCapture log;
-    store.failSaves = true;
-    EXPECT_FALSE(user.save());
+    fs.setFailing(test::FailingFileSystem::Step::Rename);
+    EXPECT_FALSE(user->save());
     EXPECT_TRUE(log.hasError("FrogRun_SAVE_DATA"));
+    fs.setFailing(test::FailingFileSystem::Step::None);
+    EXPECT_EQ(storedAt(kKey), kFresh) << "the record saved before is still there";
 }
 
-TEST_F(UserTest, NoStoreMeansDefaultsAndAFailedSave) {
+TEST_F(UserTest, NoPreferencesMeansDefaultsAndAFailedSave) {
     test::LogCapture log;
-    User lonely;
+    engine::Scene bare;
+    User& lonely = bare.createObject("User").addComponent<User>();
+    lonely.SetGameName("FrogRun");
     lonely.Data().money = 5;
     lonely.load();
     EXPECT_EQ(lonely.Data().money, 0);
     EXPECT_FALSE(lonely.save());
     EXPECT_EQ(log.errors().size(), 2u);
+}
+
+TEST_F(UserTest, ValueOfAnotherTypeUnderTheKeyGivesTheDefaults) {
+    prefs->setInt(kKey, 12);
+    test::LogCapture log;
+    user->load();
+    EXPECT_EQ(user->Data(), GameData{});
+    EXPECT_TRUE(log.hasError("holds no text"));
 }
 
 TEST_F(UserTest, StoredTextsLoadMemberByMemberAndUnusableOnesAreKeptAside) {
@@ -145,41 +167,38 @@ TEST_F(UserTest, StoredTextsLoadMemberByMemberAndUnusableOnesAreKeptAside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        prefs->deleteAll();
+        store(c.stored);
         test::LogCapture log;
-        MapStore s;
-        s.values[kKey] = c.stored;
-        User u;
-        u.SetStorage(&s, "FrogRun");
-        u.load();
-        EXPECT_EQ(u.Data().level, c.level);
-        EXPECT_EQ(u.Data().money, c.money);
-        EXPECT_EQ(u.Data().SkinIndex, c.skinIndex);
-        EXPECT_EQ(u.Data().SkinUnLockLst, c.skins);
-        EXPECT_EQ(s.values.at(kKey), c.stored) << "loading never rewrites the record";
+        user->load();
+        EXPECT_EQ(user->Data().level, c.level);
+        EXPECT_EQ(user->Data().money, c.money);
+        EXPECT_EQ(user->Data().SkinIndex, c.skinIndex);
+        EXPECT_EQ(user->Data().SkinUnLockLst, c.skins);
+        EXPECT_EQ(storedAt(kKey), c.stored) << "loading never rewrites the record";
         if (c.keptAside) {
-            EXPECT_EQ(s.values.count("FrogRun_SAVE_DATA_CORRUPT_1"), 1u);
-            EXPECT_EQ(s.values["FrogRun_SAVE_DATA_CORRUPT_1"], c.stored);
-            EXPECT_GE(s.saves, 1) << "the copy is flushed before anything can overwrite the record";
+            EXPECT_EQ(storedAt("FrogRun_SAVE_DATA_CORRUPT_1"), c.stored)
+                << "the copy is on disk before anything can overwrite the record";
             EXPECT_FALSE(log.errors().empty());
         } else {
-            EXPECT_EQ(s.values.size(), 1u);
+            EXPECT_FALSE(prefs->hasKey("FrogRun_SAVE_DATA_CORRUPT_1"));
             EXPECT_TRUE(log.errors().empty());
         }
         // The repaired record saves cleanly and the copy survives the save.
-        ASSERT_TRUE(u.save());
+        ASSERT_TRUE(user->save());
         if (c.keptAside) {
-            EXPECT_EQ(s.values["FrogRun_SAVE_DATA_CORRUPT_1"], c.stored);
+            EXPECT_EQ(storedAt("FrogRun_SAVE_DATA_CORRUPT_1"), c.stored);
         }
     }
 }
 
 TEST_F(UserTest, KeepingAsideNeverOverwritesAnEarlierCopy) {
+    prefs->setString(std::string(kKey) + "_CORRUPT_1", "garbage one");
+    store("garbage two");
     test::LogCapture log;
-    store.values[kKey] = "garbage two";
-    store.values[std::string(kKey) + "_CORRUPT_1"] = "garbage one";
-    user.load();
-    EXPECT_EQ(store.values[std::string(kKey) + "_CORRUPT_1"], "garbage one");
-    EXPECT_EQ(store.values[std::string(kKey) + "_CORRUPT_2"], "garbage two");
+    user->load();
+    EXPECT_EQ(storedAt(std::string(kKey) + "_CORRUPT_1"), "garbage one");
+    EXPECT_EQ(storedAt(std::string(kKey) + "_CORRUPT_2"), "garbage two");
     EXPECT_TRUE(log.hasError("FrogRun_SAVE_DATA_CORRUPT_2"));
 }
 

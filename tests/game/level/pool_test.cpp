@@ -3,7 +3,7 @@
 
 #include "game/level/asset_path_util.h"
 #include "game/level/pool.h"
-#include "tests/game/level/fake_assets.h"
+#include "tests/game/level/level_assets.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,17 @@ namespace {
 class PoolTest : public ::testing::Test {
 protected:
     PoolTest() {
-        assets.templates = {kKiss, kPlayer};
-        scene.setService<AssetSource>(&assets);
+        assets.prefab(kKiss);
+        assets.prefab(kPlayer);
         pool = &scene.createObject("Pool").addComponent<Pool>();
     }
+    // Copies made so far: every object but the pool's own.
+    int copies() const { return static_cast<int>(scene.objectCount()) - 1; }
+
     const std::string kKiss = AssetPathUtil::GetEffectPath("effect_kiss");
     const std::string kPlayer = AssetPathUtil::GetPlayerPath("player_1");
-    test::FakeAssets assets;
     engine::Scene scene;
+    test::LevelAssets assets{scene};
     Pool* pool = nullptr;
 };
 
@@ -34,8 +37,9 @@ TEST_F(PoolTest, GetWithoutRecycleMakesDistinctCopiesAtTheRoot) {
     Object* b = pool->Get(kKiss);
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
+    EXPECT_EQ(a->name(), "effect_kiss");
     EXPECT_EQ(a->parent(), nullptr);
-    EXPECT_EQ(assets.copies, 2);
+    EXPECT_EQ(copies(), 2);
 }
 
 TEST_F(PoolTest, RecycledObjectsComeBackActiveInRecyclingOrderStillUnderThePool) {
@@ -51,7 +55,7 @@ TEST_F(PoolTest, RecycledObjectsComeBackActiveInRecyclingOrderStillUnderThePool)
     EXPECT_TRUE(b->activeSelf());
     EXPECT_EQ(b->parent(), &pool->object());
     EXPECT_EQ(pool->Get(kKiss), a);
-    EXPECT_EQ(assets.copies, 2);
+    EXPECT_EQ(copies(), 2);
 }
 
 TEST_F(PoolTest, RecyclingKeepsTheWorldPlacement) {
@@ -104,7 +108,7 @@ TEST_F(PoolTest, ObjectsDestroyedWhileParkedOrLentAreForgotten) {
     scene.destroyImmediate(a);
     Object* fresh = pool->Get(kKiss);
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(assets.copies, 2);
+    EXPECT_EQ(copies(), 1);
     scene.destroyImmediate(fresh);
     // An object that later takes the freed address is not mistaken for a pooled one.
     test::LogCapture log;

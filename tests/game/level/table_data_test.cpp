@@ -2,15 +2,14 @@
 // loading, the parameter fallbacks, and the tables and level groups shipped in assets/.
 
 #include "game/level/asset_path_util.h"
+#include "game/level/assets_helper.h"
 #include "game/level/level_group_config.h"
 #include "game/level/table_data.h"
-#include "tests/game/level/fake_assets.h"
+#include "tests/game/level/level_assets.h"
 #include "tests/support/log_capture.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace game;
 
@@ -28,16 +27,15 @@ constexpr const char* kTeams = R"({"tables":[{"ID":1,"diamond":100,"value":1,"ma
 class TableTest : public ::testing::Test {
 protected:
     TableTest() {
-        scene.setService<AssetSource>(&assets);
         mgr = &scene.createObject("TableDataMgr").addComponent<TableDataMgr>();
-        assets.texts = {{"Cfg/MappingTable", kMapping},
-                        {"Cfg/LevelTable", kLevels},
-                        {"Cfg/ParamTable", kParams},
-                        {"Cfg/TeamTable", kTeams},
-                        {"Cfg/ExtraTable", "not parsed by anyone"}};
+        assets.text("Cfg/MappingTable", kMapping);
+        assets.text("Cfg/LevelTable", kLevels);
+        assets.text("Cfg/ParamTable", kParams);
+        assets.text("Cfg/TeamTable", kTeams);
+        assets.text("Cfg/ExtraTable", "not parsed by anyone");
     }
-    test::FakeAssets assets;
     engine::Scene scene;
+    test::LevelAssets assets{scene};
     TableDataMgr* mgr = nullptr;
 };
 
@@ -97,12 +95,15 @@ TEST_F(TableTest, DataErrorsAreReportedAndTheRestLoads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::FakeAssets local = assets;
+        engine::Scene local;
+        test::LevelAssets files{local};
+        for (const char* path : {"Cfg/MappingTable", "Cfg/LevelTable", "Cfg/ParamTable", "Cfg/TeamTable"})
+            files.text(path, assets.folder.read(std::string(path) + ".json"));
         if (c.remove)
-            local.texts.erase(c.path);
+            files.remove(c.path);
         else
-            local.texts[c.path] = c.text;
-        scene.setService<AssetSource>(&local);
+            files.text(c.path, c.text);
+        auto* mgr = &local.createObject("TableDataMgr").addComponent<TableDataMgr>();
         test::LogCapture log;
         mgr->Init();
         EXPECT_TRUE(log.hasError(c.error)) << (log.errors().empty() ? "no error" : log.errors()[0]);
@@ -130,8 +131,8 @@ TEST_F(TableTest, ParameterFallbacksForTheLevelCountAndTheInterstitialGap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params);
-        assets.texts["Cfg/ParamTable"] = c.params;
-        assets.texts["Cfg/LevelTable"] = c.levels;
+        assets.text("Cfg/ParamTable", c.params);
+        assets.text("Cfg/LevelTable", c.levels);
         mgr->Init();
         test::LogCapture log;
         EXPECT_EQ(mgr->LevelLayoutCount(), c.layouts);
@@ -156,28 +157,22 @@ TEST(ParamTableTest, ValueIsReadAsADecimalInteger) {
 // The shipped assets, read from the repository's assets folder.
 namespace {
 
-class FileAssets : public test::FakeAssets {
-public:
-    std::optional<std::string> LoadText(const std::string& path) override {
-        const char* root = std::getenv("FROG_SOURCE_DIR");
-        std::ifstream in(std::string(root ? root : ".") + "/assets/" + path + ".json", std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-};
+std::string shippedAssets() {
+    const char* root = std::getenv("FROG_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/assets";
+}
 
 } // namespace
 
 TEST(ShippedTables, EveryLevelRowIsPlayableAndNamesGroupsThatExist) {
     test::LogCapture log;
-    FileAssets files;
+    engine::PosixFileSystem fs;
+    engine::Resources resources(fs, shippedAssets());
     engine::Scene scene;
-    scene.setService<AssetSource>(&files);
+    scene.setService<engine::Resources>(&resources);
     auto& mgr = scene.createObject("TableDataMgr").addComponent<TableDataMgr>();
     mgr.Init();
-    auto groupText = files.LoadText(AssetPathUtil::GetLevelConfigPath("LevelGroup"));
+    auto groupText = AssetsHelper::LoadText(scene, AssetPathUtil::GetLevelConfigPath("LevelGroup"));
     ASSERT_TRUE(groupText);
     auto groups = LevelGroupConfigList::Parse(*groupText);
     ASSERT_TRUE(groups);

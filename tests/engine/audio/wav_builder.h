@@ -1,0 +1,58 @@
+#pragma once
+// Builds WAV files in memory for audio tests.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct WavSpec {
+    int formatTag = 1; // 1 PCM, 3 float
+    int channels = 1;
+    int rate = 44100;
+    int bits = 16;
+};
+
+inline void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(v >> (8 * i)));
+}
+inline void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+}
+
+// A WAV with `frames` frames of silence-ish data (the byte pattern of `payload` repeated), and optionally an
+// extra chunk before the data.
+inline std::vector<std::uint8_t> makeWav(const WavSpec& s, std::size_t frames,
+                                         const std::vector<std::uint8_t>& payload = {},
+                                         bool extraChunk = false) {
+    std::size_t dataBytes = frames * std::size_t(s.channels) * std::size_t(s.bits / 8);
+    std::vector<std::uint8_t> out;
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    put32(out, 0); // patched below
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(out, 16);
+    put16(out, std::uint16_t(s.formatTag));
+    put16(out, std::uint16_t(s.channels));
+    put32(out, std::uint32_t(s.rate));
+    put32(out, std::uint32_t(s.rate * s.channels * s.bits / 8));
+    put16(out, std::uint16_t(s.channels * s.bits / 8));
+    put16(out, std::uint16_t(s.bits));
+    if (extraChunk) {
+        out.insert(out.end(), {'L', 'I', 'S', 'T'});
+        put32(out, 3); // odd: padded to 4
+        out.insert(out.end(), {'a', 'b', 'c', 0});
+    }
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put32(out, std::uint32_t(dataBytes));
+    for (std::size_t i = 0; i < dataBytes; ++i)
+        out.push_back(payload.empty() ? 0 : payload[i % payload.size()]);
+    std::uint32_t riff = std::uint32_t(out.size() - 8);
+    std::memcpy(out.data() + 4, &riff, 4);
+    return out;
+}
+
+} // namespace test

@@ -12,11 +12,15 @@
 
 #include "engine/audio/audio_backend.h"
 
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
+class Resources;
 class Scene;
 
 class AudioSystem {
@@ -31,6 +35,11 @@ public:
 
     void attach(Scene& scene);
     AudioBackend& backend() { return *m_backend; }
+
+    // Clips from the packaged resources ("Sound/diamond"), read once and shared; none with an error line
+    // when absent or unreadable (reported once per path). Needs `setResources`.
+    void setResources(const Resources* resources) { m_resources = resources; }
+    AudioClipPtr clip(std::string_view path);
 
     float listenerVolume() const { return m_listenerVolume; }
     void setListenerVolume(float volume);
@@ -56,6 +65,8 @@ private:
     std::unique_ptr<AudioBackend> m_backend;
     float m_listenerVolume = 1.0f;
     std::vector<Voice> m_voices;
+    const Resources* m_resources = nullptr;
+    std::map<std::string, AudioClipPtr, std::less<>> m_clips;
 };
 
 } // namespace engine

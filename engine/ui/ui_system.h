@@ -19,6 +19,9 @@ namespace engine {
 
 class Canvas;
 class Font;
+class Resources;
+struct Sprite;
+struct Texture;
 class Graphic;
 class Object;
 class Pointer;
@@ -55,6 +58,12 @@ public:
     std::shared_ptr<Font> defaultFont() { return font("DejaVuSans"); }
     void registerFont(std::string name, std::shared_ptr<Font> font);
     void setFontFolder(std::string folder) { m_fontFolder = std::move(folder); }
+
+    // Images from the packaged resources ("Textrues/diamond"), decoded once and shared; none with an error
+    // line when absent or undecodable (reported once per path). Needs `setResources`.
+    void setResources(const Resources* resources) { m_resources = resources; }
+    std::shared_ptr<const Sprite> sprite(std::string_view path);
+    std::shared_ptr<Texture> texture(std::string_view path);
 
     // Canvases register themselves while enabled.
     void addCanvas(Canvas& canvas);
@@ -102,6 +111,8 @@ private:
 
     std::map<std::string, std::shared_ptr<Font>, std::less<>> m_fonts;
     std::string m_fontFolder = "/usr/share/fonts/truetype/dejavu";
+    const Resources* m_resources = nullptr;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> m_sprites;
 };
 
 } // namespace engine

@@ -188,6 +188,14 @@ TEST_F(UiEvents, ButtonClicksTintsAndHonoursInteractable) {
     image.object().addComponent<CanvasGroup>().setInteractable(false);
     tap(kCentre);
     EXPECT_EQ(clicks, 1) << "a canvas group that forbids interaction";
+
+    image.object().getComponent<CanvasGroup>()->setInteractable(true);
+    button.setEnabled(false);
+    tap(kCentre);
+    EXPECT_EQ(clicks, 1) << "a disabled button component hears nothing";
+    button.setEnabled(true);
+    tap(kCentre);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(UiEvents, ClickListenersMayChangeTheListWhileCalled) {

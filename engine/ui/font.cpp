@@ -35,20 +35,42 @@ struct Face {
 
 } // namespace
 
+// Where a code point's glyph comes from and how far it advances, in its face's units.
+struct Metrics {
+    const Face* face = nullptr; // none: the box
+    int index = 0;
+    int advance = 0;
+};
+
 struct Font::Impl {
     std::string name;
     Face face;
+    // Layout asks for the same few characters every frame; stb_truetype's cmap lookup is a search.
+    mutable std::unordered_map<char32_t, Metrics> metrics;
     std::vector<std::shared_ptr<Font>> fallbacks;
     std::shared_ptr<Texture> atlas = std::make_shared<Texture>();
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
 
     // The face that draws a code point: this font's, a fallback's, or none (a box).
-    const Face* faceFor(char32_t cp) const {
-        if (face.glyphIndex(cp)) return &face;
-        for (const auto& f : fallbacks)
-            if (f && f->m_impl->face.glyphIndex(cp)) return &f->m_impl->face;
-        return nullptr;
+    const Metrics& metricsOf(char32_t cp) const {
+        auto it = metrics.find(cp);
+        if (it != metrics.end()) return it->second;
+        Metrics m;
+        if (int index = face.glyphIndex(cp)) {
+            m = {&face, index, 0};
+        } else {
+            for (const auto& f : fallbacks)
+                if (int fi = f ? f->m_impl->face.glyphIndex(cp) : 0) {
+                    m = {&f->m_impl->face, fi, 0};
+                    break;
+                }
+        }
+        if (m.face) {
+            int lsb;
+            stbtt_GetGlyphHMetrics(&m.face->info, m.index, &m.advance, &lsb);
+        }
+        return metrics.emplace(cp, m).first->second;
     }
 
     void resetAtlas() {
@@ -120,7 +142,10 @@ const std::string& Font::name() const {
 }
 
 void Font::addFallback(std::shared_ptr<Font> font) {
-    if (font && font.get() != this) m_impl->fallbacks.push_back(std::move(font));
+    if (!font || font.get() == this) return;
+    m_impl->fallbacks.push_back(std::move(font));
+    m_impl->metrics.clear();
+    m_impl->glyphs.clear(); // boxes drawn so far may now have a glyph
 }
 
 bool Font::hasGlyph(char32_t cp) const {
@@ -146,18 +171,17 @@ float Font::lineHeight(float size) const {
 }
 
 float Font::advance(char32_t cp, float size) const {
-    const Face* face = m_impl->faceFor(cp);
-    if (!face) return size * 0.6f; // the box
-    int adv, lsb;
-    stbtt_GetGlyphHMetrics(&face->info, face->glyphIndex(cp), &adv, &lsb);
-    return float(adv) * face->scale(size);
+    const Metrics& m = m_impl->metricsOf(cp);
+    return m.face ? float(m.advance) * m.face->scale(size) : size * 0.6f; // the box
 }
 
 float Font::kerning(char32_t left, char32_t right, float size) const {
     const Face& face = m_impl->face;
-    int a = face.glyphIndex(left), b = face.glyphIndex(right);
-    if (!a || !b) return 0; // across fonts there is no kerning
-    return float(stbtt_GetGlyphKernAdvance(&face.info, a, b)) * face.scale(size);
+    const Metrics& a = m_impl->metricsOf(left);
+    const Metrics& b = m_impl->metricsOf(right);
+    if (a.face != &face || b.face != &face || (!face.info.kern && !face.info.gpos))
+        return 0; // no kerning across fonts
+    return float(stbtt_GetGlyphKernAdvance(&face.info, a.index, b.index)) * face.scale(size);
 }
 
 Font::Glyph Font::glyph(char32_t cp, int pixelSize) {
@@ -165,20 +189,21 @@ Font::Glyph Font::glyph(char32_t cp, int pixelSize) {
     std::uint64_t key = (std::uint64_t(cp) << 16) | std::uint64_t(pixelSize);
     if (auto it = m_impl->glyphs.find(key); it != m_impl->glyphs.end()) return it->second;
 
-    const Face* face = m_impl->faceFor(cp);
+    const Metrics& metrics = m_impl->metricsOf(cp);
+    const Face* face = metrics.face;
     std::vector<unsigned char> coverage;
     int w = 0, h = 0;
     Glyph g;
     if (face) {
         float s = face->scale(float(pixelSize));
         int x0, y0, x1, y1;
-        stbtt_GetGlyphBitmapBox(&face->info, face->glyphIndex(cp), s, s, &x0, &y0, &x1, &y1);
+        stbtt_GetGlyphBitmapBox(&face->info, metrics.index, s, s, &x0, &y0, &x1, &y1);
         w = x1 - x0;
         h = y1 - y0;
         g.offset = {float(x0), float(-y0)};
         if (w > 0 && h > 0) {
             coverage.resize(std::size_t(w) * std::size_t(h));
-            stbtt_MakeGlyphBitmap(&face->info, coverage.data(), w, h, w, s, s, face->glyphIndex(cp));
+            stbtt_MakeGlyphBitmap(&face->info, coverage.data(), w, h, w, s, s, metrics.index);
         }
     } else {
         // A hollow box where no font has the character, so a missing glyph is visible, not silent.

@@ -87,7 +87,9 @@ void Image::populateRadial(QuadWriter& out, const Rect& rect, Vec4 uv, const Tex
         if (t < 0) t += kTwoPi;
         if (t > 1e-6f && t < sweep - 1e-6f) cuts[n++] = t;
     }
-    std::sort(cuts + 1, cuts + n);
+    for (int i = 2; i < n; ++i) // at most four cuts: an insertion sort
+        for (int k = i; k > 1 && cuts[k - 1] > cuts[k]; --k)
+            std::swap(cuts[k - 1], cuts[k]);
     cuts[n++] = sweep;
 
     Vec2 centre = rect.center();

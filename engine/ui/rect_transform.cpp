@@ -117,8 +117,12 @@ Vec2 RectTransform::localPositionIn(const Rect& parentRect) const {
     return reference + m_anchoredPosition;
 }
 
-void RectTransform::applyLayoutIn(const Rect& parentRect) {
+void RectTransform::applyLayout() {
     if (rootCanvasOn(object())) return; // the canvas places itself over the screen
+    applyLayoutIn(parentRectOf());
+}
+
+void RectTransform::applyLayoutIn(const Rect& parentRect) {
     syncFromTransform();
     Vec2 p = localPositionIn(parentRect);
     Vec3 local = transform().localPosition();

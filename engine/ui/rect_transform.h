@@ -34,7 +34,8 @@ public:
     // Local x, y of the pivot in the parent's space.
     Vec2 localPositionIn(const Rect& parentRect) const;
     // Writes the local position the anchors imply (the UI system does this every frame).
-    void applyLayout() { applyLayoutIn(parentRectOf()); }
+    void applyLayout();
+    // The same for an element known not to be a root canvas, given its parent's rectangle.
     void applyLayoutIn(const Rect& parentRect);
 
     // Corners of the rectangle in screen pixels: bottom left, bottom right, top right, top left.

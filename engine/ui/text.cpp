@@ -28,6 +28,7 @@ void Text::setText(std::string text) {
     if (text == m_text) return;
     m_text = std::move(text);
     m_codePoints = decodeUtf8(m_text);
+    m_layoutValid = m_fitValid = false;
 }
 
 void Text::setBestFitRange(int minSize, int maxSize) {
@@ -103,27 +104,43 @@ std::vector<Text::Line> Text::lines(float size, float width) {
     return out;
 }
 
-bool Text::fits(Font& font, int size, Vec2 box, std::vector<Line>& scratch) {
+bool Text::fits(Font& font, int size, Vec2 box) {
     float s = float(size);
-    bool split = breakLines(font, s, m_horizontal == HorizontalOverflow::Wrap, box.x, scratch);
+    bool split = breakLines(font, s, m_horizontal == HorizontalOverflow::Wrap, box.x, m_scratch);
     if (split) return false;
-    for (const Line& l : scratch)
+    for (const Line& l : m_scratch)
         if (l.width > box.x + kFitSlack) return false;
-    return float(scratch.size()) * font.lineHeight(s) * m_lineSpacing <= box.y + kFitSlack;
+    return float(m_scratch.size()) * font.lineHeight(s) * m_lineSpacing <= box.y + kFitSlack;
 }
 
 // The largest size in [min, max] that fits; the minimum when none does.
 int Text::bestFitSize(Font& font, Vec2 box) {
+    FitKey key{&font, box, m_minSize, m_maxSize, m_horizontal == HorizontalOverflow::Wrap, m_lineSpacing};
+    if (m_fitValid && key == m_fitKey) return m_fitSize;
     int lo = m_minSize, hi = m_maxSize;
-    if (!fits(font, lo, box, m_lines)) return lo;
-    while (lo < hi) {
-        int mid = lo + (hi - lo + 1) / 2;
-        if (fits(font, mid, box, m_lines))
-            lo = mid;
-        else
-            hi = mid - 1;
+    if (fits(font, lo, box)) {
+        while (lo < hi) {
+            int mid = lo + (hi - lo + 1) / 2;
+            if (fits(font, mid, box))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
     }
+    m_fitKey = key;
+    m_fitSize = lo;
+    m_fitValid = true;
     return lo;
+}
+
+const std::vector<Text::Line>& Text::layout(Font& font, int size, float width) {
+    LayoutKey key{&font, size, width, m_horizontal == HorizontalOverflow::Wrap};
+    if (!m_layoutValid || !(key == m_layoutKey)) {
+        breakLines(font, float(size), key.wrap, width, m_lines);
+        m_layoutKey = key;
+        m_layoutValid = true;
+    }
+    return m_lines;
 }
 
 int Text::resolvedFontSize() {
@@ -138,11 +155,11 @@ Vec2 Text::preferredSize() {
     Font* font = resolveFont();
     if (!font) return {0, 0};
     float size = float(m_fontSize);
-    breakLines(*font, size, false, 0, m_lines);
+    breakLines(*font, size, false, 0, m_scratch);
     float w = 0;
-    for (const Line& l : m_lines)
+    for (const Line& l : m_scratch)
         w = std::max(w, l.width);
-    return {w, float(m_lines.size()) * font->lineHeight(size) * m_lineSpacing};
+    return {w, float(m_scratch.size()) * font->lineHeight(size) * m_lineSpacing};
 }
 
 void Text::populate(QuadWriter& out, const Rect& rect) {
@@ -151,14 +168,13 @@ void Text::populate(QuadWriter& out, const Rect& rect) {
     if (!font) return;
     int sizeInt = m_bestFit ? bestFitSize(*font, rect.size()) : m_fontSize;
     float size = float(sizeInt);
-    breakLines(*font, size, m_horizontal == HorizontalOverflow::Wrap, rect.width, m_lines);
+    const std::vector<Line>& lines = layout(*font, sizeInt, rect.width);
 
     float lineHeight = font->lineHeight(size) * m_lineSpacing;
-    std::size_t shown = m_lines.size();
+    std::size_t shown = lines.size();
     if (m_vertical == VerticalOverflow::Truncate && lineHeight > 0) {
         // Whole lines only, but never hide the first: a label a pixel too short still reads.
-        shown =
-            std::clamp<std::size_t>(std::size_t((rect.height + kFitSlack) / lineHeight), 1, m_lines.size());
+        shown = std::clamp<std::size_t>(std::size_t((rect.height + kFitSlack) / lineHeight), 1, lines.size());
     }
     float blockHeight = float(shown) * lineHeight;
     int column = int(m_alignment) % 3, row = int(m_alignment) / 3;
@@ -174,7 +190,7 @@ void Text::populate(QuadWriter& out, const Rect& rect) {
     float ascent = font->ascent(size);
 
     for (std::size_t li = 0; li < shown; ++li) {
-        const Line& line = m_lines[li];
+        const Line& line = lines[li];
         float x = column == 0   ? rect.x
                   : column == 1 ? rect.center().x - line.width * 0.5f
                                 : rect.x + rect.width - line.width;

@@ -67,8 +67,10 @@ public:
 
 private:
     Font* resolveFont();
-    bool fits(Font& font, int size, Vec2 box, std::vector<Line>& scratch);
+    bool fits(Font& font, int size, Vec2 box);
+    // Cached while the text and the inputs stay the same: labels rarely change from frame to frame.
     int bestFitSize(Font& font, Vec2 box);
+    const std::vector<Line>& layout(Font& font, int size, float width);
     // Breaks into lines; true when a word had to be split to fit.
     bool breakLines(Font& font, float size, bool wrap, float width, std::vector<Line>& out) const;
     float measure(Font& font, float size, std::size_t begin, std::size_t end) const;
@@ -85,7 +87,29 @@ private:
     VerticalOverflow m_vertical = VerticalOverflow::Truncate;
     float m_lineSpacing = 1.0f;
     bool m_reportedNoFont = false;
-    std::vector<Line> m_lines; // scratch, kept to avoid allocating each frame
+
+    struct LayoutKey {
+        const Font* font = nullptr;
+        int size = 0;
+        float width = 0;
+        bool wrap = false;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    struct FitKey {
+        const Font* font = nullptr;
+        Vec2 box{0, 0};
+        int minSize = 0, maxSize = 0;
+        bool wrap = false;
+        float lineSpacing = 0;
+        bool operator==(const FitKey&) const = default;
+    };
+    LayoutKey m_layoutKey;
+    bool m_layoutValid = false;
+    std::vector<Line> m_lines;
+    FitKey m_fitKey;
+    bool m_fitValid = false;
+    int m_fitSize = 0;
+    std::vector<Line> m_scratch;
 };
 
 } // namespace engine

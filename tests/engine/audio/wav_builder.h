@@ -19,6 +19,10 @@ inline void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(std::uint8_t(v >> (8 * i)));
 }
+inline void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(tag[i]));
+}
 inline void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
@@ -31,9 +35,10 @@ inline std::vector<std::uint8_t> makeWav(const WavSpec& s, std::size_t frames,
                                          bool extraChunk = false) {
     std::size_t dataBytes = frames * std::size_t(s.channels) * std::size_t(s.bits / 8);
     std::vector<std::uint8_t> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    putTag(out, "RIFF");
     put32(out, 0); // patched below
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
     put32(out, 16);
     put16(out, std::uint16_t(s.formatTag));
     put16(out, std::uint16_t(s.channels));
@@ -42,11 +47,12 @@ inline std::vector<std::uint8_t> makeWav(const WavSpec& s, std::size_t frames,
     put16(out, std::uint16_t(s.channels * s.bits / 8));
     put16(out, std::uint16_t(s.bits));
     if (extraChunk) {
-        out.insert(out.end(), {'L', 'I', 'S', 'T'});
-        put32(out, 3); // odd: padded to 4
-        out.insert(out.end(), {'a', 'b', 'c', 0});
+        putTag(out, "LIST");
+        put32(out, 3);                               // odd: padded to 4
+        for (std::uint8_t b : {'a', 'b', 'c', '\0'}) // three bytes and the pad
+            out.push_back(b);
     }
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    putTag(out, "data");
     put32(out, std::uint32_t(dataBytes));
     for (std::size_t i = 0; i < dataBytes; ++i)
         out.push_back(payload.empty() ? 0 : payload[i % payload.size()]);

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortingOrder() const { return m_sortingOrder; }
     void setSortingOrder(int order) { m_sortingOrder = order; }
@@ -49,7 +49,7 @@ private:
 // Picks how many screen pixels a canvas unit is: the reference resolution's width and height are matched by a
 // blend (0 = width, 1 = height) taken in log space, so the canvas is 1334 units tall at match 1 on any
 // screen.
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     Vec2 referenceResolution() const { return m_reference; }
     void setReferenceResolution(Vec2 r) { m_reference = r; }
@@ -63,7 +63,7 @@ private:
 };
 
 // Multiplies the alpha of everything below it and can let the pointer through the subtree.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha() const { return m_alpha; }
     void setAlpha(float a) { m_alpha = clamp01(a); }

@@ -47,6 +47,7 @@ struct Font::Impl {
     Face face;
     // Layout asks for the same few characters every frame; stb_truetype's cmap lookup is a search.
     mutable std::unordered_map<char32_t, Metrics> metrics;
+    mutable std::unordered_map<std::uint64_t, int> kerns; // by pair of code points, in font units
     std::vector<std::shared_ptr<Font>> fallbacks;
     std::shared_ptr<Texture> atlas = std::make_shared<Texture>();
     std::unordered_map<std::uint64_t, Glyph> glyphs;
@@ -145,6 +146,7 @@ void Font::addFallback(std::shared_ptr<Font> font) {
     if (!font || font.get() == this) return;
     m_impl->fallbacks.push_back(std::move(font));
     m_impl->metrics.clear();
+    m_impl->kerns.clear();
     m_impl->glyphs.clear(); // boxes drawn so far may now have a glyph
 }
 

@@ -42,12 +42,41 @@ void send(Object* object, Call call) {
         if (Component* c = handle.get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
 }
 
+bool isLayoutPart(const Component& c) {
+    const std::type_info& type = typeid(c);
+    return type == typeid(RectTransform) || type == typeid(Canvas) || type == typeid(CanvasGroup) ||
+           type == typeid(CanvasScaler);
+}
+
 bool validFontName(std::string_view name) {
     return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
 }
 
 } // namespace
+
+// The layout parts of an object, found by exact type (these classes are final): the walk visits every UI
+// object twice a frame, and one pass of type compares is far cheaper than a dynamic_cast per lookup.
+struct UiSystem::LayoutParts {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+};
+
+UiSystem::LayoutParts UiSystem::layoutPartsOf(const Object& object) {
+    LayoutParts parts;
+    for (const auto& c : object.components()) {
+        if (c->isDestroying()) continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(RectTransform) && !parts.rect)
+            parts.rect = static_cast<RectTransform*>(c.get());
+        else if (type == typeid(Canvas) && !parts.canvas)
+            parts.canvas = static_cast<Canvas*>(c.get());
+        else if (type == typeid(CanvasGroup) && !parts.group)
+            parts.group = static_cast<CanvasGroup*>(c.get());
+    }
+    return parts;
+}
 
 UiSystem::UiSystem(Vec2 screenSize) : m_screenSize(screenSize) {}
 
@@ -98,7 +127,7 @@ void UiSystem::collect(bool quads) {
         Walk how{quads};
         std::size_t batch = newBatch(canvas->sortingOrder());
         Object& root = canvas->object();
-        visit(root, canvas->toScreenMatrix(), canvas->rect(), 1.0f, true, batch, how);
+        visit(root, layoutPartsOf(root), canvas->toScreenMatrix(), canvas->rect(), 1.0f, true, batch, how);
     }
     sortBatches();
 }
@@ -106,26 +135,29 @@ void UiSystem::collect(bool quads) {
 void UiSystem::walk(Object& object, const Mat4& parentToScreen, const Rect& parentRect, float alpha,
                     bool blocks, std::size_t batch, const Walk& how) {
     if (!object.activeSelf() || object.isDestroying()) return;
+    LayoutParts parts = layoutPartsOf(object);
     Rect rect = parentRect;
-    if (RectTransform* rt = object.getComponent<RectTransform>()) {
-        rt->applyLayoutIn(parentRect);
-        rect = rt->rectIn(parentRect);
+    if (parts.rect) {
+        parts.rect->applyLayoutIn(parentRect);
+        rect = parts.rect->rectIn(parentRect);
     }
     Mat4 toScreen = parentToScreen * object.transform().localMatrix();
-    if (Canvas* c = object.getComponent<Canvas>(); c && c->enabled() && c->overrideSorting())
-        batch = newBatch(c->sortingOrder());
-    visit(object, toScreen, rect, alpha, blocks, batch, how);
+    if (parts.canvas && parts.canvas->enabled() && parts.canvas->overrideSorting())
+        batch = newBatch(parts.canvas->sortingOrder());
+    visit(object, parts, toScreen, rect, alpha, blocks, batch, how);
 }
 
-void UiSystem::visit(Object& object, const Mat4& toScreen, const Rect& rect, float alpha, bool blocks,
-                     std::size_t batch, const Walk& how) {
-    if (CanvasGroup* g = object.getComponent<CanvasGroup>(); g && g->enabled()) {
-        alpha *= g->alpha();
-        blocks = blocks && g->blocksRaycasts();
+void UiSystem::visit(Object& object, const LayoutParts& parts, const Mat4& toScreen, const Rect& rect,
+                     float alpha, bool blocks, std::size_t batch, const Walk& how) {
+    if (parts.group && parts.group->enabled()) {
+        alpha *= parts.group->alpha();
+        blocks = blocks && parts.group->blocksRaycasts();
     }
     float pixelScale = std::sqrt(toScreen[0][0] * toScreen[0][0] + toScreen[0][1] * toScreen[0][1]);
     for (std::size_t i = 0; i < object.components().size(); ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(object.components()[i].get());
+        Component* c = object.components()[i].get();
+        if (isLayoutPart(*c)) continue;
+        auto* graphic = dynamic_cast<Graphic*>(c);
         if (!graphic || !graphic->enabled() || graphic->isDestroying()) continue;
         if (how.quads) {
             Color color = multiply(graphic->color(), graphic->tint());

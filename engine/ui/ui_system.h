@@ -80,6 +80,8 @@ private:
         UiDrawList list;
         std::vector<Hit> hits;
     };
+    struct LayoutParts;
+    static LayoutParts layoutPartsOf(const Object& object);
     struct Walk {
         bool quads; // draw lists too, or only the raycast targets
     };
@@ -87,8 +89,8 @@ private:
     void collect(bool quads);
     void walk(Object& object, const Mat4& parentToScreen, const Rect& parentRect, float alpha, bool blocks,
               std::size_t batch, const Walk& how);
-    void visit(Object& object, const Mat4& toScreen, const Rect& rect, float alpha, bool blocks,
-               std::size_t batch, const Walk& how);
+    void visit(Object& object, const LayoutParts& parts, const Mat4& toScreen, const Rect& rect, float alpha,
+               bool blocks, std::size_t batch, const Walk& how);
     std::size_t newBatch(int order);
     void sortBatches();
     Object* topHit(Vec2 screenPosition) const;

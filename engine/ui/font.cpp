@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 1;
-constexpr int kMaxPixelSize = 512;
 
 struct Face {
     std::vector<std::uint8_t> bytes;
@@ -187,7 +186,7 @@ float Font::kerning(char32_t left, char32_t right, float size) const {
 }
 
 Font::Glyph Font::glyph(char32_t cp, int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    pixelSize = std::clamp(pixelSize, 1, Font::kMaxPixelSize);
     std::uint64_t key = (std::uint64_t(cp) << 16) | std::uint64_t(pixelSize);
     if (auto it = m_impl->glyphs.find(key); it != m_impl->glyphs.end()) return it->second;
 

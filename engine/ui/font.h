@@ -40,6 +40,8 @@ public:
         Rect atlasRect;    // pixels in the atlas, origin top left; empty for blank glyphs (a space)
         Vec2 offset{0, 0}; // top left of the bitmap from the pen on the baseline, pixels, y up
     };
+    // Largest em size rasterised; bigger texts are drawn from glyphs of this size, scaled up.
+    static constexpr int kMaxPixelSize = 256;
     // Rasterises the glyph at an em size of `pixelSize` pixels into the atlas if it is not there yet.
     Glyph glyph(char32_t codePoint, int pixelSize);
     const std::shared_ptr<Texture>& atlas() const;

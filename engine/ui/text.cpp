@@ -183,7 +183,7 @@ void Text::populate(QuadWriter& out, const Rect& rect) {
                            : rect.y + blockHeight;
 
     float scale = std::max(out.pixelScale(), 1e-4f);
-    int pixelSize = std::max(1, int(std::lround(size * scale)));
+    int pixelSize = std::clamp(int(std::lround(size * scale)), 1, Font::kMaxPixelSize);
     float unitsPerPixel = size / float(pixelSize);
     const Texture* atlas = font->atlas().get();
     float atlasW = float(atlas->width), atlasH = float(atlas->height);

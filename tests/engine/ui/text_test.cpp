@@ -134,6 +134,12 @@ TEST_F(TextLayout, RasterisesAtTheSizeItAppearsOnScreen) {
     float screenHeight = q.corners[2].y - q.corners[0].y;
     float texels = (q.uvs[0].y - q.uvs[2].y) * float(q.texture->height);
     EXPECT_NEAR(screenHeight, texels, 1.0f) << "one texel per screen pixel";
+
+    t.setFontSize(1000); // beyond the largest rasterised size: scaled up, same shape
+    t.rectTransform()->setSizeDelta({2000, 2000});
+    ASSERT_EQ(quads().size(), 1u);
+    float bigHeight = quads()[0].corners[2].y - quads()[0].corners[0].y;
+    EXPECT_NEAR(bigHeight / screenHeight, 10.0f, 0.3f);
 }
 
 TEST_F(TextLayout, MissingGlyphsDrawABoxAndBadUtf8ARepacementCharacter) {

@@ -38,6 +38,12 @@ Graphic* Button::targetGraphic() const {
     return object().getComponent<Graphic>();
 }
 
+void Button::setTargetGraphic(Graphic* graphic) {
+    if (Graphic* old = targetGraphic(); old && old != graphic) old->setTint({1, 1, 1, 1});
+    m_target = graphic;
+    applyTint();
+}
+
 void Button::onPointerDown(const PointerEventData&) {
     m_pressed = true;
     applyTint();

@@ -53,7 +53,8 @@ public:
     bool isInteractable() const;
     // The graphic tinted; the graphic on the button's own object unless set.
     Graphic* targetGraphic() const;
-    void setTargetGraphic(Graphic* graphic) { m_target = graphic; }
+    // The previous target loses its tint; the new one takes the current state's.
+    void setTargetGraphic(Graphic* graphic);
     const ColorBlock& colors() const { return m_colors; }
     void setColors(const ColorBlock& c) { m_colors = c; }
 

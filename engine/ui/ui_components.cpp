@@ -116,9 +116,9 @@ void registerUiComponents(ComponentRegistry& registry) {
         };
     };
     registry.define<Button>("Button")
-        .property("interactable", &Button::setInteractable)
         .property<Handle<Graphic>>("targetGraphic",
                                    [](Button& b, Handle<Graphic> g) { b.setTargetGraphic(g.get()); })
+        .property("interactable", &Button::setInteractable)
         .property<Color>("normalColor", colour(&ColorBlock::normal))
         .property<Color>("highlightedColor", colour(&ColorBlock::highlighted))
         .property<Color>("pressedColor", colour(&ColorBlock::pressed))

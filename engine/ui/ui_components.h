@@ -10,7 +10,7 @@
 //   Text           text, font ("DejaVuSans", "DejaVuSans-Bold"), fontSize, color, alignment ("UpperLeft" ...
 //                  "LowerRight"), bestFit, minSize, maxSize, horizontalOverflow ("Wrap" | "Overflow"),
 //                  verticalOverflow ("Truncate" | "Overflow"), lineSpacing, raycastTarget
-//   Button         interactable, targetGraphic (reference), normalColor, highlightedColor, pressedColor,
+//   Button         targetGraphic (reference), interactable, normalColor, highlightedColor, pressedColor,
 //                  disabledColor
 // A UI object's place comes from its RectTransform; the template's position sets only its depth.
 // Sprites and fonts are found through the scene's UiSystem.

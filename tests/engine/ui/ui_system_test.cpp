@@ -231,3 +231,14 @@ TEST_F(UiEvents, CanvasWithoutUiSystemStillLaysOut) {
     rt.setSizeDelta({0, 0});
     EXPECT_EQ(rt.rect().size(), Vec2(540, 960)) << "no scaler: one unit per pixel of the default screen";
 }
+
+TEST_F(UiEvents, ChangingTheButtonsTargetMovesTheTint) {
+    Image& own = imageAt("Btn", nullptr, {0, 0}, {200, 100});
+    Image& icon = imageAt("Icon", &own.object(), {0, 0}, {50, 50});
+    Button& button = own.object().addComponent<Button>();
+    button.setInteractable(false);
+    EXPECT_EQ(own.tint(), button.colors().disabled);
+    button.setTargetGraphic(&icon);
+    EXPECT_EQ(own.tint(), (Color{1, 1, 1, 1}));
+    EXPECT_EQ(icon.tint(), button.colors().disabled);
+}

@@ -128,6 +128,9 @@ TEST_F(UiTemplates, EveryFieldReachesItsComponent) {
     EXPECT_EQ(button.targetGraphic(), &bar);
     EXPECT_EQ(button.colors().pressed, (Color{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_FALSE(button.interactable());
+    EXPECT_EQ(bar.tint(), button.colors().disabled);
+    EXPECT_EQ(panel->find("Btn")->getComponent<Image>()->tint(), (Color{1, 1, 1, 1}))
+        << "not the button's own";
 
     Object& popup = *panel->find("Popup");
     EXPECT_TRUE(popup.getComponent<Canvas>()->overrideSorting());

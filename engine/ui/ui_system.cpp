@@ -67,7 +67,8 @@ UiSystem::LayoutParts UiSystem::layoutPartsOf(const Object& object) {
     LayoutParts parts;
     for (const auto& c : object.components()) {
         if (c->isDestroying()) continue;
-        const std::type_info& type = typeid(*c);
+        const Component& component = *c;
+        const std::type_info& type = typeid(component);
         if (type == typeid(RectTransform) && !parts.rect)
             parts.rect = static_cast<RectTransform*>(c.get());
         else if (type == typeid(Canvas) && !parts.canvas)

@@ -242,3 +242,22 @@ TEST_F(UiEvents, ChangingTheButtonsTargetMovesTheTint) {
     EXPECT_EQ(own.tint(), (Color{1, 1, 1, 1}));
     EXPECT_EQ(icon.tint(), button.colors().disabled);
 }
+
+TEST(UiSystemAttach, TakesInCanvasesThatExistedBefore) {
+    UiSystem ui({540, 960});
+    Scene scene;
+    Object& root = scene.createObject("Canvas");
+    root.addComponent<Canvas>();
+    Object& hidden = scene.createObject("Hidden");
+    hidden.addComponent<Canvas>();
+    hidden.setActive(false);
+    Object& box = scene.createObject("Box", &root);
+    box.addComponent<RectTransform>();
+    box.addComponent<Image>();
+    EXPECT_TRUE(ui.buildDrawLists({540, 960}).empty()) << "not attached yet";
+    ui.attach(scene);
+    EXPECT_EQ(ui.buildDrawLists({540, 960}).size(), 1u);
+    EXPECT_EQ(ui.raycast({270, 480}), &box);
+    hidden.setActive(true);
+    EXPECT_EQ(ui.buildDrawLists({540, 960}).size(), 2u) << "enabled later, registered then";
+}

@@ -1,5 +1,8 @@
 #include "engine/runtime/engine.h"
 
+#include "engine/audio/audio_components.h"
+#include "engine/ui/ui_components.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -21,6 +24,16 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
     m_scene->setService<Display>(m_display.get());
     m_scene->setService<Engine>(this);
     m_tweens = std::make_unique<Tweens>(*m_scene);
+
+    m_ui = std::make_unique<UiSystem>(m_display->size());
+    m_ui->attach(*m_scene);
+    m_ui->setResources(&m_resources);
+    registerUiComponents(m_registry);
+
+    m_audio = std::make_unique<AudioSystem>(AudioSystem::openBackend(m_display->headless()));
+    m_audio->attach(*m_scene);
+    m_audio->setResources(&m_resources);
+    registerAudioComponents(m_registry);
 }
 
 Engine::~Engine() {
@@ -57,6 +70,8 @@ void Engine::readInput() {
     double now = m_scene->time().realtimeSinceStartup();
     if (!m_display->pollEvents(m_pointer, now)) m_running = false;
     if (m_script) m_script->applyDue(m_pointer, now);
+    m_audio->update(m_scene->time().unscaledDeltaTime());
+    m_ui->processPointer(m_pointer);
 }
 
 void Engine::paceFrame() {

@@ -2,6 +2,7 @@
 // The engine: owns the scene and every subsystem, and runs one frame in a fixed order.
 // Nothing else runs a frame; `frame()` reads top to bottom in that order.
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "engine/io/component_registry.h"
 #include "engine/io/file_system.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/display.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/scripted_input.h"
+#include "engine/ui/ui_system.h"
 
 #include <chrono>
 #include <cstdint>
@@ -45,6 +47,8 @@ public:
     ComponentRegistry& registry() { return m_registry; }
     TemplateLibrary& templates() { return m_templates; }
     Preferences& preferences() { return *m_preferences; }
+    UiSystem& ui() { return *m_ui; }
+    AudioSystem& audio() { return *m_audio; }
     Display& display() { return *m_display; }
     const Pointer& pointer() const { return m_pointer; }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
@@ -73,6 +77,8 @@ private:
     bool m_firstFrame = true;
     // Subsystems outlive the scene's objects: their onDestroy may still reach them.
     std::unique_ptr<Tweens> m_tweens;
+    std::unique_ptr<UiSystem> m_ui;
+    std::unique_ptr<AudioSystem> m_audio;
     // Declared last so it goes first: components' onDestroy may still reach the subsystems above.
     std::unique_ptr<Scene> m_scene;
 };

@@ -1,0 +1,71 @@
+#pragma once
+// World-space collision shapes and the geometry on them: bounds, overlap tests and the penetration
+// of a capsule into another shape (what the character controller resolves). Boxes are oriented;
+// spheres are capsules whose segment has no length.
+
+#include "engine/core/math.h"
+
+#include <optional>
+
+namespace engine {
+
+class Transform;
+
+// World placement of an object as translation, rotation and per-axis scale (the scales multiplied up
+// the chain, exact without rotated non-uniform parents).
+struct Pose {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+
+    Vec3 apply(const Vec3& local) const { return position + rotation * (scale * local); }
+    // This pose seen as the parent of `child`.
+    Pose compose(const Pose& child) const { return {apply(child.position), rotation * child.rotation, scale * child.scale}; }
+};
+
+Pose worldPose(const Transform& transform);
+
+struct Aabb {
+    Vec3 min{0, 0, 0};
+    Vec3 max{0, 0, 0};
+
+    bool overlaps(const Aabb& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+               min.z <= o.max.z && o.min.z <= max.z;
+    }
+    Aabb expanded(float margin) const { return {min - Vec3(margin), max + Vec3(margin)}; }
+    bool finite() const;
+};
+
+struct WorldShape {
+    enum class Kind : unsigned char { Box, Capsule };
+    Kind kind = Kind::Capsule;
+    // Box: centre, orientation and half extents.
+    Vec3 center{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 halfExtents{0, 0, 0};
+    // Capsule (a sphere when a == b): the core segment and the radius around it.
+    Vec3 a{0, 0, 0};
+    Vec3 b{0, 0, 0};
+    float radius = 0;
+
+    static WorldShape box(const Vec3& center, const Quat& rotation, const Vec3& halfExtents);
+    static WorldShape capsule(const Vec3& a, const Vec3& b, float radius);
+    Aabb bounds() const;
+};
+
+bool overlaps(const WorldShape& s, const WorldShape& t);
+
+// How deep a capsule sits in a shape: `normal` points out of the shape towards the capsule, moving
+// the capsule by normal * depth separates them; `point` is the deepest point on the shape's surface.
+struct Penetration {
+    Vec3 normal{0, 1, 0};
+    float depth = 0;
+    Vec3 point{0, 0, 0};
+};
+std::optional<Penetration> capsulePenetration(const Vec3& a, const Vec3& b, float radius, const WorldShape& other);
+
+// Closest points between segments p0-p1 and q0-q1, as parameters along each.
+void closestSegmentParams(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, float& s, float& t);
+
+} // namespace engine

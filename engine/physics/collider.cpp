@@ -21,7 +21,8 @@ void Collider::onEnable() {
     if (auto* world = scene().service<PhysicsWorld>())
         world->add(*this);
     else
-        log::tracef("Collider on \"", object().path(), "\": no PhysicsWorld in the scene, it takes part in nothing");
+        log::tracef("Collider on \"", object().path(),
+                    "\": no PhysicsWorld in the scene, it takes part in nothing");
 }
 
 void Collider::onDisable() {
@@ -43,7 +44,8 @@ WorldShape CapsuleCollider::shapeAt(const Pose& pose) const {
     return capsuleShape(pose, center(), m_radius, m_height, m_direction);
 }
 
-WorldShape capsuleShape(const Pose& pose, const Vec3& center, float radius, float height, Axis axis, bool upright) {
+WorldShape capsuleShape(const Pose& pose, const Vec3& center, float radius, float height, Axis axis,
+                        bool upright) {
     int along = static_cast<int>(axis);
     Vec3 s = glm::abs(pose.scale);
     float across = std::max(s[(along + 1) % 3], s[(along + 2) % 3]);

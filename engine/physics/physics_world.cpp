@@ -253,7 +253,8 @@ void PhysicsWorld::forEachCandidate(const Aabb& region, Visit&& visit) {
         once(i);
 }
 
-void PhysicsWorld::querySolids(const Aabb& region, int layer, const Object* ownBody, std::vector<SolidHit>& out) {
+void PhysicsWorld::querySolids(const Aabb& region, int layer, const Object* ownBody,
+                               std::vector<SolidHit>& out) {
     out.clear();
     forEachCandidate(region, [&](std::uint32_t i) {
         Slot& s = m_slots[i];

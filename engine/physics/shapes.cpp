@@ -104,8 +104,8 @@ float segmentBoxDistanceSq(const Vec3& a, const Vec3& b, const WorldShape& box, 
     return d2;
 }
 
-float segmentSegmentDistanceSq(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3* pc = nullptr,
-                               Vec3* qc = nullptr) {
+float segmentSegmentDistanceSq(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1,
+                               Vec3* pc = nullptr, Vec3* qc = nullptr) {
     float s = 0, t = 0;
     closestSegmentParams(p0, p1, q0, q1, s, t);
     Vec3 c1 = p0 + (p1 - p0) * s, c2 = q0 + (q1 - q0) * t;
@@ -161,7 +161,8 @@ Aabb WorldShape::bounds() const {
     return {center - extent, center + extent};
 }
 
-void closestSegmentParams(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, float& s, float& t) {
+void closestSegmentParams(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, float& s,
+                          float& t) {
     Vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
     float a = dot3(d1, d1), e = dot3(d2, d2), f = dot3(d2, r);
     s = t = 0;
@@ -199,7 +200,8 @@ bool overlaps(const WorldShape& s, const WorldShape& t) {
     return boxesOverlap(s, t);
 }
 
-std::optional<Penetration> capsulePenetration(const Vec3& a, const Vec3& b, float radius, const WorldShape& other) {
+std::optional<Penetration> capsulePenetration(const Vec3& a, const Vec3& b, float radius,
+                                              const WorldShape& other) {
     Penetration result;
     if (other.kind == WorldShape::Kind::Capsule) {
         Vec3 pc, qc;

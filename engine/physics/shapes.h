@@ -20,7 +20,9 @@ struct Pose {
 
     Vec3 apply(const Vec3& local) const { return position + rotation * (scale * local); }
     // This pose seen as the parent of `child`.
-    Pose compose(const Pose& child) const { return {apply(child.position), rotation * child.rotation, scale * child.scale}; }
+    Pose compose(const Pose& child) const {
+        return {apply(child.position), rotation * child.rotation, scale * child.scale};
+    }
 };
 
 Pose worldPose(const Transform& transform);
@@ -63,7 +65,8 @@ struct Penetration {
     float depth = 0;
     Vec3 point{0, 0, 0};
 };
-std::optional<Penetration> capsulePenetration(const Vec3& a, const Vec3& b, float radius, const WorldShape& other);
+std::optional<Penetration> capsulePenetration(const Vec3& a, const Vec3& b, float radius,
+                                              const WorldShape& other);
 
 // Closest points between segments p0-p1 and q0-q1, as parameters along each.
 void closestSegmentParams(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, float& s, float& t);

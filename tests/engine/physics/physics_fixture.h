@@ -16,8 +16,12 @@ namespace test {
 
 struct TriggerLog : engine::Component {
     std::vector<std::string> events; // "enter other" / "exit other"
-    void onTriggerEnter(engine::Collider& other) override { events.push_back("enter " + other.object().name()); }
-    void onTriggerExit(engine::Collider& other) override { events.push_back("exit " + other.object().name()); }
+    void onTriggerEnter(engine::Collider& other) override {
+        events.push_back("enter " + other.object().name());
+    }
+    void onTriggerExit(engine::Collider& other) override {
+        events.push_back("exit " + other.object().name());
+    }
     int count(const std::string& event) const {
         int n = 0;
         for (const auto& e : events)
@@ -40,7 +44,8 @@ protected:
         scene.destroyPending();
     }
 
-    engine::Object& box(const std::string& name, const engine::Vec3& at, const engine::Vec3& size, bool trigger) {
+    engine::Object& box(const std::string& name, const engine::Vec3& at, const engine::Vec3& size,
+                        bool trigger) {
         engine::Object& o = scene.createObject(name);
         o.transform().setPosition(at);
         auto& c = o.addComponent<engine::BoxCollider>();

@@ -190,9 +190,15 @@ struct Reactor : Component {
     explicit Reactor(Act a) : act(a) {}
     void onTriggerEnter(Collider&) override {
         switch (act) {
-        case Act::Hide: object().setActive(false); break;
-        case Act::DestroyNow: scene().destroyImmediate(&object()); break;
-        case Act::DestroyLater: scene().destroy(&object()); break;
+        case Act::Hide:
+            object().setActive(false);
+            break;
+        case Act::DestroyNow:
+            scene().destroyImmediate(&object());
+            break;
+        case Act::DestroyLater:
+            scene().destroy(&object());
+            break;
         case Act::Spawn: {
             Object& o = scene().createObject("spawned");
             o.transform().setPosition(transform().position());
@@ -205,7 +211,8 @@ struct Reactor : Component {
 };
 
 TEST_F(Triggers, CallbacksMayHideDestroyAndAddPieces) {
-    for (auto act : {Reactor::Act::Hide, Reactor::Act::DestroyNow, Reactor::Act::DestroyLater, Reactor::Act::Spawn}) {
+    for (auto act :
+         {Reactor::Act::Hide, Reactor::Act::DestroyNow, Reactor::Act::DestroyLater, Reactor::Act::Spawn}) {
         SCOPED_TRACE(static_cast<int>(act));
         scene.clear();
         Object& piece = box("piece", {0, 0.5f, 0}, {1, 1, 1}, true);
@@ -222,7 +229,8 @@ TEST_F(Triggers, CallbacksMayHideDestroyAndAddPieces) {
         if (act == Reactor::Act::Spawn) {
             Object* spawned = scene.find("spawned");
             ASSERT_NE(spawned, nullptr);
-            EXPECT_EQ(spawned->getComponent<TriggerLog>()->events, (std::vector<std::string>{"enter runner"}));
+            EXPECT_EQ(spawned->getComponent<TriggerLog>()->events,
+                      (std::vector<std::string>{"enter runner"}));
         }
         if (act == Reactor::Act::Hide) {
             EXPECT_EQ(runnerLog.count("exit piece"), 1);

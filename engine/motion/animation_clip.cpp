@@ -95,7 +95,25 @@ Vec4 AnimationCurve::sample(float time) const {
     if (property == AnimatedProperty::Active) return values[prev];
     float span = times[next] - times[prev];
     float w = span > 0 ? (time - times[prev]) / span : 1.0f;
+    if (property == AnimatedProperty::LocalRotation && prev < arcs.size()) {
+        const Vec3& arc = arcs[prev]; // (angle, cos, 1 / sin)
+        if (arc.x < 1e-3f) return glm::normalize(values[prev] + (values[next] - values[prev]) * w);
+        // sin((1 - w)θ) = sinθ cos(wθ) - cosθ sin(wθ)
+        float s = std::sin(w * arc.x), c = std::cos(w * arc.x);
+        return values[prev] * (c - arc.y * s * arc.z) + values[next] * (s * arc.z);
+    }
     return blendAnimated(property, values[prev], values[next], w);
+}
+
+void AnimationCurve::prepare() {
+    arcs.clear();
+    if (property != AnimatedProperty::LocalRotation) return;
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+        float cosine = std::clamp(glm::dot(values[i], values[i + 1]), -1.0f, 1.0f);
+        float angle = std::acos(cosine);
+        float sine = std::sin(angle);
+        arcs.emplace_back(angle, cosine, sine > 1e-6f ? 1.0f / sine : 0.0f);
+    }
 }
 
 Vec4 blendAnimated(AnimatedProperty property, const Vec4& a, const Vec4& b, float weight) {
@@ -111,8 +129,10 @@ Vec4 blendAnimated(AnimatedProperty property, const Vec4& a, const Vec4& b, floa
 
 AnimationClip::AnimationClip(std::string name, float length, bool loop, std::vector<AnimationCurve> curves)
     : m_name(std::move(name)), m_length(length), m_loop(loop), m_curves(std::move(curves)) {
-    for (const auto& c : m_curves)
+    for (auto& c : m_curves) {
         if (!c.times.empty()) m_length = std::max(m_length, c.times.back());
+        c.prepare();
+    }
     if (!std::isfinite(m_length) || m_length < 0) m_length = 0;
 }
 

@@ -22,8 +22,12 @@ struct AnimationCurve {
     std::vector<float> times; // ascending
     // Position and scale in xyz; rotation as a quaternion (x, y, z, w); active as x (0 or 1).
     std::vector<Vec4> values;
+    // For rotations, per pair of neighbouring keys: the angle between them, its cosine and
+    // 1 / its sine, so sampling needs no inverse cosine (filled by prepare(); optional).
+    std::vector<Vec3> arcs;
 
     Vec4 sample(float time) const;
+    void prepare();
 };
 
 class AnimationClip {

@@ -17,9 +17,15 @@ public:
     enum CollisionFlags : std::uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };
 
     float height() const { return m_height; }
-    void setHeight(float height) { m_height = height; }
+    void setHeight(float height) {
+        m_height = height;
+        shapeChanged();
+    }
     float radius() const { return m_radius; }
-    void setRadius(float radius) { m_radius = radius; }
+    void setRadius(float radius) {
+        m_radius = radius;
+        shapeChanged();
+    }
     // Steepest ground it stands on, in degrees from level; steeper surfaces are walls.
     float slopeLimit() const { return m_slopeLimit; }
     void setSlopeLimit(float degrees) { m_slopeLimit = degrees; }

@@ -22,7 +22,10 @@ public:
     void setTrigger(bool trigger) { m_isTrigger = trigger; }
     // In the object's local space.
     const Vec3& center() const { return m_center; }
-    void setCenter(const Vec3& center) { m_center = center; }
+    void setCenter(const Vec3& center) {
+        m_center = center;
+        shapeChanged();
+    }
 
     // The shape where the object stands now, and its world bounds.
     WorldShape worldShape() const;
@@ -35,7 +38,12 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // Counts changes of the shape's own parameters, so the world rebuilds a shape only when its
+    // placement or its parameters changed.
+    std::uint32_t shapeVersion() const { return m_shapeVersion; }
+
 protected:
+    void shapeChanged() { ++m_shapeVersion; }
     // The world this collider is registered with; none while disabled or without a world.
     PhysicsWorld* world() const { return m_world; }
 
@@ -45,12 +53,16 @@ private:
     Vec3 m_center{0, 0, 0};
     PhysicsWorld* m_world = nullptr;
     std::uint32_t m_slot = 0;
+    std::uint32_t m_shapeVersion = 0;
 };
 
 class BoxCollider : public Collider {
 public:
     const Vec3& size() const { return m_size; }
-    void setSize(const Vec3& size) { m_size = size; }
+    void setSize(const Vec3& size) {
+        m_size = size;
+        shapeChanged();
+    }
     WorldShape shapeAt(const Pose& pose) const override;
 
 private:
@@ -60,7 +72,10 @@ private:
 class SphereCollider : public Collider {
 public:
     float radius() const { return m_radius; }
-    void setRadius(float radius) { m_radius = radius; }
+    void setRadius(float radius) {
+        m_radius = radius;
+        shapeChanged();
+    }
     WorldShape shapeAt(const Pose& pose) const override;
 
 private:
@@ -72,12 +87,21 @@ enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
 class CapsuleCollider : public Collider {
 public:
     float radius() const { return m_radius; }
-    void setRadius(float radius) { m_radius = radius; }
+    void setRadius(float radius) {
+        m_radius = radius;
+        shapeChanged();
+    }
     // End to end, the caps included; never less than twice the radius in effect.
     float height() const { return m_height; }
-    void setHeight(float height) { m_height = height; }
+    void setHeight(float height) {
+        m_height = height;
+        shapeChanged();
+    }
     Axis direction() const { return m_direction; }
-    void setDirection(Axis axis) { m_direction = axis; }
+    void setDirection(Axis axis) {
+        m_direction = axis;
+        shapeChanged();
+    }
     WorldShape shapeAt(const Pose& pose) const override;
 
 private:

@@ -19,12 +19,18 @@ bool validLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::kLayerCount;
 }
 
+// The parent's transform through the object, which is inline (this walk is the hot path).
+const Transform* parentOf(const Transform& t) {
+    const Object* p = t.object().parent();
+    return p ? &p->transform() : nullptr;
+}
+
 // The world pose of a transform and a hash of its chain of parents, so a re-parented collider is
 // noticed without a hook in the transform.
 Pose chainPose(const Transform& transform, std::uint64_t& chainHash) {
     Pose pose{transform.localPosition(), transform.localRotation(), transform.localScale()};
     std::uint64_t h = 1469598103934665603ull;
-    for (const Transform* t = transform.parent(); t; t = t->parent()) {
+    for (const Transform* t = parentOf(transform); t; t = parentOf(*t)) {
         pose = Pose{t->localPosition(), t->localRotation(), t->localScale()}.compose(pose);
         h = (h ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
     }
@@ -171,9 +177,16 @@ void PhysicsWorld::refreshSlot(Slot& slot) {
         slot.chainHash = chain;
         slot.bodyVersion = m_bodyVersion;
     }
-    slot.shape = c.shapeAt(pose);
-    slot.box = slot.shape.bounds();
-    slot.valid = slot.box.finite();
+    bool moved = pose.position != slot.pose.position || pose.rotation != slot.pose.rotation ||
+                 pose.scale != slot.pose.scale;
+    if (moved || !slot.built || slot.shapeVersion != c.shapeVersion()) {
+        slot.pose = pose;
+        slot.shapeVersion = c.shapeVersion();
+        slot.built = true;
+        slot.shape = c.shapeAt(pose);
+        slot.box = slot.shape.bounds();
+        slot.valid = slot.box.finite();
+    }
     slot.trigger = c.isTrigger();
     slot.layer = slot.object->layer();
 }

@@ -85,6 +85,9 @@ private:
         int layer = 0;
         bool trigger = false;
         bool valid = false;
+        bool built = false;
+        std::uint32_t shapeVersion = 0;
+        Pose pose; // where the shape below was built
         WorldShape shape;
         Aabb box;
     };

@@ -1,6 +1,6 @@
 #include "engine/physics/shapes.h"
 
-#include "engine/core/transform.h"
+#include "engine/core/object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,17 +117,22 @@ float segmentSegmentDistanceSq(const Vec3& p0, const Vec3& p1, const Vec3& q0, c
 
 } // namespace
 
+namespace {
+const Transform* parentOf(const Transform& t) {
+    const Object* p = t.object().parent();
+    return p ? &p->transform() : nullptr;
+}
+} // namespace
+
 Pose worldPose(const Transform& transform) {
     Pose pose{transform.localPosition(), transform.localRotation(), transform.localScale()};
-    for (const Transform* t = transform.parent(); t; t = t->parent())
+    for (const Transform* t = parentOf(transform); t; t = parentOf(*t))
         pose = Pose{t->localPosition(), t->localRotation(), t->localScale()}.compose(pose);
     return pose;
 }
 
 bool Aabb::finite() const {
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(min[i]) || !std::isfinite(max[i])) return false;
-    return true;
+    return std::isfinite(min.x + min.y + min.z + max.x + max.y + max.z);
 }
 
 WorldShape WorldShape::box(const Vec3& center, const Quat& rotation, const Vec3& halfExtents) {
@@ -154,6 +159,8 @@ Aabb WorldShape::bounds() const {
         Vec3 r(radius);
         return {glm::min(a, b) - r, glm::max(a, b) + r};
     }
+    if (rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f)
+        return {center - halfExtents, center + halfExtents};
     glm::mat3 m = glm::mat3_cast(rotation);
     Vec3 extent(0);
     for (int axis = 0; axis < 3; ++axis)

@@ -18,10 +18,18 @@ struct Pose {
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1, 1, 1};
 
-    Vec3 apply(const Vec3& local) const { return position + rotation * (scale * local); }
+    // Course pieces mostly stand unturned: skipping the quaternion products then is exact.
+    bool unrotated() const {
+        return rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f;
+    }
+    Vec3 apply(const Vec3& local) const {
+        return unrotated() ? position + scale * local : position + rotation * (scale * local);
+    }
     // This pose seen as the parent of `child`.
     Pose compose(const Pose& child) const {
-        return {apply(child.position), rotation * child.rotation, scale * child.scale};
+        if (unrotated()) return {position + scale * child.position, child.rotation, scale * child.scale};
+        return {position + rotation * (scale * child.position), rotation * child.rotation,
+                scale * child.scale};
     }
 };
 
@@ -36,6 +44,7 @@ struct Aabb {
                min.z <= o.max.z && o.min.z <= max.z;
     }
     Aabb expanded(float margin) const { return {min - Vec3(margin), max + Vec3(margin)}; }
+    // No infinity or NaN in it (their sum is not finite either; nor is an overflowing one).
     bool finite() const;
 };
 

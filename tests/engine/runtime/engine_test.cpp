@@ -3,7 +3,6 @@
 #include "engine/runtime/engine.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "engine/runtime/engine.h"
 
 #include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 

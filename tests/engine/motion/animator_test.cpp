@@ -275,3 +275,31 @@ TEST(AnimationSystemAssets, LoadsControllersAndClipsByPathOnce) {
 }
 
 } // namespace
+
+#include "engine/io/component_registry.h"
+#include "engine/motion/animation_components.h"
+
+namespace {
+
+TEST(AnimationComponents, TemplateNamesTheControllerAndSpeed) {
+    ComponentRegistry registry;
+    registerAnimationComponents(registry);
+    const ComponentType* type = registry.find("Animator");
+    ASSERT_NE(type, nullptr);
+    Scene scene;
+    Object& o = scene.createObject("npc");
+    o.setActive(false); // as a template copy is made: fields first, then enabled
+    Component& c = type->addTo(o);
+    Json fields = Json::parse(R"({"controller": "Npc/npc", "speed": 2})");
+    for (const auto& [name, value] : fields.items()) {
+        FieldValue field;
+        std::string error;
+        ASSERT_TRUE(type->field(name)->decode(value, field, error)) << error;
+        field.apply(c, {});
+    }
+    auto& animator = static_cast<Animator&>(c);
+    EXPECT_EQ(animator.controllerPath(), "Npc/npc");
+    EXPECT_FLOAT_EQ(animator.speed(), 2);
+}
+
+} // namespace

@@ -14,7 +14,8 @@ namespace {
 constexpr const char* kGameName = "FrogRun";
 
 std::string prepareDataFolder(const app::Options& options) {
-    std::string folder = options.dataDir.empty() ? engine::defaultDataFolder(kGameName, kGameName) : options.dataDir;
+    std::string folder =
+        options.dataDir.empty() ? engine::defaultDataFolder(kGameName, kGameName) : options.dataDir;
     if (folder.empty()) folder = ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -24,8 +25,8 @@ std::string prepareDataFolder(const app::Options& options) {
 
 bool shouldStop(const engine::Engine& engine, const app::Options& options, long frames) {
     if (options.frames && frames >= *options.frames) return true;
-    if (options.seconds && const_cast<engine::Engine&>(engine).scene().time().realtimeSinceStartup() >=
-                               *options.seconds - 1e-9)
+    if (options.seconds &&
+        const_cast<engine::Engine&>(engine).scene().time().realtimeSinceStartup() >= *options.seconds - 1e-9)
         return true;
     return false;
 }

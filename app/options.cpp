@@ -39,81 +39,98 @@ struct Flag {
 
 const std::map<std::string, Flag>& flags() {
     static const std::map<std::string, Flag> table = {
-        {"--help", {nullptr, "print this text and exit", [](Options& o, const std::string&) {
-                        o.help = true;
-                        return std::string();
-                    }}},
-        {"--headless", {nullptr, "no window and no audio device; a virtual 540 x 960 screen",
-                        [](Options& o, const std::string&) {
-                            o.headless = true;
-                            return std::string();
-                        }}},
-        {"--seconds", {"S", "stop after S seconds of real time since launch",
-                       [](Options& o, const std::string& v) {
-                           auto n = toNumber(v);
-                           if (!n || *n < 0) return std::string("--seconds wants a number of seconds, 0 or more");
-                           o.seconds = *n;
-                           return std::string();
-                       }}},
-        {"--frames", {"N", "stop after N frames", [](Options& o, const std::string& v) {
-                          auto n = toWhole(v);
-                          if (!n || *n < 0) return std::string("--frames wants a whole number, 0 or more");
-                          o.frames = *n;
-                          return std::string();
-                      }}},
-        {"--dt", {"S", "frame time of headless runs in seconds (default 1/60)",
-                  [](Options& o, const std::string& v) {
-                      auto n = toNumber(v);
-                      if (!n || *n <= 0 || *n > 1) return std::string("--dt wants seconds above 0, at most 1");
-                      o.dt = *n;
-                      return std::string();
-                  }}},
-        {"--seed", {"N", "seed of the random generator (default 1)", [](Options& o, const std::string& v) {
-                        auto n = toWhole(v);
-                        if (!n || *n < 0 || *n > 4294967295L)
-                            return std::string("--seed wants a whole number from 0 to 4294967295");
-                        o.seed = static_cast<std::uint32_t>(*n);
-                        return std::string();
-                    }}},
-        {"--data-dir", {"DIR", "folder for the saved record, log and analytics (default: the user's "
-                                "preference folder)",
-                        [](Options& o, const std::string& v) {
-                            if (v.empty()) return std::string("--data-dir wants a folder");
-                            o.dataDir = v;
-                            return std::string();
-                        }}},
-        {"--assets", {"DIR", "overlay resource folder, searched before the packaged assets",
-                      [](Options& o, const std::string& v) {
-                          if (v.empty()) return std::string("--assets wants a folder");
-                          o.assetsDir = v;
-                          return std::string();
-                      }}},
-        {"--input", {"FILE", "scripted pointer events (JSON) to play instead of a person",
-                     [](Options& o, const std::string& v) {
-                         if (v.empty()) return std::string("--input wants a file");
-                         o.inputFile = v;
-                         return std::string();
-                     }}},
-        {"--log", {"FILE", "log file (default: frogrun.log in the data folder)",
-                   [](Options& o, const std::string& v) {
-                       if (v.empty()) return std::string("--log wants a file");
-                       o.logFile = v;
-                       return std::string();
-                   }}},
-        {"--screenshot", {"FILE", "write a PNG of the screen at the time given by the next --at",
-                          [](Options& o, const std::string& v) {
-                              if (v.empty()) return std::string("--screenshot wants a file");
-                              o.screenshots.push_back({v, -1});
-                              return std::string();
-                          }}},
-        {"--at", {"S", "game time in seconds of the --screenshot before it", [](Options& o, const std::string& v) {
-                      auto n = toNumber(v);
-                      if (!n || *n < 0) return std::string("--at wants a number of seconds, 0 or more");
-                      if (o.screenshots.empty() || o.screenshots.back().at >= 0)
-                          return std::string("--at must follow a --screenshot");
-                      o.screenshots.back().at = *n;
-                      return std::string();
-                  }}},
+        {"--help",
+         {nullptr, "print this text and exit",
+          [](Options& o, const std::string&) {
+              o.help = true;
+              return std::string();
+          }}},
+        {"--headless",
+         {nullptr, "no window and no audio device; a virtual 540 x 960 screen",
+          [](Options& o, const std::string&) {
+              o.headless = true;
+              return std::string();
+          }}},
+        {"--seconds",
+         {"S", "stop after S seconds of real time since launch",
+          [](Options& o, const std::string& v) {
+              auto n = toNumber(v);
+              if (!n || *n < 0) return std::string("--seconds wants a number of seconds, 0 or more");
+              o.seconds = *n;
+              return std::string();
+          }}},
+        {"--frames",
+         {"N", "stop after N frames",
+          [](Options& o, const std::string& v) {
+              auto n = toWhole(v);
+              if (!n || *n < 0) return std::string("--frames wants a whole number, 0 or more");
+              o.frames = *n;
+              return std::string();
+          }}},
+        {"--dt",
+         {"S", "frame time of headless runs in seconds (default 1/60)",
+          [](Options& o, const std::string& v) {
+              auto n = toNumber(v);
+              if (!n || *n <= 0 || *n > 1) return std::string("--dt wants seconds above 0, at most 1");
+              o.dt = *n;
+              return std::string();
+          }}},
+        {"--seed",
+         {"N", "seed of the random generator (default 1)",
+          [](Options& o, const std::string& v) {
+              auto n = toWhole(v);
+              if (!n || *n < 0 || *n > 4294967295L)
+                  return std::string("--seed wants a whole number from 0 to 4294967295");
+              o.seed = static_cast<std::uint32_t>(*n);
+              return std::string();
+          }}},
+        {"--data-dir",
+         {"DIR",
+          "folder for the saved record, log and analytics (default: the user's "
+          "preference folder)",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--data-dir wants a folder");
+              o.dataDir = v;
+              return std::string();
+          }}},
+        {"--assets",
+         {"DIR", "overlay resource folder, searched before the packaged assets",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--assets wants a folder");
+              o.assetsDir = v;
+              return std::string();
+          }}},
+        {"--input",
+         {"FILE", "scripted pointer events (JSON) to play instead of a person",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--input wants a file");
+              o.inputFile = v;
+              return std::string();
+          }}},
+        {"--log",
+         {"FILE", "log file (default: frogrun.log in the data folder)",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--log wants a file");
+              o.logFile = v;
+              return std::string();
+          }}},
+        {"--screenshot",
+         {"FILE", "write a PNG of the screen at the time given by the next --at",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--screenshot wants a file");
+              o.screenshots.push_back({v, -1});
+              return std::string();
+          }}},
+        {"--at",
+         {"S", "game time in seconds of the --screenshot before it",
+          [](Options& o, const std::string& v) {
+              auto n = toNumber(v);
+              if (!n || *n < 0) return std::string("--at wants a number of seconds, 0 or more");
+              if (o.screenshots.empty() || o.screenshots.back().at >= 0)
+                  return std::string("--at must follow a --screenshot");
+              o.screenshots.back().at = *n;
+              return std::string();
+          }}},
     };
     return table;
 }

@@ -2,11 +2,10 @@
 
 #include "engine/core/log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace engine {
@@ -32,7 +31,9 @@ const char* nameOf(PointerEvent::Type type) {
     return "move";
 }
 
-bool finiteNumber(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool finiteNumber(const nlohmann::json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
 
 } // namespace
 

@@ -10,15 +10,21 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
     m_scene->setService<Pointer>(&m_pointer);
     m_scene->setService<Display>(m_display.get());
     m_scene->setService<Engine>(this);
+    m_tweens = std::make_unique<Tweens>(*m_scene);
 }
 
-Engine::~Engine() { m_scene.reset(); }
+Engine::~Engine() {
+    m_scene->clear(); // every onDestroy runs while the subsystems still exist
+    m_scene.reset();
+}
 
 void Engine::frame() {
     m_scene->time().advance(nextFrameSeconds());
     readInput();
     m_scene->runPendingStarts();
     m_scene->runUpdates();
+    m_tweens->stepSequencesAndTimers();
+    m_tweens->stepTweens();
     m_scene->runLateUpdates();
     m_scene->destroyPending();
     m_display->present();

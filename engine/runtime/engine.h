@@ -3,6 +3,7 @@
 // Nothing else runs a frame; `frame()` reads top to bottom in that order.
 
 #include "engine/core/scene.h"
+#include "engine/motion/tweens.h"
 #include "engine/platform/display.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/scripted_input.h"
@@ -29,6 +30,7 @@ public:
     ~Engine();
 
     Scene& scene() { return *m_scene; }
+    Tweens& tweens() { return *m_tweens; }
     Display& display() { return *m_display; }
     const Pointer& pointer() const { return m_pointer; }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
@@ -50,6 +52,8 @@ private:
     bool m_running = true;
     std::chrono::steady_clock::time_point m_lastFrame;
     bool m_firstFrame = true;
+    // Subsystems outlive the scene's objects: their onDestroy may still reach them.
+    std::unique_ptr<Tweens> m_tweens;
     // Declared last so it goes first: components' onDestroy may still reach the subsystems above.
     std::unique_ptr<Scene> m_scene;
 };

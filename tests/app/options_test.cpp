@@ -7,9 +7,10 @@
 using app::parseOptions;
 
 TEST(Options, GoodFlagsAreRead) {
-    auto r = parseOptions({"--headless", "--seconds", "2.5", "--frames=30", "--dt", "0.02", "--seed", "7",
-                           "--data-dir", "/tmp/d", "--assets", "over", "--input", "in.json", "--log", "l.txt",
-                           "--screenshot", "a.png", "--at", "1", "--screenshot", "b.png", "--at", "3"});
+    auto r = parseOptions({"--headless", "--seconds", "2.5",          "--frames=30", "--dt",         "0.02",
+                           "--seed",     "7",         "--data-dir",   "/tmp/d",      "--assets",     "over",
+                           "--input",    "in.json",   "--log",        "l.txt",       "--screenshot", "a.png",
+                           "--at",       "1",         "--screenshot", "b.png",       "--at",         "3"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -53,7 +54,7 @@ TEST(Options, BadFlagsAreRefusedWithAReason) {
 
 TEST(Options, UsageListsEveryFlag) {
     std::string text = app::usage();
-    for (const char* flag : {"--headless", "--seconds", "--frames", "--dt", "--seed", "--data-dir", "--assets",
-                             "--input", "--log", "--screenshot", "--at"})
+    for (const char* flag : {"--headless", "--seconds", "--frames", "--dt", "--seed", "--data-dir",
+                             "--assets", "--input", "--log", "--screenshot", "--at"})
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
 }

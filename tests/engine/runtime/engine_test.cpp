@@ -3,7 +3,6 @@
 #include "engine/runtime/engine.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -14,7 +13,13 @@ namespace {
 std::vector<std::string> steps;
 
 struct Probe : Component {
-    void start() override { steps.push_back("start"); }
+    void start() override {
+        steps.push_back("start");
+        scene().service<Tweens>()->after(
+            0.0f, [] { steps.push_back("timer"); }, &object());
+        scene().service<Tweens>()->fromTo(
+            0.0f, 1.0f, 1.0f, [](float) { steps.push_back("tween"); }, &object());
+    }
     void update() override {
         const Pointer* p = scene().service<Pointer>();
         steps.push_back(p && p->wentDown() ? "update(down)" : "update");
@@ -42,8 +47,9 @@ TEST(Engine, FrameRunsItsStepsInOrder) {
     engine.frame();
     engine.scene().destroy(&o);
     engine.frame();
-    EXPECT_EQ(steps, (std::vector<std::string>{"start", "update(down)", "late", "present", "update", "late",
-                                               "destroy", "present"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"start", "update(down)", "timer", "tween", "late", "present",
+                                               "update", "late", "destroy", "present"}));
+    // The tween's owner was marked for destruction before the second frame, so it stopped silently.
 }
 
 TEST(Engine, FixedStepAdvancesGameAndRealTimeAlikeAndStopsWhenTheDisplayCloses) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/io/resources.h"
 #include "engine/motion/animator.h"
 
 #include <algorithm>
@@ -56,6 +57,10 @@ void AnimationSystem::step() {
         m_animators.erase(std::remove(m_animators.begin(), m_animators.end(), nullptr), m_animators.end());
         m_holes = false;
     }
+}
+
+void AnimationSystem::useResources(const Resources& resources) {
+    m_text = [&resources](std::string_view path) { return resources.text(path, ResourceKind::Json); };
 }
 
 std::shared_ptr<const AnimationClip> AnimationSystem::clip(std::string_view path) {

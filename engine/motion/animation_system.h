@@ -16,6 +16,7 @@
 namespace engine {
 
 class Animator;
+class Resources;
 class Scene;
 
 class AnimationSystem {
@@ -37,8 +38,10 @@ public:
     void remove(Animator& animator);
     std::size_t animatorCount() const;
 
-    // Where clip and controller texts come from (the resources, in the game).
+    // Where clip and controller texts come from: any source, or the game's resources (JSON
+    // resources by path), which must outlive this system.
     void setTextSource(TextSource source) { m_text = std::move(source); }
+    void useResources(const Resources& resources);
     // Loaded once per path and shared; none with an error line when missing or malformed.
     std::shared_ptr<const AnimationClip> clip(std::string_view path);
     std::shared_ptr<const AnimatorController> controller(std::string_view path);

@@ -2,13 +2,20 @@
 // speed, the clip information of layer 0, and the AnimationSystem's step.
 
 #include "engine/core/scene.h"
+#include "engine/io/component_registry.h"
+#include "engine/io/file_system.h"
+#include "engine/io/resources.h"
+#include "engine/motion/animation_components.h"
 #include "engine/motion/animation_system.h"
 #include "engine/motion/animator.h"
 #include "tests/support/log_capture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -276,9 +283,6 @@ TEST(AnimationSystemAssets, LoadsControllersAndClipsByPathOnce) {
 
 } // namespace
 
-#include "engine/io/component_registry.h"
-#include "engine/motion/animation_components.h"
-
 namespace {
 
 TEST(AnimationComponents, TemplateNamesTheControllerAndSpeed) {
@@ -300,6 +304,31 @@ TEST(AnimationComponents, TemplateNamesTheControllerAndSpeed) {
     auto& animator = static_cast<Animator&>(c);
     EXPECT_EQ(animator.controllerPath(), "Npc/npc");
     EXPECT_FLOAT_EQ(animator.speed(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnimationSystemAssets, LoadsFromTheResourcesFolder) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("frog_anim_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Npc");
+    std::ofstream(root / "Npc" / "npc.json") << R"({"states": [{"name": "Idle_1", "clip": "Npc/Idle_1"}]})";
+    std::ofstream(root / "Npc" / "Idle_1.json") << R"({"loop": true, "length": 2})";
+    PosixFileSystem files;
+    Resources resources(files, root.string());
+    Scene scene;
+    AnimationSystem system(scene);
+    system.useResources(resources);
+    auto controller = system.controller("Npc/npc");
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller->states()[0].clip);
+    EXPECT_FLOAT_EQ(controller->states()[0].clip->length(), 2);
+    test::LogCapture log;
+    EXPECT_FALSE(system.clip("../outside"));
+    EXPECT_FALSE(log.errors().empty());
+    fs::remove_all(root);
 }
 
 } // namespace

@@ -206,9 +206,13 @@ void PhysicsWorld::buildIndex() {
     float span = hi - lo;
     m_gridOrigin = lo;
     m_gridCell = std::max(m_cellSize, span / static_cast<float>(kMaxCells - 1));
-    auto cells = static_cast<std::uint32_t>(span / m_gridCell) + 1;
+    float cellCount = span / m_gridCell;
+    auto cells = std::isfinite(cellCount) ? std::min(static_cast<std::uint32_t>(cellCount) + 1, kMaxCells) : 1u;
     auto cellOf = [&](float z) {
-        return std::min(static_cast<std::uint32_t>((z - m_gridOrigin) / m_gridCell), cells - 1);
+        // Clamped as a float: a course spanning more than a float can hold must not overflow the cast.
+        float c = (z - m_gridOrigin) / m_gridCell;
+        if (!(c >= 0)) return 0u;
+        return c >= static_cast<float>(cells - 1) ? cells - 1 : static_cast<std::uint32_t>(c);
     };
     // Counting sort of slots into cells: counts, then offsets, then entries.
     m_cellStart.assign(cells + 1, 0);

@@ -257,6 +257,11 @@ TEST_F(Triggers, WorldMadeAfterTheCollidersTakesThemIn) {
 TEST_F(Triggers, BroadPhaseFindsTriggersAlongALongCourse) {
     box("road", {0, -0.5f, 500}, {10, 1, 1000}, false);
     box("faraway", {0, 0, 1e6f}, {1, 1, 1}, true);
+    // Placements no course has, which must neither crash the index nor hide the others.
+    box("edge of floats", {0, 0, 3e38f}, {1, 1, 1}, true);
+    box("other edge", {0, 0, -3e38f}, {1, 1, 1}, true);
+    box("nan", {0, std::nanf(""), 5}, {1, 1, 1}, true);
+    box("infinite", {0, 0, INFINITY}, {1, 1, 1}, true);
     std::vector<TriggerLog*> logs;
     for (int i = 0; i < 50; ++i)
         logs.push_back(&box("t" + std::to_string(i), {0, 0.5f, 2.0f + i * 3.0f}, {1, 1, 0.5f}, true)

@@ -19,25 +19,6 @@ bool validLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::kLayerCount;
 }
 
-// The parent's transform through the object, which is inline (this walk is the hot path).
-const Transform* parentOf(const Transform& t) {
-    const Object* p = t.object().parent();
-    return p ? &p->transform() : nullptr;
-}
-
-// The world pose of a transform and a hash of its chain of parents, so a re-parented collider is
-// noticed without a hook in the transform.
-Pose chainPose(const Transform& transform, std::uint64_t& chainHash) {
-    Pose pose{transform.localPosition(), transform.localRotation(), transform.localScale()};
-    std::uint64_t h = 1469598103934665603ull;
-    for (const Transform* t = parentOf(transform); t; t = parentOf(*t)) {
-        pose = Pose{t->localPosition(), t->localRotation(), t->localScale()}.compose(pose);
-        h = (h ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
-    }
-    chainHash = h;
-    return pose;
-}
-
 } // namespace
 
 std::size_t PhysicsWorld::PairHash::operator()(const PairKey& k) const {
@@ -171,7 +152,7 @@ Object* PhysicsWorld::findBody(Object& object) const {
 void PhysicsWorld::refreshSlot(Slot& slot) {
     Collider& c = *slot.collider;
     std::uint64_t chain = 0;
-    Pose pose = chainPose(c.transform(), chain);
+    Pose pose = worldPose(c.transform(), &chain);
     if (chain != slot.chainHash || slot.bodyVersion != m_bodyVersion) {
         slot.body = findBody(*slot.object);
         slot.chainHash = chain;
@@ -207,7 +188,8 @@ void PhysicsWorld::buildIndex() {
     m_gridOrigin = lo;
     m_gridCell = std::max(m_cellSize, span / static_cast<float>(kMaxCells - 1));
     float cellCount = span / m_gridCell;
-    auto cells = std::isfinite(cellCount) ? std::min(static_cast<std::uint32_t>(cellCount) + 1, kMaxCells) : 1u;
+    auto cells =
+        std::isfinite(cellCount) ? std::min(static_cast<std::uint32_t>(cellCount) + 1, kMaxCells) : 1u;
     auto cellOf = [&](float z) {
         // Clamped as a float: a course spanning more than a float can hold must not overflow the cast.
         float c = (z - m_gridOrigin) / m_gridCell;

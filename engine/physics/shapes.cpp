@@ -118,16 +118,21 @@ float segmentSegmentDistanceSq(const Vec3& p0, const Vec3& p1, const Vec3& q0, c
 } // namespace
 
 namespace {
+// Through the object, whose accessors are inline: this walk is the physics step's hot path.
 const Transform* parentOf(const Transform& t) {
     const Object* p = t.object().parent();
     return p ? &p->transform() : nullptr;
 }
 } // namespace
 
-Pose worldPose(const Transform& transform) {
+Pose worldPose(const Transform& transform, std::uint64_t* chainHash) {
     Pose pose{transform.localPosition(), transform.localRotation(), transform.localScale()};
-    for (const Transform* t = parentOf(transform); t; t = parentOf(*t))
+    std::uint64_t h = 1469598103934665603ull;
+    for (const Transform* t = parentOf(transform); t; t = parentOf(*t)) {
         pose = Pose{t->localPosition(), t->localRotation(), t->localScale()}.compose(pose);
+        h = (h ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
+    }
+    if (chainHash) *chainHash = h;
     return pose;
 }
 

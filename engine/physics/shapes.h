@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -33,7 +34,9 @@ struct Pose {
     }
 };
 
-Pose worldPose(const Transform& transform);
+// With `chainHash`, also a hash of the chain of parents, so a re-parented object is noticed
+// without a hook in the transform.
+Pose worldPose(const Transform& transform, std::uint64_t* chainHash = nullptr);
 
 struct Aabb {
     Vec3 min{0, 0, 0};

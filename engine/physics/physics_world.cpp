@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::uint32_t kMaxCells = 1u << 14;
 constexpr int kLargeSpanCells = 32;
+// Added or moved colliders tried one by one before the cells are built again.
+constexpr std::size_t kRebuildAfter = 48;
 
 bool validLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::kLayerCount;
@@ -26,7 +28,7 @@ std::size_t PhysicsWorld::PairHash::operator()(const PairKey& k) const {
     return std::hash<std::uintptr_t>()(a * 31u ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2)));
 }
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene) {
+PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_cellStart(2, 0) {
     m_layerMasks.fill(~0u);
     m_layerNames[0] = "Default";
     m_scene.setService<PhysicsWorld>(this);
@@ -127,6 +129,7 @@ void PhysicsWorld::remove(Collider& collider) {
     m_slots[index] = Slot{};
     m_freeSlots.push_back(index);
     m_unindexed.erase(std::remove(m_unindexed.begin(), m_unindexed.end(), index), m_unindexed.end());
+    m_moved.erase(std::remove(m_moved.begin(), m_moved.end(), index), m_moved.end());
     collider.m_world = nullptr;
 }
 
@@ -165,8 +168,13 @@ void PhysicsWorld::refreshSlot(Slot& slot) {
         slot.shapeVersion = c.shapeVersion();
         slot.built = true;
         slot.shape = c.shapeAt(pose);
+        Aabb before = slot.box;
         slot.box = slot.shape.bounds();
         slot.valid = slot.box.finite();
+        if (slot.inCells && !slot.moved && (before.min != slot.box.min || before.max != slot.box.max)) {
+            slot.moved = true;
+            m_moved.push_back(static_cast<std::uint32_t>(&slot - m_slots.data()));
+        }
     }
     slot.trigger = c.isTrigger();
     slot.layer = slot.object->layer();
@@ -174,7 +182,10 @@ void PhysicsWorld::refreshSlot(Slot& slot) {
 
 void PhysicsWorld::buildIndex() {
     m_unindexed.clear();
+    m_moved.clear();
     m_large.clear();
+    for (Slot& s : m_slots)
+        s.inCells = s.moved = false;
     float lo = INFINITY, hi = -INFINITY;
     for (const Slot& s : m_slots) {
         if (!s.collider || !s.valid) continue;
@@ -221,6 +232,7 @@ void PhysicsWorld::buildIndex() {
         if (c1 - c0 > kLargeSpanCells) continue;
         for (std::uint32_t c = c0; c <= c1; ++c)
             m_cellEntries[fill[c]++] = i;
+        m_slots[i].inCells = true;
     }
 }
 
@@ -249,6 +261,8 @@ void PhysicsWorld::forEachCandidate(const Aabb& region, Visit&& visit) {
     for (std::uint32_t i : m_large)
         once(i);
     for (std::uint32_t i : m_unindexed)
+        once(i);
+    for (std::uint32_t i : m_moved)
         once(i);
 }
 
@@ -309,7 +323,7 @@ void PhysicsWorld::detectTriggers() {
 
     for (Slot& s : m_slots)
         if (s.collider) refreshSlot(s);
-    buildIndex();
+    if (m_unindexed.size() + m_moved.size() > kRebuildAfter) buildIndex();
 
     for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
         Slot& s = m_slots[i];

@@ -86,6 +86,8 @@ private:
         bool trigger = false;
         bool valid = false;
         bool built = false;
+        bool inCells = false; // entered in the cells at the last build
+        bool moved = false;   // in m_moved: its bounds changed since that build
         std::uint32_t shapeVersion = 0;
         Pose pose; // where the shape below was built
         WorldShape shape;
@@ -125,11 +127,13 @@ private:
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_freeSlots;
     std::vector<std::uint32_t> m_unindexed; // added since the index was built
+    std::vector<std::uint32_t> m_moved;     // in the cells, but moved since the index was built
     std::vector<Body> m_bodies;
     std::uint32_t m_bodyVersion = 0;
 
     // Broad phase: slots bucketed by cells along z, compressed (offsets into one entry list);
-    // colliders spanning many cells are kept aside and tried against every query.
+    // colliders spanning many cells are kept aside and tried against every query, and so are those
+    // added or moved since the cells were built, until so many have that a rebuild pays.
     float m_cellSize = 4.0f;
     float m_gridOrigin = 0;
     float m_gridCell = 4.0f;

@@ -276,3 +276,26 @@ TEST_F(Triggers, BroadPhaseFindsTriggersAlongALongCourse) {
 }
 
 } // namespace
+
+namespace {
+
+// Enough pieces that the broad phase builds its cells; then one is carried elsewhere.
+TEST_F(Triggers, PieceMovedAfterTheIndexWasBuiltIsFoundWhereItIsNow) {
+    for (int i = 0; i < 60; ++i)
+        box("still", {4, 0.5f, i * 2.0f}, {1, 1, 1}, true);
+    Object& moved = box("moved", {0, 0.5f, 10}, {1, 1, 0.5f}, true);
+    auto& log = moved.addComponent<TriggerLog>();
+    Object& runner = capsuleBody("runner", {0, 0, 0});
+    frame();
+    moved.transform().setPosition({0, 0.5f, 40});
+    for (int i = 0; i < 300; ++i) {
+        runner.transform().translate({0, 0, 0.2f});
+        frame();
+        if (i == 60) {
+            EXPECT_TRUE(log.events.empty()) << "nothing left where it stood";
+        }
+    }
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter runner", "exit runner"}));
+}
+
+} // namespace

@@ -63,7 +63,7 @@ Resources::Resources(FileSystem& fs, std::string assetsFolder, std::string overl
 
 std::optional<std::string> Resources::locate(std::string_view path, ResourceKind kind) const {
     if (!resourcePathProblem(path).empty()) return std::nullopt;
-    for (const std::string* folder : {&m_overlay, &m_assets}) {
+    for (const std::string* folder : {&m_overlay, &m_assets, &m_generated}) {
         if (folder->empty()) continue;
         for (const std::string& extension : resourceExtensions(kind)) {
             std::string file = joinPath(*folder, std::string(path) + extension);

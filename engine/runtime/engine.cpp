@@ -6,7 +6,17 @@
 namespace engine {
 
 Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
-    : m_options(options), m_display(std::move(display)), m_scene(std::make_unique<Scene>(options.seed)) {
+    : m_options(options), m_resources(m_files, options.assetsFolder, options.overlayFolder),
+      m_templates(m_resources, m_registry),
+      m_preferences(
+          std::make_unique<Preferences>(m_files, options.dataFolder.empty() ? "." : options.dataFolder)),
+      m_display(std::move(display)), m_scene(std::make_unique<Scene>(options.seed)) {
+    m_resources.setGeneratedFolder(options.generatedFolder);
+    m_scene->setService<FileSystem>(&m_files);
+    m_scene->setService<Resources>(&m_resources);
+    m_scene->setService<ComponentRegistry>(&m_registry);
+    m_scene->setService<TemplateLibrary>(&m_templates);
+    m_scene->setService<Preferences>(m_preferences.get());
     m_scene->setService<Pointer>(&m_pointer);
     m_scene->setService<Display>(m_display.get());
     m_scene->setService<Engine>(this);

@@ -3,6 +3,11 @@
 // Nothing else runs a frame; `frame()` reads top to bottom in that order.
 
 #include "engine/core/scene.h"
+#include "engine/io/component_registry.h"
+#include "engine/io/file_system.h"
+#include "engine/io/object_template.h"
+#include "engine/io/preferences.h"
+#include "engine/io/resources.h"
 #include "engine/motion/tweens.h"
 #include "engine/platform/display.h"
 #include "engine/platform/pointer.h"
@@ -20,6 +25,10 @@ struct EngineOptions {
     bool fixedStep = true;
     double fixedDt = 1.0 / 60.0;
     std::uint32_t seed = 1;
+    std::string assetsFolder;    // packaged resources
+    std::string generatedFolder; // resources made by the build's tools
+    std::string overlayFolder;   // searched first; may be empty
+    std::string dataFolder;      // preferences and other per-user files
 };
 
 class Engine {
@@ -31,6 +40,11 @@ public:
 
     Scene& scene() { return *m_scene; }
     Tweens& tweens() { return *m_tweens; }
+    FileSystem& files() { return m_files; }
+    Resources& resources() { return m_resources; }
+    ComponentRegistry& registry() { return m_registry; }
+    TemplateLibrary& templates() { return m_templates; }
+    Preferences& preferences() { return *m_preferences; }
     Display& display() { return *m_display; }
     const Pointer& pointer() const { return m_pointer; }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
@@ -46,6 +60,11 @@ private:
     void paceFrame();
 
     EngineOptions m_options;
+    PosixFileSystem m_files;
+    Resources m_resources;
+    ComponentRegistry m_registry;
+    TemplateLibrary m_templates;
+    std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Display> m_display;
     Pointer m_pointer;
     std::optional<ScriptedInput> m_script;

@@ -30,16 +30,20 @@ TEST(Resources, PathsThatCouldLeaveTheFoldersAreRefused) {
     EXPECT_EQ(resourcePathProblem("Sound/diamond.v2"), "") << "dots inside a name are fine";
 }
 
-TEST(Resources, TheOverlayIsSearchedFirst) {
+TEST(Resources, TheOverlayIsSearchedFirstAndGeneratedAssetsLast) {
     test::TempFolder dir;
     dir.write("assets/Cfg/MappingTable.json", "packaged");
     dir.write("assets/UI/MainUI.json", "packaged ui");
     dir.write("overlay/Cfg/MappingTable.json", "overlay");
+    dir.write("generated/UI/MainUI.json", "generated ui");
+    dir.write("generated/Sound/win.wav", "RIFF");
     PosixFileSystem fs;
     Resources resources(fs, dir.file("assets"), dir.file("overlay"));
+    resources.setGeneratedFolder(dir.file("generated"));
     EXPECT_EQ(resources.text("Cfg/MappingTable", ResourceKind::Json), "overlay");
     EXPECT_EQ(resources.text("UI/MainUI", ResourceKind::Json), "packaged ui")
         << "falls through to the assets";
+    EXPECT_EQ(resources.locate("Sound/win", ResourceKind::Sound), dir.file("generated/Sound/win.wav"));
     resources.setOverlayFolder("");
     EXPECT_EQ(resources.text("Cfg/MappingTable", ResourceKind::Json), "packaged");
 }

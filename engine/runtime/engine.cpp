@@ -1,6 +1,8 @@
 #include "engine/runtime/engine.h"
 
 #include "engine/audio/audio_components.h"
+#include "engine/motion/animation_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/ui/ui_components.h"
 
 #include <algorithm>
@@ -25,6 +27,13 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
     m_scene->setService<Engine>(this);
     m_tweens = std::make_unique<Tweens>(*m_scene);
 
+    m_animation = std::make_unique<AnimationSystem>(*m_scene);
+    m_animation->useResources(m_resources);
+    registerAnimationComponents(m_registry);
+
+    m_physics = std::make_unique<PhysicsWorld>(*m_scene);
+    registerPhysicsComponents(m_registry);
+
     m_ui = std::make_unique<UiSystem>(m_display->size());
     m_ui->attach(*m_scene);
     m_ui->setResources(&m_resources);
@@ -48,6 +57,8 @@ void Engine::frame() {
     m_scene->runUpdates();
     m_tweens->stepSequencesAndTimers();
     m_tweens->stepTweens();
+    m_animation->step();
+    m_physics->detectTriggers();
     m_scene->runLateUpdates();
     m_scene->destroyPending();
     m_display->present();

@@ -9,7 +9,9 @@
 #include "engine/io/object_template.h"
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
+#include "engine/motion/animation_system.h"
 #include "engine/motion/tweens.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/display.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/scripted_input.h"
@@ -49,6 +51,8 @@ public:
     Preferences& preferences() { return *m_preferences; }
     UiSystem& ui() { return *m_ui; }
     AudioSystem& audio() { return *m_audio; }
+    AnimationSystem& animation() { return *m_animation; }
+    PhysicsWorld& physics() { return *m_physics; }
     Display& display() { return *m_display; }
     const Pointer& pointer() const { return m_pointer; }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
@@ -77,6 +81,8 @@ private:
     bool m_firstFrame = true;
     // Subsystems outlive the scene's objects: their onDestroy may still reach them.
     std::unique_ptr<Tweens> m_tweens;
+    std::unique_ptr<AnimationSystem> m_animation;
+    std::unique_ptr<PhysicsWorld> m_physics;
     std::unique_ptr<UiSystem> m_ui;
     std::unique_ptr<AudioSystem> m_audio;
     // Declared last so it goes first: components' onDestroy may still reach the subsystems above.

@@ -102,7 +102,7 @@ void BM_TableRowLookup(benchmark::State& state) {
     engine::Resources resources(fs, files.root);
     engine::Scene scene;
     scene.setService<engine::Resources>(&resources);
-    auto& tables = scene.createObject("TableDataMgr").addComponent<TableDataMgr>();
+    auto& tables = TableDataMgr::Instance(scene);
     tables.Init();
     int id = 0;
     for (auto _ : state) {

@@ -9,7 +9,7 @@ namespace game {
 void FullScreenAdGate::Show(Callback callBack) {
     _callback = std::move(callBack);
     std::uint64_t request = ++m_request;
-    auto answer = [this, request, alive = std::weak_ptr<const char>(lifeToken())](bool shown) {
+    auto answer = [this, request, alive = std::weak_ptr<char>(m_life)](bool shown) {
         if (alive.expired() || request != m_request || !_callback) return;
         Callback callback = std::move(_callback);
         _callback = nullptr;

@@ -3,17 +3,20 @@
 // is showing; without an ad source behind it, it reports success at once. Banners show nothing here:
 // the gate only remembers what was last asked of it.
 
-#include "engine/core/component.h"
 #include "game/ads/ad_services.h"
+#include "game/core/mono_singleton.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace game {
 
-class FullScreenAdGate : public engine::Component {
+class FullScreenAdGate {
 public:
+    virtual ~FullScreenAdGate() = default;
+
     using Callback = std::function<void(bool)>;
 
     // Shows an ad and reports its outcome to `callBack` (at once when no source is set).
@@ -28,12 +31,13 @@ private:
     Callback _callback;
     std::uint64_t m_request = 0; // answers to an earlier request are ignored
     AdSource* m_source = nullptr;
+    std::shared_ptr<char> m_life = std::make_shared<char>(); // answers after the gate is gone reach nobody
 };
 
-class RewardedVideoAD final : public FullScreenAdGate {};
-class InterstitialAD final : public FullScreenAdGate {};
+class RewardedVideoAD final : public MonoSingleton<RewardedVideoAD>, public FullScreenAdGate {};
+class InterstitialAD final : public MonoSingleton<InterstitialAD>, public FullScreenAdGate {};
 
-class BannerAD final : public engine::Component {
+class BannerAD final : public MonoSingleton<BannerAD> {
 public:
     enum class Style : int { Normal = 0, Big = 1 };
 

@@ -15,7 +15,7 @@ void ADPlayMgrBase::ClearTimer() {
 }
 
 void ADPlayMgrBase::Await(FullScreenAdGate* gate, Complete complete) {
-    auto* tweens = scene().service<engine::Tweens>();
+    auto* tweens = m_self.scene().service<engine::Tweens>();
     if (!gate || !tweens) {
         // Without a gate nothing can answer, and without a timer nothing would end the wait.
         engine::log::errorf("ad play: no ", gate ? "timers in the scene" : "ad gate",
@@ -32,8 +32,8 @@ void ADPlayMgrBase::Await(FullScreenAdGate* gate, Complete complete) {
     // The timer ends with this manager's object; the gate's answer may come after it and then reaches
     // nobody.
     m_Timer = tweens->after(
-        static_cast<float>(m_waitTime), [this, request] { timedOut(request); }, &object());
-    std::weak_ptr<const char> alive = lifeToken();
+        static_cast<float>(m_waitTime), [this, request] { timedOut(request); }, &m_self.object());
+    std::weak_ptr<const char> alive = m_self.lifeToken();
     gate->Show([this, request, alive](bool state) {
         if (!alive.expired()) done(request, state);
     });

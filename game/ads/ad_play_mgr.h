@@ -6,17 +6,22 @@
 // time: an Open while another waits is answered at once with no ad, and the waiting one keeps its own
 // callback and time-out.
 
-#include "engine/core/component.h"
 #include "engine/motion/tweens.h"
 #include "game/ads/ad_gates.h"
 #include "game/ads/ad_services.h"
+#include "game/core/mono_singleton.h"
 
 #include <functional>
 
 namespace game {
 
-class ADPlayMgrBase : public engine::Component {
+// The waiting shared by both managers; `self` is the manager, whose object owns the time-out.
+class ADPlayMgrBase {
 public:
+    virtual ~ADPlayMgrBase() = default;
+    ADPlayMgrBase(const ADPlayMgrBase&) = delete;
+    ADPlayMgrBase& operator=(const ADPlayMgrBase&) = delete;
+
     // Cancels and forgets a running time-out.
     void ClearTimer();
 
@@ -28,6 +33,7 @@ public:
 
 protected:
     using Complete = std::function<void(bool)>;
+    explicit ADPlayMgrBase(engine::Component& self) : m_self(self) {}
 
     bool AdsOn() const { return !m_adsOn || m_adsOn(); }
     // Shows the overlay, starts the time-out and asks the gate; `complete` hears back exactly once.
@@ -44,14 +50,16 @@ private:
 
     LoadingOverlay* m_overlay = nullptr;
     std::function<bool()> m_adsOn;
+    engine::Component& m_self;
     FullScreenAdGate* m_awaited = nullptr; // the gate of the waiting request
     Complete m_complete;
     std::uint64_t m_request = 0;
     bool m_waiting = false;
 };
 
-class InsertADPlayMgr final : public ADPlayMgrBase {
+class InsertADPlayMgr final : public MonoSingleton<InsertADPlayMgr>, public ADPlayMgrBase {
 public:
+    InsertADPlayMgr() : ADPlayMgrBase(static_cast<engine::Component&>(*this)) {}
     void SetInterADGap(int interADGap) { m_interADGap = interADGap; }
     void SetGate(InterstitialAD* gate) { m_gate = gate; }
 
@@ -68,8 +76,9 @@ private:
     InterstitialAD* m_gate = nullptr;
 };
 
-class VideoADPlayMgr final : public ADPlayMgrBase {
+class VideoADPlayMgr final : public MonoSingleton<VideoADPlayMgr>, public ADPlayMgrBase {
 public:
+    VideoADPlayMgr() : ADPlayMgrBase(static_cast<engine::Component&>(*this)) {}
     void SetGate(RewardedVideoAD* gate) { m_gate = gate; }
 
     // `complete(true)` when the player earned the reward (at once when ads are off).

@@ -68,7 +68,8 @@ const char* GaHelper::Name(ErrorSeverity severity) {
 }
 
 void GaHelper::awake() {
-    init();
+    MonoSingleton::awake();
+    if (IsRegistered()) init();
 }
 
 void GaHelper::init() {

@@ -3,7 +3,7 @@
 // ad and error events of the ad-network integration. Events go to an AnalyticsSink; the desktop sink
 // appends each one as a JSON line to analytics.jsonl in the data folder.
 
-#include "engine/core/component.h"
+#include "game/core/mono_singleton.h"
 
 #include <fstream>
 #include <optional>
@@ -40,7 +40,7 @@ private:
     bool m_reported = false; // one error line for a file that cannot be written, not one per event
 };
 
-class GaHelper : public engine::Component {
+class GaHelper : public MonoSingleton<GaHelper> {
 public:
     enum class AdState : int { None = 0, AdOk = 1, AdNo = 2 };
     enum class AdType : int { Undefined, Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner };

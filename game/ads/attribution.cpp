@@ -3,6 +3,7 @@
 #include "game/ads/attribution.h"
 
 #include "engine/core/log.h"
+#include "game/core/project.h"
 
 namespace game {
 
@@ -22,13 +23,15 @@ void DeepLinkHelper::OnInitFinished(const std::string& error, const std::string&
 }
 
 void InstallTrackingHelper::start() {
+    if (AppToken.empty()) AppToken = Project::Instance(scene()).Setting.InstallTrackingAppToken;
     if (AppToken.empty()) engine::log::error("InstallTrackingHelper: no app token in the settings");
     engine::log::trace("InstallTrackingHelper: install tracking started (production, verbose log, "
                        "sending in background)");
 }
 
 void AppEventsHelper::awake() {
-    engine::log::trace("AppEventsHelper: app events initialised");
+    MonoSingleton::awake();
+    if (IsRegistered()) engine::log::trace("AppEventsHelper: app events initialised");
 }
 
 } // namespace game

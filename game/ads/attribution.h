@@ -2,13 +2,13 @@
 // The attribution start-ups brought up at boot. On desktop no attribution service exists: each logs what
 // it would start with, and the deep-link start-up answers its own callback as a service with no link would.
 
-#include "engine/core/component.h"
+#include "game/core/mono_singleton.h"
 
 #include <string>
 
 namespace game {
 
-class DeepLinkHelper : public engine::Component {
+class DeepLinkHelper : public MonoSingleton<DeepLinkHelper> {
 public:
     void start() override;
     // The service's answer: an error text (empty when none) and the JSON of the link object and properties.
@@ -16,14 +16,14 @@ public:
                         const std::string& linkProperties);
 };
 
-class InstallTrackingHelper : public engine::Component {
+class InstallTrackingHelper : public MonoSingleton<InstallTrackingHelper> {
 public:
-    // From the settings asset; set before the first frame.
+    // From the settings asset at the first frame, unless set before.
     std::string AppToken;
     void start() override;
 };
 
-class AppEventsHelper : public engine::Component {
+class AppEventsHelper : public MonoSingleton<AppEventsHelper> {
 public:
     void awake() override;
 };

@@ -5,8 +5,6 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cxxabi.h>
 
 namespace game {
 
@@ -51,14 +49,6 @@ void ReferencePool::ClearIdle() {
             return r->m_poolState == IReference::PoolState::Idle;
         });
     }
-}
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && readable ? readable : type.name();
-    std::free(readable);
-    return name;
 }
 
 } // namespace game

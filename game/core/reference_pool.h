@@ -2,6 +2,8 @@
 // Pools of plain records by type, so hot paths (game messages, playing sounds) reuse records instead of
 // allocating them. The pool owns every record it makes: Acquire lends one out, Release takes it back.
 
+#include "game/core/type_name.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -98,8 +100,5 @@ private:
     static TypePool& poolOf(const std::type_info& type);
     static void adopt(TypePool& pool, std::unique_ptr<IReference> record);
 };
-
-// Readable name of a type ("game::EventMsgArgs_Money") for messages.
-std::string TypeName(const std::type_info& type);
 
 } // namespace game

@@ -5,8 +5,20 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/io/preferences.h"
+#include "game/core/project.h"
 
 namespace game {
+
+void User::awake() {
+    MonoSingleton::awake();
+    if (!IsRegistered()) return;
+    std::string gameName = Project::Instance(scene()).Setting.GameName;
+    if (gameName.empty())
+        engine::log::error("User: the settings name no game, so the record has no key and is not saved");
+    else
+        SetGameName(gameName);
+    load();
+}
 
 engine::Preferences* User::preferences(const char* step) const {
     auto* prefs = scene().service<engine::Preferences>();
@@ -45,10 +57,14 @@ void User::load() {
 }
 
 void User::keepAside(engine::Preferences& prefs, const std::string& text) {
-    // The first free numbered slot, so earlier copies are never overwritten.
+    // The first free numbered slot, so earlier copies are never overwritten; a text already kept (a
+    // second load, or a relaunch before the repaired record was saved) is not kept twice.
     for (int n = 1; n <= 1000; ++n) {
         std::string key = _key + "_CORRUPT_" + std::to_string(n);
-        if (prefs.hasKey(key)) continue;
+        if (prefs.hasKey(key)) {
+            if (prefs.getString(key) == text) return;
+            continue;
+        }
         if (prefs.setString(key, text) && prefs.save())
             engine::log::errorf("User.load: the stored record under ", _key, " was not fully usable; ",
                                 "its text is kept under ", key);

@@ -4,8 +4,8 @@
 // "<key>_CORRUPT_<n>", flushed at once), so nothing the player had is lost when the repaired record is
 // next saved.
 
-#include "engine/core/component.h"
 #include "game/core/game_data.h"
+#include "game/core/mono_singleton.h"
 
 #include <string>
 
@@ -15,9 +15,12 @@ class Preferences;
 
 namespace game {
 
-class User : public engine::Component {
+class User : public MonoSingleton<User> {
 public:
-    // The game's name, which forms the key.
+    // The singleton creation step, then the key from the settings asset's game name and load().
+    void awake() override;
+
+    // The game's name, which forms the key (taken from the settings asset at creation).
     void SetGameName(const std::string& gameName) { _key = gameName + "_SAVE_DATA"; }
 
     GameData& Data() { return _data; }

@@ -2,8 +2,8 @@
 // The object pool: scene objects parked by the template path they were made from and handed out again
 // instead of being made anew. Its own object is the parking place; parked objects are its inactive children.
 
-#include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/core/mono_singleton.h"
 
 #include <deque>
 #include <memory>
@@ -16,7 +16,7 @@ class Object;
 
 namespace game {
 
-class Pool : public engine::Component {
+class Pool : public MonoSingleton<Pool> {
 public:
     // An active object of the template at `resName`: the oldest parked one, else a new copy of the
     // template. None, with an error line, when there is no such template.

@@ -2,8 +2,8 @@
 // The data tables in "Cfg/": the mapping table lists every table file; the level, parameter and team
 // tables are parsed into rows keyed by ID. Rows are read-only once loaded.
 
-#include "engine/core/component.h"
 #include "game/core/json_fields.h"
+#include "game/core/mono_singleton.h"
 
 #include <array>
 #include <memory>
@@ -116,7 +116,7 @@ private:
     std::unordered_map<std::type_index, ITableDataReader*> m_byType;
 };
 
-class TableDataMgr : public engine::Component {
+class TableDataMgr : public MonoSingleton<TableDataMgr> {
 public:
     static constexpr const char* MAPPINGTABLE_NAME = "MappingTable";
 

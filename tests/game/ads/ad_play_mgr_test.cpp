@@ -20,11 +20,10 @@ namespace {
 class AdPlayTest : public ::testing::Test {
 protected:
     AdPlayTest() {
-        engine::Object& ads = scene.createObject("Ads");
-        interstitial = &ads.addComponent<InterstitialAD>();
-        rewarded = &ads.addComponent<RewardedVideoAD>();
-        insert = &ads.addComponent<InsertADPlayMgr>();
-        video = &ads.addComponent<VideoADPlayMgr>();
+        interstitial = &InterstitialAD::Instance(scene);
+        rewarded = &RewardedVideoAD::Instance(scene);
+        insert = &InsertADPlayMgr::Instance(scene);
+        video = &VideoADPlayMgr::Instance(scene);
         interstitial->SetSource(&source);
         rewarded->SetSource(&source);
         for (ADPlayMgrBase* mgr : {static_cast<ADPlayMgrBase*>(insert), static_cast<ADPlayMgrBase*>(video)}) {
@@ -80,7 +79,8 @@ TEST_F(AdPlayTest, InterstitialCadenceByGap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
-        InsertADPlayMgr& fresh = scene.createObject("fresh").addComponent<InsertADPlayMgr>();
+        scene.destroyImmediate(&insert->object()); // a fresh manager: the count starts at 0
+        InsertADPlayMgr& fresh = InsertADPlayMgr::Instance(scene);
         fresh.SetOverlay(&overlay);
         fresh.SetGate(interstitial);
         fresh.SetInterADGap(c.gap);
@@ -233,7 +233,7 @@ TEST_F(AdPlayTest, GateWithoutSourceAnswersSuccessInsideOpen) {
 TEST_F(AdPlayTest, WithoutTheScenesTimersNoAdIsAwaited) {
     test::LogCapture log;
     engine::Scene bare;
-    VideoADPlayMgr& lonely = bare.createObject("Video").addComponent<VideoADPlayMgr>();
+    VideoADPlayMgr& lonely = VideoADPlayMgr::Instance(bare);
     lonely.SetGate(rewarded);
     lonely.Open([this](bool ok) { heard.push_back(ok ? "reward(true)" : "reward(false)"); });
     EXPECT_EQ(heard, Heard{"reward(false)"});
@@ -253,7 +253,7 @@ TEST_F(AdPlayTest, AbsentCallbacksAreSkipped) {
 
 TEST(BannerADTest, RemembersTheLastRequestUntilDestroyed) {
     engine::Scene scene;
-    BannerAD& banner = scene.createObject("Banner").addComponent<BannerAD>();
+    BannerAD& banner = BannerAD::Instance(scene);
     EXPECT_FALSE(banner.Requested());
     banner.Show(BannerAD::Style::Normal, false);
     banner.Show(BannerAD::Style::Big, true);
@@ -264,8 +264,9 @@ TEST(BannerADTest, RemembersTheLastRequestUntilDestroyed) {
 }
 
 TEST_F(AdPlayTest, AnswersAfterTheManagerIsGoneReachNobody) {
-    engine::Object& other = scene.createObject("Other");
-    VideoADPlayMgr& doomed = other.addComponent<VideoADPlayMgr>();
+    scene.destroyImmediate(&video->object());
+    VideoADPlayMgr& doomed = VideoADPlayMgr::Instance(scene);
+    engine::Object& other = doomed.object();
     doomed.SetGate(rewarded);
     source.mode = test::ScriptedAdSource::Mode::Hold;
     doomed.Open([this](bool) { heard.push_back("doomed"); });

@@ -25,7 +25,7 @@ struct CapturedEvents : AnalyticsSink {
 class AnalyticsTest : public ::testing::Test {
 protected:
     AnalyticsTest() {
-        ga = &scene.createObject("GaHelper").addComponent<GaHelper>();
+        ga = &GaHelper::Instance(scene);
         ga->SetSink(&sink);
     }
     engine::Scene scene;
@@ -135,15 +135,14 @@ TEST(JsonLinesAnalyticsSinkTest, UnwritableFolderIsOneErrorLine) {
 TEST(AttributionTest, StartUpsLogTheirLines) {
     test::LogCapture log;
     engine::Scene scene;
-    engine::Object& o = scene.createObject("Attribution");
-    o.addComponent<DeepLinkHelper>();
-    o.addComponent<InstallTrackingHelper>().AppToken = "token";
-    o.addComponent<AppEventsHelper>();
+    DeepLinkHelper::Instance(scene);
+    InstallTrackingHelper::Instance(scene).AppToken = "token";
+    AppEventsHelper::Instance(scene);
     EXPECT_TRUE(log.hasTrace("AppEventsHelper"));
     scene.runPendingStarts();
     EXPECT_TRUE(log.hasTrace("Universal Object: {} Link Properties: {}"));
     EXPECT_TRUE(log.hasTrace("install tracking started"));
     EXPECT_TRUE(log.errors().empty());
-    o.getComponent<DeepLinkHelper>()->OnInitFinished("no network", "", "");
+    DeepLinkHelper::Instance(scene).OnInitFinished("no network", "", "");
     EXPECT_TRUE(log.hasError("DeepLinkHelper: no network"));
 }

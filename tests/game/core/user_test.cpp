@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/io/preferences.h"
+#include "engine/io/resources.h"
 #include "game/core/user.h"
 #include "tests/engine/io/io_test_support.h"
 #include "tests/support/log_capture.h"
@@ -24,13 +25,16 @@ constexpr const char* kFresh =
 // launch would.
 class UserTest : public ::testing::Test {
 protected:
-    UserTest() { reopen(); }
+    UserTest() {
+        assets.write("Project.json", R"({"Setting":{"GameName":"FrogRun"}})");
+        reopen();
+    }
     void reopen() {
         scene.clear();
         prefs = std::make_unique<engine::Preferences>(fs, folder.path());
         scene.setService<engine::Preferences>(prefs.get());
-        user = &scene.createObject("User").addComponent<User>();
-        user->SetGameName("FrogRun");
+        scene.setService<engine::Resources>(&resources);
+        user = &User::Instance(scene); // loads at creation
     }
     // What a launch finds stored under `key` (empty when absent).
     std::string storedAt(const std::string& key) {
@@ -44,7 +48,9 @@ protected:
     }
 
     test::TempFolder folder;
+    test::TempFolder assets;
     test::FailingFileSystem fs;
+    engine::Resources resources{fs, assets.path()};
     engine::Scene scene;
     std::unique_ptr<engine::Preferences> prefs;
     User* user = nullptr;
@@ -105,13 +111,31 @@ TEST_F(UserTest, FailedWriteIsReportedAndLeavesTheOldRecord) {
 TEST_F(UserTest, NoPreferencesMeansDefaultsAndAFailedSave) {
     test::LogCapture log;
     engine::Scene bare;
-    User& lonely = bare.createObject("User").addComponent<User>();
+    User& lonely = User::Instance(bare);
     lonely.SetGameName("FrogRun");
     lonely.Data().money = 5;
     lonely.load();
     EXPECT_EQ(lonely.Data().money, 0);
     EXPECT_FALSE(lonely.save());
-    EXPECT_EQ(log.errors().size(), 2u);
+    EXPECT_TRUE(log.hasError("User.save: no stored preferences"));
+}
+
+TEST_F(UserTest, CreationLoadsTheRecordUnderTheSettingsGameName) {
+    user->Data().level = 4;
+    ASSERT_TRUE(user->save());
+    reopen();
+    EXPECT_EQ(user->Key(), kKey);
+    EXPECT_EQ(user->Data().level, 4);
+
+    test::LogCapture log;
+    assets.write("Project.json", R"({"Setting":{"GameName":"Other"}})");
+    reopen();
+    EXPECT_EQ(user->Data().level, 1) << "another name reads another, empty slot";
+    std::filesystem::remove(assets.file("Project.json"));
+    reopen();
+    EXPECT_TRUE(log.hasError("\"Project\" is missing"));
+    EXPECT_FALSE(user->save()) << "without a name there is no key to write";
+    EXPECT_EQ(storedAt(kKey).find(R"("level":4)") != std::string::npos, true);
 }
 
 TEST_F(UserTest, ValueOfAnotherTypeUnderTheKeyGivesTheDefaults) {
@@ -192,14 +216,16 @@ TEST_F(UserTest, StoredTextsLoadMemberByMemberAndUnusableOnesAreKeptAside) {
     }
 }
 
-TEST_F(UserTest, KeepingAsideNeverOverwritesAnEarlierCopy) {
+TEST_F(UserTest, KeepingAsideNeverOverwritesAnEarlierCopyNorRepeatsOne) {
     prefs->setString(std::string(kKey) + "_CORRUPT_1", "garbage one");
-    store("garbage two");
     test::LogCapture log;
+    store("garbage two"); // loaded at creation
     user->load();
+    reopen();
     EXPECT_EQ(storedAt(std::string(kKey) + "_CORRUPT_1"), "garbage one");
     EXPECT_EQ(storedAt(std::string(kKey) + "_CORRUPT_2"), "garbage two");
     EXPECT_TRUE(log.hasError("FrogRun_SAVE_DATA_CORRUPT_2"));
+    EXPECT_FALSE(prefs->hasKey(std::string(kKey) + "_CORRUPT_3")) << "the same text is kept once";
 }
 
 TEST(GameDateTimeTest, TextFormRoundTripsAndRejectsWhatItDoesNotWrite) {

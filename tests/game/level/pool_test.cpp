@@ -18,7 +18,7 @@ protected:
     PoolTest() {
         assets.prefab(kKiss);
         assets.prefab(kPlayer);
-        pool = &scene.createObject("Pool").addComponent<Pool>();
+        pool = &Pool::Instance(scene);
     }
     // Copies made so far: every object but the pool's own.
     int copies() const { return static_cast<int>(scene.objectCount()) - 1; }

@@ -27,7 +27,7 @@ constexpr const char* kTeams = R"({"tables":[{"ID":1,"diamond":100,"value":1,"ma
 class TableTest : public ::testing::Test {
 protected:
     TableTest() {
-        mgr = &scene.createObject("TableDataMgr").addComponent<TableDataMgr>();
+        mgr = &TableDataMgr::Instance(scene);
         assets.text("Cfg/MappingTable", kMapping);
         assets.text("Cfg/LevelTable", kLevels);
         assets.text("Cfg/ParamTable", kParams);
@@ -103,7 +103,7 @@ TEST_F(TableTest, DataErrorsAreReportedAndTheRestLoads) {
             files.remove(c.path);
         else
             files.text(c.path, c.text);
-        auto* mgr = &local.createObject("TableDataMgr").addComponent<TableDataMgr>();
+        auto* mgr = &TableDataMgr::Instance(local);
         test::LogCapture log;
         mgr->Init();
         EXPECT_TRUE(log.hasError(c.error)) << (log.errors().empty() ? "no error" : log.errors()[0]);
@@ -170,7 +170,7 @@ TEST(ShippedTables, EveryLevelRowIsPlayableAndNamesGroupsThatExist) {
     engine::Resources resources(fs, shippedAssets());
     engine::Scene scene;
     scene.setService<engine::Resources>(&resources);
-    auto& mgr = scene.createObject("TableDataMgr").addComponent<TableDataMgr>();
+    auto& mgr = TableDataMgr::Instance(scene);
     mgr.Init();
     auto groupText = AssetsHelper::LoadText(scene, AssetPathUtil::GetLevelConfigPath("LevelGroup"));
     ASSERT_TRUE(groupText);

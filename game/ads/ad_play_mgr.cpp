@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "game/ui/ui_root.h"
 
 #include <memory>
 
@@ -28,7 +29,7 @@ void ADPlayMgrBase::Await(FullScreenAdGate* gate, Complete complete) {
     m_awaited = gate;
     m_complete = std::move(complete);
     m_waiting = true;
-    if (m_overlay) m_overlay->ShowLoadingUI();
+    overlay().ShowLoadingUI();
     // The timer ends with this manager's object; the gate's answer may come after it and then reaches
     // nobody.
     m_Timer = tweens->after(
@@ -37,6 +38,11 @@ void ADPlayMgrBase::Await(FullScreenAdGate* gate, Complete complete) {
     gate->Show([this, request, alive](bool state) {
         if (!alive.expired()) done(request, state);
     });
+}
+
+LoadingOverlay& ADPlayMgrBase::overlay() {
+    if (!m_overlay) m_overlay = &UIRoot::Instance(m_self.scene());
+    return *m_overlay;
 }
 
 void ADPlayMgrBase::done(std::uint64_t request, bool state) {
@@ -55,7 +61,7 @@ void ADPlayMgrBase::finish(bool state) {
     m_ADShow = true;
     m_waiting = false;
     ClearTimer();
-    if (m_overlay) m_overlay->HideLoadingUI();
+    overlay().HideLoadingUI();
     Complete complete = std::move(m_complete);
     m_complete = nullptr;
     if (complete) complete(state);

@@ -25,6 +25,7 @@ public:
     // Cancels and forgets a running time-out.
     void ClearTimer();
 
+    // The UI root's loading overlay unless another is set.
     void SetOverlay(LoadingOverlay* overlay) { m_overlay = overlay; }
     // Whether ads are switched on (the game flow controller's switch); on when not set.
     void SetAdsOn(std::function<bool()> adsOn) { m_adsOn = std::move(adsOn); }
@@ -47,6 +48,7 @@ private:
     void done(std::uint64_t request, bool state);
     void timedOut(std::uint64_t request);
     void finish(bool state);
+    LoadingOverlay& overlay();
 
     LoadingOverlay* m_overlay = nullptr;
     std::function<bool()> m_adsOn;

@@ -1,18 +1,11 @@
 #pragma once
-// What the ad play managers need around them besides the scene's timers: the loading overlay shown
-// while an ad is awaited, and the ad inventory behind the gates. Each is an interface so the UI root
-// and the ad network (or a test) can stand behind it.
+// The ad inventory behind the gates, an interface so the ad network (or a test) can stand behind it.
+
+#include "game/ui/loading_overlay.h"
 
 #include <functional>
 
 namespace game {
-
-class LoadingOverlay {
-public:
-    virtual ~LoadingOverlay() = default;
-    virtual void ShowLoadingUI() = 0;
-    virtual void HideLoadingUI() = 0;
-};
 
 // One kind of full-screen ad from the ad network. It answers a request at once, later, or never; a
 // request may be answered only once.

@@ -28,13 +28,12 @@ void LoadingUI::ResetAni() {
 void LoadingUI::UpdateAni(float deltaTime) {
     _timing += deltaTime;
     auto index = static_cast<std::size_t>(_timing / kFrameSeconds);
-    std::size_t count = m_frames ? m_frames->FrameCount() : 0;
-    if (index >= count) {
+    if (index >= loadImages.size()) {
         _timing = 0;
         index = 0;
     }
     m_index = index;
-    if (count > 0) m_frames->ShowFrame(index);
+    if (!loadImages.empty() && loadingImage) loadingImage->setSprite(loadImages[index]);
 }
 
 void LoadingUI::update() {

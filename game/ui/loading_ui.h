@@ -1,32 +1,30 @@
 #pragma once
-// The loading overlay shown while an ad is awaited: a flip-book of frames, one every 0.03 s of game time,
-// restarting at frame 0 whenever it is shown. What draws a frame is behind LoadingFrames, so the overlay's
-// timing works with the UI's image and sprites or with a test's recorder.
+// The loading overlay shown while an ad is awaited: a flip-book of frames on one image, one frame every
+// 0.03 s of game time, restarting at frame 0 whenever it is shown.
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/image.h"
+#include "game/ui/ui_interface.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace game {
 
-class LoadingFrames {
-public:
-    virtual ~LoadingFrames() = default;
-    virtual std::size_t FrameCount() const = 0;
-    virtual void ShowFrame(std::size_t index) = 0;
-};
-
-class LoadingUI : public engine::Component {
+class LoadingUI : public engine::Component, public UIInterface {
 public:
     static constexpr float kFrameSeconds = 0.03f;
 
-    void SetFrames(LoadingFrames* frames) { m_frames = frames; }
+    // The frames in playing order, and the image that shows the current one (set in the template).
+    std::vector<engine::SpritePtr> loadImages;
+    engine::Handle<engine::Image> loadingImage;
 
     // Activates the overlay and starts the animation at frame 0.
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
     // Destroys the overlay's object.
-    void Close();
+    void Close() override;
     // Back to frame 0 without changing visibility.
     void ResetAni();
     // Advances the animation; a long step may skip frames, and time past the last frame is dropped.
@@ -37,7 +35,6 @@ public:
     std::size_t FrameIndex() const { return m_index; }
 
 private:
-    LoadingFrames* m_frames = nullptr;
     float _timing = 0;
     std::size_t m_index = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/motion/tweens.h"
 #include "game/ads/ad_play_mgr.h"
+#include "game/ui/ui_root.h"
 #include "tests/game/ads/ad_fakes.h"
 #include "tests/support/log_capture.h"
 
@@ -219,6 +220,18 @@ TEST_F(AdPlayTest, SecondRewardWhileOneWaitsEarnsNothingAndTheFirstStillEarns) {
     EXPECT_EQ(heard, (Heard{"reward(false)", "reward(true)"}));
     play(20);
     EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(AdPlayTest, WithoutAnOverlaySetTheUIRootsLoadingOverlayIsUsed) {
+    scene.destroyImmediate(&video->object());
+    VideoADPlayMgr& plain = VideoADPlayMgr::Instance(scene);
+    plain.SetGate(rewarded);
+    source.mode = test::ScriptedAdSource::Mode::Hold;
+    plain.Open(nullptr);
+    UIRoot* root = UIRoot::Existing(scene);
+    ASSERT_NE(root, nullptr) << "the UI root is made on first use";
+    source.AnswerHeld(true);
+    EXPECT_EQ(root->FindUI<LoadingUI>(), nullptr) << "no overlay template in this scene: nothing shown";
 }
 
 TEST_F(AdPlayTest, GateWithoutSourceAnswersSuccessInsideOpen) {

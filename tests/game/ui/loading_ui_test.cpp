@@ -10,27 +10,26 @@ using namespace game;
 
 namespace {
 
-struct RecordedFrames : LoadingFrames {
-    std::size_t count = 10;
-    std::vector<std::size_t> shown;
-    std::size_t FrameCount() const override { return count; }
-    void ShowFrame(std::size_t index) override { shown.push_back(index); }
-};
-
 class LoadingUITest : public ::testing::Test {
 protected:
     LoadingUITest() {
-        loading = &scene.createObject("LoadingUI").addComponent<LoadingUI>();
-        loading->SetFrames(&frames);
+        engine::Object& root = scene.createObject("LoadingUI");
+        loading = &root.addComponent<LoadingUI>();
+        image = &scene.createObject("Image", &root).addComponent<engine::Image>();
+        loading->loadingImage = image;
+        for (int i = 0; i < 10; ++i)
+            loading->loadImages.push_back(
+                std::make_shared<engine::Sprite>(engine::Sprite{std::to_string(i)}));
     }
+    std::size_t shown() const { return static_cast<std::size_t>(std::stoi(image->sprite()->name)); }
     void frame(float dt) {
         scene.time().advance(dt);
         scene.runPendingStarts();
         scene.runUpdates();
     }
     engine::Scene scene;
-    RecordedFrames frames;
     LoadingUI* loading = nullptr;
+    engine::Image* image = nullptr;
 };
 
 using Frames = std::vector<std::size_t>;
@@ -50,34 +49,34 @@ TEST_F(LoadingUITest, FrameSequencesForSteadySteps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dt);
         loading->Show();
-        frames.shown.clear();
-        loading->ResetAni();
-        for (int i = 0; i < c.steps; ++i)
+        Frames seen{shown()};
+        for (int i = 0; i < c.steps; ++i) {
             loading->UpdateAni(c.dt);
-        EXPECT_EQ(frames.shown, c.expected);
+            seen.push_back(shown());
+        }
+        EXPECT_EQ(seen, c.expected);
     }
 }
 
-TEST_F(LoadingUITest, ShowRestartsAtFrameZeroAndHiddenOverlayDoesNotAnimate) {
+TEST_F(LoadingUITest, ShowRestartsAtFrameZeroAndAHiddenOverlayDoesNotAnimate) {
     loading->Show();
     frame(0.03f);
     frame(0.03f);
-    EXPECT_EQ(loading->FrameIndex(), 2u);
+    EXPECT_EQ(shown(), 2u);
     loading->Hide();
     EXPECT_FALSE(loading->object().activeSelf());
-    frames.shown.clear();
     frame(0.03f);
-    EXPECT_TRUE(frames.shown.empty());
+    EXPECT_EQ(shown(), 2u);
     loading->Show();
-    EXPECT_EQ(frames.shown, Frames{0});
+    EXPECT_EQ(shown(), 0u);
 }
 
 TEST_F(LoadingUITest, NoFramesDrawNothing) {
-    frames.count = 0;
+    loading->loadImages.clear();
     loading->Show();
     loading->UpdateAni(0.5f);
-    EXPECT_TRUE(frames.shown.empty());
-    loading->SetFrames(nullptr);
+    EXPECT_EQ(image->sprite(), nullptr);
+    loading->loadingImage.reset();
     loading->UpdateAni(0.5f);
 }
 

@@ -17,9 +17,11 @@ protected:
         loading = &root.addComponent<LoadingUI>();
         image = &scene.createObject("Image", &root).addComponent<engine::Image>();
         loading->loadingImage = image;
-        for (int i = 0; i < 10; ++i)
-            loading->loadImages.push_back(
-                std::make_shared<engine::Sprite>(engine::Sprite{std::to_string(i)}));
+        for (int i = 0; i < 10; ++i) {
+            auto frame = std::make_shared<engine::Sprite>();
+            frame->name = std::to_string(i);
+            loading->loadImages.push_back(frame);
+        }
     }
     std::size_t shown() const { return static_cast<std::size_t>(std::stoi(image->sprite()->name)); }
     void frame(float dt) {

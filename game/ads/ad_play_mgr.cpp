@@ -83,6 +83,7 @@ void InsertADPlayMgr::Open(std::function<void(bool)> complete, std::function<voi
         if (m_curInterAdGap >= m_interADGap) {
             m_curInterAdGap = 0;
             engine::log::trace("显示插页广告");
+            if (!m_gate) m_gate = &InterstitialAD::Instance(scene());
             Await(m_gate, std::move(complete));
             return;
         }
@@ -103,6 +104,7 @@ void VideoADPlayMgr::Open(std::function<void(bool)> complete) {
         if (complete) complete(true);
         return;
     }
+    if (!m_gate) m_gate = &RewardedVideoAD::Instance(scene());
     Await(m_gate, std::move(complete));
 }
 

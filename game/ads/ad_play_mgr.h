@@ -63,6 +63,7 @@ class InsertADPlayMgr final : public MonoSingleton<InsertADPlayMgr>, public ADPl
 public:
     InsertADPlayMgr() : ADPlayMgrBase(static_cast<engine::Component&>(*this)) {}
     void SetInterADGap(int interADGap) { m_interADGap = interADGap; }
+    // The scene's InterstitialAD unless another is set.
     void SetGate(InterstitialAD* gate) { m_gate = gate; }
 
     // `noInter` when no interstitial is due (or ads are off), `complete` with the outcome when one was
@@ -81,6 +82,7 @@ private:
 class VideoADPlayMgr final : public MonoSingleton<VideoADPlayMgr>, public ADPlayMgrBase {
 public:
     VideoADPlayMgr() : ADPlayMgrBase(static_cast<engine::Component&>(*this)) {}
+    // The scene's RewardedVideoAD unless another is set.
     void SetGate(RewardedVideoAD* gate) { m_gate = gate; }
 
     // `complete(true)` when the player earned the reward (at once when ads are off).

@@ -79,10 +79,11 @@ void GaHelper::init() {
 
 void GaHelper::send(std::string kind, std::string status, std::vector<std::string> labels,
                     std::optional<int> score) {
-    if (!m_sink) return;
+    AnalyticsSink* sink = m_sink ? m_sink : scene().service<AnalyticsSink>();
+    if (!sink) return;
     AnalyticsEvent e{std::move(kind), std::move(status), std::move(labels), score,
                      scene().time().realtimeSinceStartup()};
-    m_sink->Send(e);
+    sink->Send(e);
 }
 
 void GaHelper::LogLevelStart(int level) {

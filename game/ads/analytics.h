@@ -52,6 +52,7 @@ public:
     static const char* Name(AdAction action);
     static const char* Name(ErrorSeverity severity);
 
+    // Where events go: this sink, else the scene's AnalyticsSink service; none drops them.
     void SetSink(AnalyticsSink* sink) { m_sink = sink; }
 
     // Only phones that ask the user about tracking wait for the answer; everywhere else the analytics

@@ -9,7 +9,8 @@ namespace soundgen {
 namespace {
 
 void put(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 void put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -29,10 +30,10 @@ std::vector<std::uint8_t> encodeWav(std::span<const std::int16_t> samples, int s
     put(out, 36 + dataBytes, 4);
     put(out, "WAVE");
     put(out, "fmt ");
-    put(out, 16, 4);                               // size of the format chunk
-    put(out, 1, 2);                                // PCM
-    put(out, channels, 2);                         //
-    put(out, rate, 4);                             //
+    put(out, 16, 4); // size of the format chunk
+    put(out, 1, 2);  // PCM
+    put(out, channels, 2);
+    put(out, rate, 4);                             // samples per second
     put(out, rate * channels * bytesPerSample, 4); // bytes per second
     put(out, channels * bytesPerSample, 2);        // bytes per frame
     put(out, 8 * bytesPerSample, 2);               // bits per sample

@@ -1,7 +1,8 @@
 // The generated sound clips: every name the game plays becomes a valid, audible, click-free WAV of a
 // fitting length, unlike the others, the same on every run, and sounding as it claims (a low croak, a
-// rising win, a falling fail).
+// rising win, a falling fail); the engine reads each back as written.
 
+#include "engine/audio/audio_clip.h"
 #include "tools/soundgen/clips.h"
 #include "tools/soundgen/wav.h"
 
@@ -128,7 +129,8 @@ TEST(SoundClips, EachIsAWellFormedWavOfAFittingLength) {
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.name);
         const Samples samples = clip(e.name);
-        const ParsedWav wav = parseWav(soundgen::encodeWav(samples, kSampleRate));
+        const std::vector<std::uint8_t> bytes = soundgen::encodeWav(samples, kSampleRate);
+        const ParsedWav wav = parseWav(bytes);
         ASSERT_EQ(wav.problem, "");
         EXPECT_EQ(wav.format, 1u); // PCM
         EXPECT_EQ(wav.channels, 1u);
@@ -137,6 +139,12 @@ TEST(SoundClips, EachIsAWellFormedWavOfAFittingLength) {
         EXPECT_EQ(wav.blockAlign, 2u);
         EXPECT_EQ(wav.byteRate, 88200u);
         EXPECT_EQ(wav.samples, samples);
+        // And the game's own loader reads it back sample for sample.
+        const auto loaded = engine::AudioClip::fromWav(bytes, e.name);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->sampleRate(), kSampleRate);
+        EXPECT_EQ(loaded->channels(), 1);
+        EXPECT_EQ(loaded->samples(), samples);
         const double seconds = double(samples.size()) / kSampleRate;
         EXPECT_GE(seconds, e.minSeconds);
         EXPECT_LE(seconds, e.maxSeconds);

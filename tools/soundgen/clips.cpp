@@ -169,26 +169,27 @@ void addKiss(Signal& s, double start, const Kiss& k) {
 Signal kiss1() {
     Signal s = silence(0.36);
     addKiss(s, 0.005,
-            Kiss{260.0,
-                 0.07,
-                 0.2,
-                 {{750.0, 130.0, 1.0}, {1200.0, 160.0, 0.6}, {2600.0, 250.0, 0.2}},
-                 [](double u) { return 1.0 - 0.2 * u; },
-                 2200.0,
-                 0x4B15501});
+            Kiss{.pitchHz = 260.0,
+                 .humSeconds = 0.07,
+                 .vowelSeconds = 0.2,
+                 .vowel = {{750.0, 130.0, 1.0}, {1200.0, 160.0, 0.6}, {2600.0, 250.0, 0.2}}, // "ah"
+                 .inflection = [](double u) { return 1.0 - 0.2 * u; },
+                 .smackHz = 2200.0,
+                 .seed = 0x4B15501});
     return s;
 }
 
 // Two quick, bright pecks.
 Signal kiss2() {
     Signal s = silence(0.34);
-    const Kiss peck{340.0,
-                    0.035,
-                    0.09,
-                    {{650.0, 120.0, 1.0}, {1800.0, 180.0, 0.6}, {2800.0, 250.0, 0.25}},
-                    [](double u) { return 1.0 - 0.1 * u; },
-                    3200.0,
-                    0x4B15502};
+    const Kiss peck{
+        .pitchHz = 340.0,
+        .humSeconds = 0.035,
+        .vowelSeconds = 0.09,
+        .vowel = {{650.0, 120.0, 1.0}, {1800.0, 180.0, 0.6}, {2800.0, 250.0, 0.25}}, // "a" of "cat"
+        .inflection = [](double u) { return 1.0 - 0.1 * u; },
+        .smackHz = 3200.0,
+        .seed = 0x4B15502};
     addKiss(s, 0.005, peck);
     addKiss(s, 0.175, peck);
     return s;
@@ -198,15 +199,17 @@ Signal kiss2() {
 Signal kiss3() {
     Signal s = silence(0.58);
     addKiss(s, 0.005,
-            Kiss{210.0,
-                 0.1,
-                 0.36,
-                 {{620.0, 120.0, 1.0}, {1000.0, 150.0, 0.7}, {2500.0, 250.0, 0.15}},
-                 [](double u) {
-                     return (1.0 + 0.15 * std::sin(kPi * u) - 0.1 * u) * (1.0 + 0.02 * std::sin(30.0 * u));
-                 },
-                 1800.0,
-                 0x4B15503});
+            Kiss{.pitchHz = 210.0,
+                 .humSeconds = 0.1,
+                 .vowelSeconds = 0.36,
+                 .vowel = {{620.0, 120.0, 1.0}, {1000.0, 150.0, 0.7}, {2500.0, 250.0, 0.15}}, // "aw"
+                 .inflection =
+                     [](double u) {
+                         const double swoop = 1.0 + 0.15 * std::sin(kPi * u) - 0.1 * u;
+                         return swoop * (1.0 + 0.02 * std::sin(30.0 * u));
+                     },
+                 .smackHz = 1800.0,
+                 .seed = 0x4B15503});
     return s;
 }
 

@@ -83,23 +83,25 @@ void main() {
 )";
 
 const char* kSkyVertex = R"(#version 300 es
-out float v_height;
+out float v_y;
 void main() {
     // One triangle covering the viewport, at the far plane.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_height = p.y * 0.5 + 0.5;
+    v_y = p.y;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 300 es
 precision mediump float;
-in float v_height;
+in float v_y;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
+uniform float u_horizonY;
 out vec4 o_color;
 void main() {
-    float t = clamp(v_height, 0.0, 1.0);
+    // Horizon colour at the horizon (where the fog meets the sky), the tint at the top edge.
+    float t = u_horizonY < 0.999 ? clamp((v_y - u_horizonY) / (1.0 - u_horizonY), 0.0, 1.0) : 0.0;
     o_color = vec4(mix(u_horizon, u_top, t * t * (3.0 - 2.0 * t)), 1.0);
 }
 )";
@@ -255,10 +257,11 @@ struct LitProgram {
 
 struct SkyProgram {
     GLuint id = 0;
-    GLint top, horizon;
+    GLint top, horizon, horizonY;
     void locate() {
         top = glGetUniformLocation(id, "u_top");
         horizon = glGetUniformLocation(id, "u_horizon");
+        horizonY = glGetUniformLocation(id, "u_horizonY");
     }
 };
 
@@ -625,6 +628,7 @@ void GlesBackend::beginPass(const PassState& pass) {
         glUseProgram(s.sky.id);
         setColor3(s.sky.top, pass.skyTop);
         setColor3(s.sky.horizon, pass.skyHorizon);
+        glUniform1f(s.sky.horizonY, pass.horizonY);
         glBindVertexArray(s.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         break;

@@ -79,7 +79,10 @@ void ParticleBurst::update() {
     float dt = scene().time().deltaTime();
     m_elapsed += dt;
     if (m_elapsed >= lifetime) {
-        stop();
+        if (loop)
+            play();
+        else
+            stop();
         return;
     }
     for (Particle& p : m_particles) {

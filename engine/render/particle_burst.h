@@ -30,6 +30,7 @@ public:
     float lifetime = 1.0f; // seconds
     float gravity = 6.0f;  // units per second squared, downwards
     bool playOnEnable = true;
+    bool loop = false; // start a new burst each time one ends (sparkles)
 
     // Starts a new burst (a burst still flying is replaced); playing lasts `lifetime` of game time.
     void play();

@@ -29,6 +29,9 @@ struct PassState {
     ClearFlags clear = ClearFlags::SolidColor;
     Color background;
     Color skyTop, skyHorizon; // used when clear is Skybox
+    // Where the horizon crosses the viewport's centre, in clip space (-1 bottom, 1 top; may lie
+    // outside): the sky blends from the horizon colour there to the top colour at the top edge.
+    float horizonY = -1;
     Mat4 view{1.0f}, projection{1.0f};
     Vec3 lightDirection{0, -1, 0}; // the way the light travels, world space, unit length
     Color lightColor;

@@ -48,6 +48,16 @@ bool insideView(const Mesh& mesh, const Mat4& model, const Mat4& view, float tan
     return true;
 }
 
+// The clip-space height of the horizon (a point far away, level with the eye, straight ahead).
+float horizonOnScreen(const Camera& camera, const Mat4& view, const Mat4& projection) {
+    Vec3 f = camera.transform().forward();
+    Vec3 level{f.x, 0, f.z};
+    if (glm::length(level) < 1e-4f) return f.y < 0 ? 2.0f : -2.0f; // straight down or up
+    Vec3 far = camera.transform().position() + glm::normalize(level) * (camera.farClipPlane() * 0.5f);
+    Vec4 clip = projection * (view * Vec4(far, 1.0f));
+    return clip.w > 0 ? clip.y / clip.w : -2.0f;
+}
+
 Color scaled(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
@@ -150,6 +160,7 @@ PassState Renderer::passFor(const Camera& camera) const {
     }
     pass.view = camera.worldToCameraMatrix();
     pass.projection = camera.projectionMatrix();
+    pass.horizonY = horizonOnScreen(camera, pass.view, pass.projection);
     if (const Light* light = m_contents->light) {
         pass.lightDirection = glm::normalize(light->transform().forward());
         pass.lightColor = scaled(light->color(), light->intensity());

@@ -26,21 +26,34 @@ static_assert(sizeof(MeshVertex) == 32, "mesh vertices upload as 8 tightly packe
 // destructor hook, so age is how the cache learns).
 constexpr std::uint64_t kEvictAfterFrames = 600;
 
+// Meshes draw instanced: each run of draws sharing a mesh and a texture is one draw call, with the
+// placement and colours per instance (software rasterisers pay dearly for every call).
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+layout(location = 3) in mat4 i_model;        // locations 3..6
+layout(location = 7) in vec3 i_normalRow0;   // the normal matrix, 7..9
+layout(location = 8) in vec3 i_normalRow1;
+layout(location = 9) in vec3 i_normalRow2;
+layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec4 i_emission;
+layout(location = 12) in float i_lit;
 uniform mat4 u_view;
 uniform mat4 u_projection;
-uniform mat3 u_normalMatrix;
 flat out vec3 v_normal;
+flat out vec4 v_color;
+flat out vec4 v_emission;
+flat out float v_lit;
 out vec2 v_uv;
 out float v_depth;
 void main() {
-    vec4 eye = u_view * (u_model * vec4(a_position, 1.0));
+    vec4 eye = u_view * (i_model * vec4(a_position, 1.0));
     v_depth = eye.z;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = mat3(i_normalRow0, i_normalRow1, i_normalRow2) * a_normal;
+    v_color = i_color;
+    v_emission = i_emission;
+    v_lit = i_lit;
     v_uv = a_uv;
     gl_Position = u_projection * eye;
 }
@@ -59,25 +72,25 @@ vec3 applyFog(vec3 rgb, float depth) {
 
 const char* kLitFragment = R"(
 flat in vec3 v_normal;
+flat in vec4 v_color;
+flat in vec4 v_emission;
+flat in float v_lit;
 in vec2 v_uv;
 in float v_depth;
-uniform vec4 u_color;
-uniform vec4 u_emission;
 uniform sampler2D u_texture;
-uniform int u_lit;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 out vec4 o_color;
 void main() {
-    vec4 base = u_color * texture(u_texture, v_uv);
+    vec4 base = v_color * texture(u_texture, v_uv);
     vec3 rgb = base.rgb;
-    if (u_lit == 1) {
+    if (v_lit > 0.5) {
         vec3 n = normalize(v_normal);
         float diffuse = max(dot(n, -u_lightDirection), 0.0);
         rgb *= u_ambient + u_lightColor * diffuse;
     }
-    rgb += u_emission.rgb;
+    rgb += v_emission.rgb;
     o_color = vec4(applyFog(rgb, v_depth), base.a);
 }
 )";
@@ -143,12 +156,15 @@ const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_textured;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
+flat out float v_textured;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_textured = a_textured;
     gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -157,10 +173,12 @@ const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_textured;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
-    o_color = texture(u_texture, v_uv) * v_color;
+    // Untextured quads ignore the bound texture, so they join any run of textured ones.
+    o_color = (v_textured > 0.5 ? texture(u_texture, v_uv) : vec4(1.0)) * v_color;
 }
 )";
 
@@ -236,17 +254,11 @@ void flipRows(std::vector<std::uint8_t>& pixels, int width, int height) {
 
 struct LitProgram {
     GLuint id = 0;
-    GLint model, view, projection, normalMatrix, color, emission, texture, lit, lightDirection, lightColor,
-        ambient, fog, fogColor;
+    GLint view, projection, texture, lightDirection, lightColor, ambient, fog, fogColor;
     void locate() {
-        model = glGetUniformLocation(id, "u_model");
         view = glGetUniformLocation(id, "u_view");
         projection = glGetUniformLocation(id, "u_projection");
-        normalMatrix = glGetUniformLocation(id, "u_normalMatrix");
-        color = glGetUniformLocation(id, "u_color");
-        emission = glGetUniformLocation(id, "u_emission");
         texture = glGetUniformLocation(id, "u_texture");
-        lit = glGetUniformLocation(id, "u_lit");
         lightDirection = glGetUniformLocation(id, "u_lightDirection");
         lightColor = glGetUniformLocation(id, "u_lightColor");
         ambient = glGetUniformLocation(id, "u_ambient");
@@ -298,6 +310,33 @@ struct GpuTexture {
     std::uint64_t lastUsed = 0;
 };
 
+struct MeshInstance {
+    Mat4 model;
+    Vec3 normalRows[3];
+    Color color;
+    Color emission;
+    float lit;
+};
+
+// Points the instance attributes of the bound vertex array at instances from `first` on.
+void pointInstances(GLuint buffer, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t base = first * sizeof(MeshInstance);
+    auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              (void*)(base + offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column)
+        attribute(3 + column, 4, offsetof(MeshInstance, model) + column * sizeof(Vec4));
+    for (GLuint row = 0; row < 3; ++row)
+        attribute(7 + row, 3, offsetof(MeshInstance, normalRows) + row * sizeof(Vec3));
+    attribute(10, 4, offsetof(MeshInstance, color));
+    attribute(11, 4, offsetof(MeshInstance, emission));
+    attribute(12, 1, offsetof(MeshInstance, lit));
+}
+
 struct ParticleVertex {
     Vec3 centre;
     Vec3 cornerSize;
@@ -308,6 +347,7 @@ struct UiVertex {
     Vec2 position;
     Vec2 uv;
     Color color;
+    float textured;
 };
 
 // GL objects of one render target; freed with the target while the context lives.
@@ -341,6 +381,8 @@ struct GlesBackend::State {
     ParticleProgram particle;
     UiProgram ui;
     GLuint emptyVao = 0;
+    GLuint instanceVbo = 0;
+    std::vector<MeshInstance> instances;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     std::size_t uiIndexQuads = 0;
@@ -364,9 +406,9 @@ struct GlesBackend::State {
         for (auto& [id, t] : textures)
             glDeleteTextures(1, &t.id);
         GLuint vaos[3] = {emptyVao, particleVao, uiVao};
-        GLuint buffers[3] = {particleVbo, uiVbo, uiIbo};
+        GLuint buffers[4] = {particleVbo, uiVbo, uiIbo, instanceVbo};
         glDeleteVertexArrays(3, vaos);
-        glDeleteBuffers(3, buffers);
+        glDeleteBuffers(4, buffers);
         glDeleteTextures(1, &white);
         for (GLuint p : {lit.id, sky.id, particle.id, ui.id})
             if (p) glDeleteProgram(p);
@@ -396,10 +438,13 @@ struct GlesBackend::State {
         return gpu;
     }
 
+    static bool usableTexture(const Texture* texture) {
+        return texture && !texture->empty() &&
+               texture->pixels.size() >= std::size_t(texture->width) * std::size_t(texture->height) * 4;
+    }
+
     GLuint textureFor(const Texture* texture) {
-        if (!texture || texture->empty() ||
-            texture->pixels.size() < std::size_t(texture->width) * std::size_t(texture->height) * 4)
-            return white;
+        if (!usableTexture(texture)) return white;
         auto it = textures.find(texture->backendId);
         if (it == textures.end() || it->second.owner != texture) {
             // New, or a copy carrying another texture's id: give it its own GPU copy. The id field is
@@ -539,6 +584,7 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
 
     glGetIntegerv(GL_MAX_SAMPLES, &s->maxSamples);
     glGenVertexArrays(1, &s->emptyVao);
+    glGenBuffers(1, &s->instanceVbo);
 
     glGenVertexArrays(1, &s->particleVao);
     glGenBuffers(1, &s->particleVbo);
@@ -565,6 +611,8 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, textured));
     s->ensureUiIndices(256);
     glBindVertexArray(0);
 
@@ -664,9 +712,29 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    int blend = -1, cull = -1;
+    // Instance data for every draw at once, then one call per run sharing mesh, texture and state.
+    s.instances.clear();
     for (const MeshDraw& d : draws) {
-        if (!d.mesh) continue;
+        glm::mat3 n = glm::transpose(glm::inverseTranspose(glm::mat3(d.model)));
+        s.instances.push_back(
+            {d.model, {n[0], n[1], n[2]}, d.color, d.emission, d.shader == ShaderKind::Unlit ? 0.0f : 1.0f});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instances.size() * sizeof(MeshInstance)), s.instances.data(),
+                 GL_STREAM_DRAW);
+
+    int blend = -1, cull = -1;
+    std::size_t first = 0;
+    while (first < draws.size()) {
+        const MeshDraw& d = draws[first];
+        std::size_t end = first + 1;
+        while (end < draws.size() && draws[end].mesh == d.mesh && draws[end].texture == d.texture &&
+               draws[end].transparent == d.transparent && draws[end].doubleSided == d.doubleSided)
+            ++end;
+        if (!d.mesh) {
+            first = end;
+            continue;
+        }
         if (int(d.transparent) != blend) {
             blend = int(d.transparent);
             s.setBlend(d.transparent);
@@ -680,15 +748,11 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
                 glDisable(GL_CULL_FACE);
         }
         GpuMesh& mesh = s.meshFor(*d.mesh);
-        glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
-        glUniform4f(p.emission, d.emission.r, d.emission.g, d.emission.b, d.emission.a);
-        glUniform1i(p.lit, d.shader == ShaderKind::Unlit ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, s.textureFor(d.texture));
         glBindVertexArray(mesh.vao);
-        glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+        pointInstances(s.instanceVbo, first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, GLsizei(end - first));
+        first = end;
     }
     glDepthMask(GL_TRUE);
 }
@@ -722,9 +786,11 @@ void GlesBackend::drawUi(const UiDrawList& list) {
     State& s = *m_state;
     if (list.quads.empty()) return;
     s.uiVertices.clear();
-    for (const UiQuad& q : list.quads)
+    for (const UiQuad& q : list.quads) {
+        float textured = s.usableTexture(q.texture) ? 1.0f : 0.0f;
         for (int k = 0; k < 4; ++k)
-            s.uiVertices.push_back({q.corners[k], q.uvs[k], q.color});
+            s.uiVertices.push_back({q.corners[k], q.uvs[k], q.color, textured});
+    }
     s.bindScreen();
     GLint full[4];
     s.screenRect({0, 0, s.screen.logicalSize.x, s.screen.logicalSize.y}, full);
@@ -743,14 +809,17 @@ void GlesBackend::drawUi(const UiDrawList& list) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.uiVertices.size() * sizeof(UiVertex)), s.uiVertices.data(),
                  GL_STREAM_DRAW);
 
-    // One draw per run of quads sharing a texture and a clip rectangle.
+    // One draw per run of quads sharing a clip rectangle and a texture (untextured quads fit any run).
     std::size_t first = 0;
     while (first < list.quads.size()) {
         const UiQuad& head = list.quads[first];
-        std::size_t end = first + 1;
-        while (end < list.quads.size() && list.quads[end].texture == head.texture &&
-               list.quads[end].clip == head.clip)
-            ++end;
+        const Texture* texture = nullptr;
+        std::size_t end = first;
+        for (; end < list.quads.size() && list.quads[end].clip == head.clip; ++end) {
+            const Texture* t = s.usableTexture(list.quads[end].texture) ? list.quads[end].texture : nullptr;
+            if (t && texture && t != texture) break;
+            if (t) texture = t;
+        }
         GLint clip[4];
         if (head.clip.z >= 0) {
             s.screenRect({head.clip.x, head.clip.y, head.clip.z, head.clip.w}, clip);
@@ -759,7 +828,7 @@ void GlesBackend::drawUi(const UiDrawList& list) {
         }
         glEnable(GL_SCISSOR_TEST);
         glScissor(clip[0], clip[1], std::max(clip[2], 0), std::max(clip[3], 0));
-        glBindTexture(GL_TEXTURE_2D, s.textureFor(head.texture));
+        glBindTexture(GL_TEXTURE_2D, s.textureFor(texture));
         glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT,
                        (void*)(first * 6 * sizeof(std::uint32_t)));
         first = end;

@@ -54,13 +54,13 @@ private:
 
 namespace meshes {
 std::shared_ptr<const Mesh> box();
-std::shared_ptr<const Mesh> sphere(int segments = 12, int rings = 8);
-std::shared_ptr<const Mesh> capsule(int segments = 12, int capRings = 4);
-std::shared_ptr<const Mesh> cylinder(int segments = 12);
-std::shared_ptr<const Mesh> cone(int segments = 12);
+std::shared_ptr<const Mesh> sphere(int segments = 10, int rings = 6);
+std::shared_ptr<const Mesh> capsule(int segments = 10, int capRings = 3);
+std::shared_ptr<const Mesh> cylinder(int segments = 10);
+std::shared_ptr<const Mesh> cone(int segments = 10);
 std::shared_ptr<const Mesh> plane(int cells = 10);
 std::shared_ptr<const Mesh> quad();
-std::shared_ptr<const Mesh> torus(int segments = 16, int tubeSegments = 8);
+std::shared_ptr<const Mesh> torus(int segments = 12, int tubeSegments = 6);
 
 // A built-in shape by its name, made once and shared; none (with an error line) for an unknown name.
 std::shared_ptr<const Mesh> builtin(std::string_view name);

@@ -212,8 +212,13 @@ void Renderer::drawCamera(Camera& camera) {
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.order < b.order;
     };
+    // Opaque: the picture does not depend on their order, so the same meshes go together (the back
+    // end draws a run of them in one call), each run near to far.
     std::stable_sort(c.opaque.begin(), c.opaque.end(), [&](const SortedDraw& a, const SortedDraw& b) {
         if (a.queue != b.queue || a.order != b.order) return byQueueThenOrder(a, b);
+        if (a.draw.mesh != b.draw.mesh) return a.draw.mesh->serial() < b.draw.mesh->serial();
+        if (a.draw.texture != b.draw.texture)
+            return std::less<const Texture*>()(a.draw.texture, b.draw.texture);
         return a.depth < b.depth;
     });
     std::stable_sort(c.transparent.begin(), c.transparent.end(),

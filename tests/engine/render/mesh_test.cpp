@@ -28,8 +28,8 @@ TEST(Meshes, EveryFaceOfEveryShapePointsOutwards) {
         ASSERT_GT(mesh->triangleCount(), 0u) << c.name;
         EXPECT_EQ(mesh->vertices().size() % 3, 0u);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(mesh->boundsMin()[k], c.min[k], 0.02f) << c.name;
-            EXPECT_NEAR(mesh->boundsMax()[k], c.max[k], 0.02f) << c.name;
+            EXPECT_NEAR(mesh->boundsMin()[k], c.min[k], 0.05f) << c.name;
+            EXPECT_NEAR(mesh->boundsMax()[k], c.max[k], 0.05f) << c.name;
         }
         const auto& v = mesh->vertices();
         for (std::size_t i = 0; i < v.size(); i += 3) {

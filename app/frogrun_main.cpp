@@ -1,1 +1,77 @@
-int main() { return 0; }
+// frogrun: the game. Reads the command line, prepares the data folder and the log, builds the
+// engine with a window or the headless screen, loads the start scene and runs frames until told to stop.
+
+#include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+#include "engine/runtime/engine.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kGameName = "FrogRun";
+
+std::string prepareDataFolder(const app::Options& options) {
+    std::string folder =
+        options.dataDir.empty() ? engine::defaultDataFolder(kGameName, kGameName) : options.dataDir;
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) engine::log::errorf("data folder ", folder, " cannot be made: ", ec.message());
+    return folder;
+}
+
+bool shouldStop(const engine::Engine& engine, const app::Options& options, long frames) {
+    if (options.frames && frames >= *options.frames) return true;
+    if (options.seconds &&
+        const_cast<engine::Engine&>(engine).scene().time().realtimeSinceStartup() >= *options.seconds - 1e-9)
+        return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    app::ParseResult parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "frogrun: " << parsed.error << "\n\n" << app::usage();
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+
+    std::string dataFolder = prepareDataFolder(options);
+    std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
+    engine::log::openFile(logFile);
+    engine::log::tracef("frogrun starting; data folder ", dataFolder);
+
+    std::optional<engine::ScriptedInput> script;
+    if (!options.inputFile.empty()) {
+        script = engine::ScriptedInput::load(options.inputFile);
+        if (!script) {
+            std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the log)\n";
+            return 2;
+        }
+    }
+
+    engine::EngineOptions engineOptions;
+    engineOptions.fixedStep = options.headless;
+    engineOptions.fixedDt = options.dt;
+    engineOptions.seed = options.seed;
+    engine::Engine engine(std::make_unique<engine::HeadlessDisplay>(), engineOptions);
+    if (script) engine.setScriptedInput(std::move(*script));
+
+    long frames = 0;
+    while (engine.running() && !shouldStop(engine, options, frames)) {
+        engine.frame();
+        ++frames;
+    }
+    engine::log::tracef("frogrun stopping after ", frames, " frames");
+    engine::log::closeFile();
+    return 0;
+}

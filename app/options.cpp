@@ -1,0 +1,192 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::optional<double> toNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<long> toWhole(const std::string& text) {
+    long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+struct Flag {
+    const char* value; // name of the value in the usage text, or nullptr for a switch
+    const char* help;
+    // Applies the value; returns an error text, empty when it was good.
+    std::function<std::string(Options&, const std::string&)> apply;
+};
+
+const std::map<std::string, Flag>& flags() {
+    static const std::map<std::string, Flag> table = {
+        {"--help",
+         {nullptr, "print this text and exit",
+          [](Options& o, const std::string&) {
+              o.help = true;
+              return std::string();
+          }}},
+        {"--headless",
+         {nullptr, "no window and no audio device; a virtual 540 x 960 screen",
+          [](Options& o, const std::string&) {
+              o.headless = true;
+              return std::string();
+          }}},
+        {"--seconds",
+         {"S", "stop after S seconds of real time since launch",
+          [](Options& o, const std::string& v) {
+              auto n = toNumber(v);
+              if (!n || *n < 0) return std::string("--seconds wants a number of seconds, 0 or more");
+              o.seconds = *n;
+              return std::string();
+          }}},
+        {"--frames",
+         {"N", "stop after N frames",
+          [](Options& o, const std::string& v) {
+              auto n = toWhole(v);
+              if (!n || *n < 0) return std::string("--frames wants a whole number, 0 or more");
+              o.frames = *n;
+              return std::string();
+          }}},
+        {"--dt",
+         {"S", "frame time of headless runs in seconds (default 1/60)",
+          [](Options& o, const std::string& v) {
+              auto n = toNumber(v);
+              if (!n || *n <= 0 || *n > 1) return std::string("--dt wants seconds above 0, at most 1");
+              o.dt = *n;
+              return std::string();
+          }}},
+        {"--seed",
+         {"N", "seed of the random generator (default 1)",
+          [](Options& o, const std::string& v) {
+              auto n = toWhole(v);
+              if (!n || *n < 0 || *n > 4294967295L)
+                  return std::string("--seed wants a whole number from 0 to 4294967295");
+              o.seed = static_cast<std::uint32_t>(*n);
+              return std::string();
+          }}},
+        {"--data-dir",
+         {"DIR",
+          "folder for the saved record, log and analytics (default: the user's "
+          "preference folder)",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--data-dir wants a folder");
+              o.dataDir = v;
+              return std::string();
+          }}},
+        {"--assets",
+         {"DIR", "overlay resource folder, searched before the packaged assets",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--assets wants a folder");
+              o.assetsDir = v;
+              return std::string();
+          }}},
+        {"--input",
+         {"FILE", "scripted pointer events (JSON) to play instead of a person",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--input wants a file");
+              o.inputFile = v;
+              return std::string();
+          }}},
+        {"--log",
+         {"FILE", "log file (default: frogrun.log in the data folder)",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--log wants a file");
+              o.logFile = v;
+              return std::string();
+          }}},
+        {"--screenshot",
+         {"FILE", "write a PNG of the screen at the time given by the next --at",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--screenshot wants a file");
+              o.screenshots.push_back({v, -1});
+              return std::string();
+          }}},
+        {"--at",
+         {"S", "game time in seconds of the --screenshot before it",
+          [](Options& o, const std::string& v) {
+              auto n = toNumber(v);
+              if (!n || *n < 0) return std::string("--at wants a number of seconds, 0 or more");
+              if (o.screenshots.empty() || o.screenshots.back().at >= 0)
+                  return std::string("--at must follow a --screenshot");
+              o.screenshots.back().at = *n;
+              return std::string();
+          }}},
+    };
+    return table;
+}
+
+} // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        auto it = flags().find(name);
+        if (it == flags().end()) {
+            result.error = "unknown option " + args[i];
+            return result;
+        }
+        const Flag& flag = it->second;
+        if (flag.value && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                result.error = name + " wants a value (" + flag.value + ")";
+                return result;
+            }
+            value = args[++i];
+        } else if (!flag.value && inlineValue) {
+            result.error = name + " takes no value";
+            return result;
+        }
+        if (std::string error = flag.apply(result.options, value); !error.empty()) {
+            result.error = error;
+            return result;
+        }
+    }
+    for (const auto& shot : result.options.screenshots) {
+        if (shot.at < 0) {
+            result.error = "--screenshot " + shot.file + " wants an --at S after it";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string usage() {
+    std::ostringstream out;
+    out << "usage: frogrun [options]\n\n"
+           "Plays FrogRun in a 540 x 960 window; the mouse is the finger.\n\noptions:\n";
+    for (const auto& [name, flag] : flags()) {
+        std::string left = name + (flag.value ? std::string(" ") + flag.value : "");
+        out << "  " << left << std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') << flag.help << "\n";
+    }
+    return out.str();
+}
+
+} // namespace app

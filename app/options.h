@@ -1,0 +1,38 @@
+#pragma once
+// The command line of `frogrun`: every flag, its value and its check, and the usage text.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Screenshot {
+    std::string file;
+    double at = 0; // game seconds
+};
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<double> seconds; // stop after this much real time since launch
+    std::optional<long> frames;    // stop after this many frames
+    double dt = 1.0 / 60.0;        // fixed frame time of headless runs
+    std::uint32_t seed = 1;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string inputFile;
+    std::string logFile;
+    std::vector<Screenshot> screenshots;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty when the command line was good
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+} // namespace app

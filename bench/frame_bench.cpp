@@ -1,0 +1,175 @@
+// One frame of the engine's core steps with 1,000 updating components and 500 running tweens:
+// the cost per component update, per tween step, and the heap allocations a warm frame makes
+// (the goal is none). Global operator new is replaced below to count them.
+
+#include "engine/core/scene.h"
+#include "engine/motion/tweens.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+void* countedAlloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return countedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace engine;
+
+constexpr int kComponents = 1000;
+constexpr int kTweens = 500;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A trivial per-frame behaviour.
+struct Spinner : Component {
+    float angle = 0.0f;
+    void update() override { angle += scene().time().deltaTime() * 90.0f; }
+};
+
+// The scene of the benchmark: components on one set of objects, endless tweens on another.
+struct World {
+    Scene scene;
+    Tweens tweens{scene};
+    std::vector<float> values = std::vector<float>(kTweens, 0.0f);
+
+    ~World() { scene.clear(); }
+    World(int components, int tweenCount) {
+        for (int i = 0; i < components; ++i)
+            scene.createObject("c").addComponent<Spinner>();
+        // A fifth of the tweens in pairs inside looping timed sequences, the rest on their own.
+        const int sequences = tweenCount / 5;
+        for (int i = 0; i < sequences; ++i) {
+            Object& o = scene.createObject("s");
+            tweens.sequence(&o)
+                .append(tweens.moveLocalX(o, -240.0f, 1.0f))
+                .append(tweens.moveLocalX(o, 0.0f, 1.0f))
+                .appendCallback([] {})
+                .setLoops(-1);
+        }
+        for (int i = 0; i < tweenCount - 2 * sequences; ++i) {
+            Object& o = scene.createObject("t");
+            switch (i % 4) {
+            case 0:
+                tweens.moveLocal(o, {1, 2, 3}, 1.0f).setLoops(-1);
+                break;
+            case 1:
+                tweens.rotateLocal(o, {0, 90, 0}, 0.7f).setLoops(-1).setEase(Ease::InOutSine);
+                break;
+            case 2:
+                tweens.scale(o, 2.0f, 0.5f).setLoops(-1).setEase(Ease::OutBack);
+                break;
+            default: {
+                float* v = &values[i];
+                tweens.to<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.9f, &o).setLoops(-1);
+                break;
+            }
+            }
+        }
+    }
+
+    // The engine's frame order, minus input, animation, physics and rendering.
+    void frame() {
+        scene.time().advance(kFrame);
+        scene.runPendingStarts();
+        scene.runUpdates();
+        tweens.stepSequencesAndTimers();
+        tweens.stepTweens();
+        scene.runLateUpdates();
+        scene.destroyPending();
+    }
+    void motionSteps() {
+        scene.time().advance(kFrame);
+        tweens.stepSequencesAndTimers();
+        tweens.stepTweens();
+    }
+    void warmUp() {
+        for (int i = 0; i < 120; ++i)
+            frame();
+    }
+};
+
+// Seconds per item, shown by the benchmark library with a unit prefix (ns).
+benchmark::Counter perItem(benchmark::State& state, int items) {
+    return benchmark::Counter(static_cast<double>(state.iterations()) * items,
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Heap allocations per warm frame, counted over frames outside the timed loop.
+template <class Frame>
+double allocationsPerFrame(Frame frame) {
+    constexpr int kFrames = 600;
+    long long before = g_allocations.load();
+    for (int i = 0; i < kFrames; ++i)
+        frame();
+    return static_cast<double>(g_allocations.load() - before) / kFrames;
+}
+
+void BM_Frame(benchmark::State& state) {
+    World world(kComponents, kTweens);
+    world.warmUp();
+    for (auto _ : state)
+        world.frame();
+    state.counters["allocs_per_frame"] = allocationsPerFrame([&] { world.frame(); });
+    state.counters["motions"] = world.tweens.activeCount(); // 300 tweens + 100 sequences of 2
+}
+BENCHMARK(BM_Frame);
+
+void BM_ComponentUpdates(benchmark::State& state) {
+    World world(kComponents, 0);
+    world.warmUp();
+    for (auto _ : state)
+        world.scene.runUpdates();
+    state.counters["per_component"] = perItem(state, kComponents);
+}
+BENCHMARK(BM_ComponentUpdates);
+
+void BM_TweenSteps(benchmark::State& state) {
+    World world(0, kTweens);
+    world.warmUp();
+    for (auto _ : state)
+        world.motionSteps();
+    state.counters["per_tween"] = perItem(state, kTweens);
+    state.counters["allocs_per_frame"] = allocationsPerFrame([&] { world.motionSteps(); });
+}
+BENCHMARK(BM_TweenSteps);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,86 @@
+#pragma once
+// The one door through which the engine reads and writes files. Every step reports its own failure,
+// so a fault-injecting layer can stand in for the disk (failing or short writes, failing fsync or
+// rename, power cuts) and the callers' handling of each failure can be tested.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Outcome of one file step: success, or the reason it failed (already worded for an error line).
+class IoStatus {
+public:
+    static IoStatus success() { return IoStatus(); }
+    static IoStatus failure(std::string reason) { return IoStatus(std::move(reason)); }
+
+    bool ok() const { return m_ok; }
+    explicit operator bool() const { return m_ok; }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    IoStatus() = default;
+    explicit IoStatus(std::string reason) : m_ok(false), m_reason(std::move(reason)) {}
+    bool m_ok = true;
+    std::string m_reason;
+};
+
+// A file opened for writing from its start (created or truncated).
+class WritableFile {
+public:
+    virtual ~WritableFile() = default;
+    // Writes a prefix of `bytes`; `written` says how much (a short write is not a failure).
+    virtual IoStatus write(std::string_view bytes, std::size_t& written) = 0;
+    // Forces what was written to the storage device (fsync).
+    virtual IoStatus sync() = 0;
+    // Releases the file; the destructor closes it too, without a report.
+    virtual IoStatus close() = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual IoStatus readFile(const std::string& path, std::string& contents) = 0;
+    virtual IoStatus openForWrite(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
+    // Replaces `to` if it exists (atomically on POSIX file systems).
+    virtual IoStatus rename(const std::string& from, const std::string& to) = 0;
+    // Makes the folder's entries (created, renamed, removed files) durable.
+    virtual IoStatus syncDirectory(const std::string& path) = 0;
+    virtual IoStatus remove(const std::string& path) = 0;
+    // Creates the folder and any missing parents; success when it already exists.
+    virtual IoStatus makeDirectories(const std::string& path) = 0;
+    // Names of the entries in a folder (no "." or ".."), sorted.
+    virtual IoStatus list(const std::string& path, std::vector<std::string>& names) = 0;
+    virtual bool exists(const std::string& path) = 0;
+    virtual bool isFile(const std::string& path) = 0;
+};
+
+// The real file system through POSIX calls.
+class PosixFileSystem final : public FileSystem {
+public:
+    IoStatus readFile(const std::string& path, std::string& contents) override;
+    IoStatus openForWrite(const std::string& path, std::unique_ptr<WritableFile>& file) override;
+    IoStatus rename(const std::string& from, const std::string& to) override;
+    IoStatus syncDirectory(const std::string& path) override;
+    IoStatus remove(const std::string& path) override;
+    IoStatus makeDirectories(const std::string& path) override;
+    IoStatus list(const std::string& path, std::vector<std::string>& names) override;
+    bool exists(const std::string& path) override;
+    bool isFile(const std::string& path) override;
+};
+
+// The folder part of a path ("a/b/c.json" -> "a/b", "c.json" -> ".").
+std::string parentDirectory(const std::string& path);
+std::string joinPath(std::string_view folder, std::string_view name);
+
+// Replaces `path` with `contents` so that a crash or power cut at any moment leaves either the old
+// file or the new one: write "<path>.tmp", fsync it, close it, rename it over `path`, fsync the
+// folder. On a failure before the rename the temporary file is removed and the old file is untouched;
+// the status names the step that failed.
+IoStatus writeFileAtomic(FileSystem& fs, const std::string& path, std::string_view contents);
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Stored preferences: string, int and float values under string keys, kept in one JSON file
+// ("prefs.json") in the data folder. Changes live in memory until save(), which replaces the file
+// atomically and durably; a failed save says so and leaves the previous file in place. A file that
+// does not parse is moved aside byte for byte ("prefs.json.corrupt-N") and the store starts empty.
+
+#include "engine/io/file_system.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Preferences {
+public:
+    static constexpr const char* kFileName = "prefs.json";
+
+    // Reads the file at once (a missing file is an empty store).
+    Preferences(FileSystem& fs, std::string dataFolder);
+
+    // The stored value, or `fallback` when the key is absent or holds another type.
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+
+    // A string must be valid UTF-8 and a float finite: otherwise an error line and no change.
+    bool setString(std::string_view key, std::string_view value);
+    void setInt(std::string_view key, int value);
+    bool setFloat(std::string_view key, float value);
+
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes every value to the file; false with an error line when it could not be written, or when
+    // the file found at start could neither be read nor moved aside (saving would destroy it).
+    bool save();
+
+    const std::string& filePath() const { return m_path; }
+    // Where an unreadable file found at start was moved, or empty.
+    const std::string& setAsidePath() const { return m_setAside; }
+
+private:
+    using Value = std::variant<std::string, int, float>;
+
+    void load();
+    void setAside(const std::string& reason);
+
+    FileSystem& m_fs;
+    std::string m_folder;
+    std::string m_path;
+    std::string m_setAside;
+    bool m_saveBlocked = false;
+    std::map<std::string, Value, std::less<>> m_values;
+};
+
+} // namespace engine

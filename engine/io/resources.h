@@ -1,0 +1,56 @@
+#pragma once
+// Packaged resources addressed by path without extension ("Cfg/MappingTable", "UI/MainUI",
+// "Sound/diamond"), looked up in an optional overlay folder first and then in the assets folder.
+// Each kind of resource tries its own extensions in order. Paths that could leave the folders
+// ("..", absolute, backslashes, NUL, empty parts) are refused with an error line.
+
+#include "engine/io/file_system.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class ResourceKind {
+    Json,  // templates, tables, clips: .json
+    Text,  // .txt, then .json
+    Sound, // .wav
+    Image, // .png
+    Bytes, // .bytes, then the path as it is
+};
+
+const std::vector<std::string>& resourceExtensions(ResourceKind kind);
+
+// Why `path` is refused as a resource path, or empty when it is acceptable.
+std::string resourcePathProblem(std::string_view path);
+
+class Resources {
+public:
+    // `overlayFolder` may be empty (no overlay).
+    Resources(FileSystem& fs, std::string assetsFolder, std::string overlayFolder = {});
+
+    const std::string& assetsFolder() const { return m_assets; }
+    const std::string& overlayFolder() const { return m_overlay; }
+    void setOverlayFolder(std::string folder) { m_overlay = std::move(folder); }
+
+    // The file a resource comes from, or none (silently: for "is there one?" checks).
+    std::optional<std::string> locate(std::string_view path, ResourceKind kind) const;
+    bool exists(std::string_view path, ResourceKind kind) const { return locate(path, kind).has_value(); }
+
+    // The contents; none with an error line for a refused path, a missing resource or a read error.
+    std::optional<std::string> text(std::string_view path, ResourceKind kind = ResourceKind::Text) const;
+    std::optional<std::vector<unsigned char>> bytes(std::string_view path, ResourceKind kind) const;
+
+    FileSystem& fileSystem() const { return m_fs; }
+
+private:
+    std::optional<std::string> read(std::string_view path, ResourceKind kind) const;
+
+    FileSystem& m_fs;
+    std::string m_assets;
+    std::string m_overlay;
+};
+
+} // namespace engine

@@ -1,0 +1,548 @@
+// The tween service: pooled records, the two frame steps, and the time arithmetic shared by
+// tweens, sequences and timers. A record's step hands back the time it did not use, and a sequence
+// moves each child to the child's own time, so nothing is lost between one item and the next.
+
+#include "engine/motion/tweens.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/motion/tween_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint32_t kChunkBits = 6;
+constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+// A loop shorter than the frame restarts several times in one step; past this many the rest of
+// the frame's time is dropped rather than spinning.
+constexpr int kMaxRestartsPerStep = 1000;
+constexpr double kForever = std::numeric_limits<double>::infinity();
+// Durations and frame times are floats, so three 0.1 s frames fall a hair short of a 0.3 s wait;
+// ends this close count as reached rather than costing a whole extra frame.
+constexpr double kReachTolerance = 1e-5;
+
+using State = TweenRecord::State;
+
+float checkedSeconds(float seconds, const char* what) {
+    if (seconds >= 0.0f && std::isfinite(seconds)) return seconds;
+    log::errorf("tween ", what, " must be a finite number of seconds, zero or more; got ", seconds,
+                ", using 0");
+    return 0.0f;
+}
+
+void callIfSet(const std::function<void()>& callback) {
+    if (callback) callback();
+}
+
+} // namespace
+
+// ---- handles ----
+
+TweenRecord* MotionHandle::record() const {
+    return m_tweens ? m_tweens->live(m_index, m_generation) : nullptr;
+}
+
+bool MotionHandle::isActive() const {
+    return m_tweens && m_tweens->isAlive(m_index, m_generation);
+}
+
+void MotionHandle::kill(bool complete) const {
+    if (isActive()) m_tweens->finish(m_index, complete);
+}
+
+void MotionHandle::setDelayImpl(float seconds) const {
+    TweenRecord* r = record();
+    if (!r || r->state != State::Alive) return;
+    if (r->started || r->parent != kNoRecord) {
+        log::error("tween delay can only be set before the tween starts and outside a sequence");
+        return;
+    }
+    r->delay = checkedSeconds(seconds, "delay");
+    r->delayLeft = r->delay;
+}
+
+void MotionHandle::setLoopsImpl(int loops) const {
+    TweenRecord* r = record();
+    if (!r || r->state != State::Alive) return;
+    if (r->parent != kNoRecord) {
+        log::error("tween loops cannot change once the tween is inside a sequence");
+        return;
+    }
+    r->loops = loops < 0 ? -1 : std::max(loops, 1);
+}
+
+void MotionHandle::setTimeModeImpl(TimeMode mode) const {
+    if (TweenRecord* r = record()) r->mode = mode;
+}
+
+void MotionHandle::onCompleteImpl(std::function<void()> callback) const {
+    if (TweenRecord* r = record(); r && r->state == State::Alive) r->onComplete = std::move(callback);
+}
+
+void MotionHandle::onUpdateImpl(std::function<void()> callback) const {
+    if (TweenRecord* r = record(); r && r->state == State::Alive) r->onUpdate = std::move(callback);
+}
+
+Tween& Tween::setEase(Ease ease) {
+    if (TweenRecord* r = record()) r->ease = ease;
+    return *this;
+}
+
+Sequence& Sequence::append(const MotionHandle& motion) {
+    if (m_tweens) m_tweens->addToSequence(*this, Tweens::Place::End, 0.0, &motion, nullptr);
+    return *this;
+}
+
+Sequence& Sequence::join(const MotionHandle& motion) {
+    if (m_tweens) m_tweens->addToSequence(*this, Tweens::Place::WithLast, 0.0, &motion, nullptr);
+    return *this;
+}
+
+Sequence& Sequence::insert(float seconds, const MotionHandle& motion) {
+    if (m_tweens)
+        m_tweens->addToSequence(*this, Tweens::Place::At, checkedSeconds(seconds, "insert time"), &motion,
+                                nullptr);
+    return *this;
+}
+
+Sequence& Sequence::appendInterval(float seconds) {
+    if (m_tweens) m_tweens->addInterval(*this, checkedSeconds(seconds, "interval"));
+    return *this;
+}
+
+Sequence& Sequence::appendCallback(std::function<void()> callback) {
+    if (m_tweens) m_tweens->addToSequence(*this, Tweens::Place::End, 0.0, nullptr, std::move(callback));
+    return *this;
+}
+
+Sequence& Sequence::insertCallback(float seconds, std::function<void()> callback) {
+    if (m_tweens)
+        m_tweens->addToSequence(*this, Tweens::Place::At, checkedSeconds(seconds, "callback time"), nullptr,
+                                std::move(callback));
+    return *this;
+}
+
+// ---- the service ----
+
+Tweens::Tweens(Scene& scene) : m_scene(scene) {
+    m_scene.setService<Tweens>(this);
+}
+
+Tweens::~Tweens() = default;
+
+std::uint32_t Tweens::recordGeneration(const TweenRecord& record) {
+    return record.generation;
+}
+
+TweenRecord& Tweens::at(std::uint32_t index) const {
+    return m_chunks[index >> kChunkBits][index & (kChunkSize - 1)];
+}
+
+TweenRecord* Tweens::live(std::uint32_t index, std::uint32_t generation) const {
+    if ((index >> kChunkBits) >= m_chunks.size()) return nullptr;
+    TweenRecord& r = at(index);
+    return r.generation == generation && r.state != State::Free ? &r : nullptr;
+}
+
+bool Tweens::isAlive(std::uint32_t index, std::uint32_t generation) const {
+    const TweenRecord* r = live(index, generation);
+    for (; r; r = r->parent == kNoRecord ? nullptr : &at(r->parent)) {
+        if (r->state != State::Alive || r->targetGone()) return false;
+        if (r->parent == kNoRecord) return true;
+    }
+    return false;
+}
+
+Tweens::Created Tweens::create(Object* target, bool sequenceList) {
+    if (m_free.empty()) {
+        auto first = static_cast<std::uint32_t>(m_chunks.size() * kChunkSize);
+        m_chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+        m_free.reserve(m_free.size() + kChunkSize);
+        for (std::uint32_t i = kChunkSize; i-- > 0;)
+            m_free.push_back(first + i); // lowest index first out
+    }
+    std::uint32_t index = m_free.back();
+    m_free.pop_back();
+    TweenRecord& r = at(index);
+    r.state = State::Alive;
+    r.hasTarget = target != nullptr;
+    r.target = target;
+    r.inSequenceList = sequenceList;
+    (sequenceList ? m_sequenceList : m_tweenList).push_back(index);
+    return {index, r};
+}
+
+void Tweens::release(std::uint32_t index) {
+    TweenRecord& r = at(index);
+    if (auto* timeline = std::get_if<Timeline>(&r.action))
+        for (const TimelineItem& item : timeline->items)
+            if (item.child != kNoRecord) release(item.child);
+    std::uint32_t generation = r.generation + 1;
+    r = TweenRecord{};
+    r.generation = generation == 0 ? 1 : generation;
+    m_free.push_back(index);
+}
+
+template <class Action>
+Tween Tweens::makeTween(Object* target, float duration, Action action) {
+    Created c = create(target, false);
+    c.record.duration = checkedSeconds(duration, "duration");
+    c.record.action = std::move(action);
+    return handleOf<Tween>(c);
+}
+
+Tween Tweens::move(Object& target, const Vec3& to, float duration) {
+    return makeTween(&target, duration, MoveAction{to, Space::World});
+}
+
+Tween Tweens::moveLocal(Object& target, const Vec3& to, float duration) {
+    return makeTween(&target, duration, MoveAction{to, Space::Local});
+}
+
+Tween Tweens::moveAxis(Object& target, Axis axis, float to, float duration, Space space) {
+    return makeTween(&target, duration, AxisAction{to, axis, space});
+}
+
+Tween Tweens::rotate(Object& target, const Vec3& eulerDegrees, float duration) {
+    return makeTween(&target, duration, RotateAction{eulerToQuat(eulerDegrees), Space::World});
+}
+
+Tween Tweens::rotateLocal(Object& target, const Vec3& eulerDegrees, float duration) {
+    return makeTween(&target, duration, RotateAction{eulerToQuat(eulerDegrees), Space::Local});
+}
+
+Tween Tweens::scale(Object& target, const Vec3& to, float duration) {
+    return makeTween(&target, duration, ScaleAction{to});
+}
+
+Tween Tweens::path(Object& target, std::vector<Vec3> points, float duration, PathOptions options) {
+    return makeTween(&target, duration, PathAction{std::move(points), Space::World, options, {}});
+}
+
+Tween Tweens::localPath(Object& target, std::vector<Vec3> points, float duration, PathOptions options) {
+    return makeTween(&target, duration, PathAction{std::move(points), Space::Local, options, {}});
+}
+
+template <class T>
+Tween Tweens::to(std::type_identity_t<std::function<T()>> getter,
+                 std::type_identity_t<std::function<void(T)>> setter, T to, float duration, Object* owner) {
+    return makeTween(owner, duration, ValueAction<T>{std::move(getter), std::move(setter), to, to});
+}
+
+template <class T>
+Tween Tweens::fromTo(T from, T to, float duration, std::type_identity_t<std::function<void(T)>> onValue,
+                     Object* owner) {
+    return makeTween(owner, duration, ValueAction<T>{nullptr, std::move(onValue), from, to});
+}
+
+#define FROG_VALUE_TWEEN(T)                                                                                  \
+    template Tween Tweens::to<T>(std::function<T()>, std::function<void(T)>, T, float, Object*);             \
+    template Tween Tweens::fromTo<T>(T, T, float, std::function<void(T)>, Object*);
+FROG_VALUE_TWEEN(float)
+FROG_VALUE_TWEEN(Vec2)
+FROG_VALUE_TWEEN(Vec3)
+FROG_VALUE_TWEEN(Vec4)
+FROG_VALUE_TWEEN(Color)
+#undef FROG_VALUE_TWEEN
+
+Sequence Tweens::sequence(Object* owner) {
+    Created c = create(owner, true);
+    c.record.action = Timeline{};
+    return handleOf<Sequence>(c);
+}
+
+Timer Tweens::after(float seconds, std::function<void()> callback, Object* owner, TimeMode mode) {
+    Created c = create(owner, true);
+    c.record.duration = checkedSeconds(seconds, "timer");
+    c.record.mode = mode;
+    c.record.onComplete = std::move(callback);
+    return Timer(handleOf<MotionHandle>(c));
+}
+
+// ---- building sequences ----
+
+void Tweens::detachFromList(std::uint32_t index) {
+    std::vector<std::uint32_t>& list = at(index).inSequenceList ? m_sequenceList : m_tweenList;
+    // Leave a hole rather than shift: a step may be walking this list. Usually it is the newest entry.
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i] == index) {
+            list[i] = kNoRecord;
+            return;
+        }
+}
+
+void Tweens::addToSequence(const MotionHandle& sequence, Place place, double at, const MotionHandle* child,
+                           std::function<void()> callback) {
+    TweenRecord* seq = sequence.record();
+    if (!seq || seq->state != State::Alive || !seq->isSequence()) return;
+    if (seq->started || seq->parent != kNoRecord) {
+        log::error("a sequence cannot change once it has started or sits inside another sequence");
+        return;
+    }
+    Timeline& timeline = std::get<Timeline>(seq->action);
+    double start = place == Place::End ? timeline.length : place == Place::WithLast ? timeline.lastStart : at;
+    double length = 0.0;
+    TimelineItem item;
+    item.at = start;
+    if (child) {
+        TweenRecord* c = child->record();
+        if (!c || c->state != State::Alive) {
+            log::error("a finished tween cannot go into a sequence");
+            return;
+        }
+        if (c == seq || c->parent != kNoRecord || c->started) {
+            log::error("a tween goes into one sequence only, before it has started");
+            return;
+        }
+        if (c->loops < 0) {
+            log::error("a tween inside a sequence cannot loop forever; it plays once");
+            c->loops = 1;
+        }
+        detachFromList(child->m_index);
+        c->parent = sequence.m_index;
+        item.child = child->m_index;
+        length = c->totalDuration();
+    } else {
+        item.callback = std::move(callback);
+    }
+    auto pos = std::upper_bound(timeline.items.begin(), timeline.items.end(), start,
+                                [](double t, const TimelineItem& i) { return t < i.at; });
+    timeline.items.insert(pos, std::move(item));
+    timeline.lastStart = start;
+    timeline.length = std::max(timeline.length, start + length);
+    seq->duration = static_cast<float>(timeline.length);
+}
+
+void Tweens::addInterval(const MotionHandle& sequence, double seconds) {
+    TweenRecord* seq = sequence.record();
+    if (!seq || seq->state != State::Alive || !seq->isSequence()) return;
+    if (seq->started || seq->parent != kNoRecord) {
+        log::error("a sequence cannot change once it has started or sits inside another sequence");
+        return;
+    }
+    Timeline& timeline = std::get<Timeline>(seq->action);
+    timeline.lastStart = timeline.length;
+    timeline.length += seconds;
+    seq->duration = static_cast<float>(timeline.length);
+}
+
+// ---- time ----
+
+bool Tweens::stillRuns(std::uint32_t index) const {
+    const TweenRecord& r = at(index);
+    return r.state == State::Alive && !r.targetGone();
+}
+
+double Tweens::advance(std::uint32_t index, double dt) {
+    TweenRecord& r = at(index);
+    if (r.state != State::Alive) return dt;
+    if (r.targetGone()) { // ends without touching what is gone, and without callbacks
+        r.state = State::Finished;
+        r.killed = true;
+        return dt;
+    }
+    if (r.delayLeft > 0.0) {
+        if (dt < r.delayLeft - kReachTolerance) {
+            r.delayLeft -= dt;
+            return 0.0;
+        }
+        dt = std::max(0.0, dt - r.delayLeft);
+        r.delayLeft = 0.0;
+    }
+    if (!r.started) {
+        r.started = true;
+        if (r.duration <= 0.0f) r.loops = 1; // a zero-length loop would never end
+        std::visit([&](auto& action) { action.begin(r.target.get()); }, r.action);
+        if (!stillRuns(index)) return 0.0;
+    }
+    const double length = r.duration;
+    for (int restarts = 0;; ++restarts) {
+        double room = length - r.loopTime;
+        if (dt < room - kReachTolerance) {
+            double to = r.loopTime + dt;
+            if (!moveWithinLoop(index, to)) return 0.0;
+            r.loopTime = to;
+            callIfSet(r.onUpdate);
+            return 0.0;
+        }
+        if (!moveWithinLoop(index, length)) return 0.0;
+        dt = std::max(0.0, dt - room);
+        r.loopTime = length;
+        ++r.loopsDone;
+        if (r.loops >= 0 && r.loopsDone >= r.loops) {
+            callIfSet(r.onUpdate);
+            if (!stillRuns(index)) return 0.0;
+            // Finished first: the callback may make new motions but cannot change this one, and
+            // a looping parent sequence calls it again on its next loop.
+            r.state = State::Finished;
+            callIfSet(r.onComplete);
+            return dt;
+        }
+        if (restarts >= kMaxRestartsPerStep) return 0.0;
+        rewind(index);
+        r.loopTime = 0.0;
+        if (!stillRuns(index)) return 0.0;
+    }
+}
+
+bool Tweens::moveWithinLoop(std::uint32_t index, double to) {
+    TweenRecord& r = at(index);
+    if (r.isSequence()) return mapTimeline(index, to);
+    float p = r.duration > 0.0f ? evaluateEase(r.ease, static_cast<float>(to / r.duration)) : 1.0f;
+    std::visit([&](auto& action) { action.apply(r.target.get(), p); }, r.action);
+    return stillRuns(index);
+}
+
+bool Tweens::mapTimeline(std::uint32_t index, double to) {
+    Timeline& timeline = std::get<Timeline>(at(index).action);
+    for (std::size_t i = 0; i < timeline.items.size(); ++i) {
+        TimelineItem& item = timeline.items[i];
+        if (item.at > to + kReachTolerance) break; // sorted: nothing later has begun
+        if (item.child == kNoRecord) {
+            if (item.fired) continue;
+            item.fired = true;
+            callIfSet(item.callback);
+        } else {
+            TweenRecord& child = at(item.child);
+            if (child.state != State::Alive) continue;
+            double total = child.totalDuration();
+            double target = to - item.at;
+            // Reaching the child's end is exact, whatever rounding the subtraction brings.
+            advance(item.child,
+                    target >= total - kReachTolerance ? kForever : std::max(0.0, target - item.childTime));
+            item.childTime = std::clamp(target, 0.0, total);
+        }
+        if (!stillRuns(index)) return false;
+    }
+    return true;
+}
+
+void Tweens::rewind(std::uint32_t index) {
+    TweenRecord& r = at(index);
+    auto* timeline = std::get_if<Timeline>(&r.action);
+    if (!timeline) {
+        std::visit([&](auto& action) { action.apply(r.target.get(), 0.0f); }, r.action);
+        return;
+    }
+    // Latest first, so where two children move the same value the earliest start value is left.
+    for (std::size_t i = timeline->items.size(); i-- > 0;) {
+        TimelineItem& item = timeline->items[i];
+        item.fired = false;
+        item.childTime = 0.0;
+        if (item.child == kNoRecord) continue;
+        TweenRecord& child = at(item.child);
+        if (child.state == State::Finished && !child.killed && !child.targetGone()) {
+            child.state = State::Alive;
+            child.delayLeft = child.delay;
+            child.loopTime = 0.0;
+            child.loopsDone = 0;
+            rewind(item.child);
+        }
+    }
+}
+
+void Tweens::finish(std::uint32_t index, bool complete) {
+    TweenRecord& r = at(index);
+    if (r.state != State::Alive) return;
+    if (complete && !r.completing && !r.targetGone()) {
+        r.completing = true;
+        r.delayLeft = 0.0;
+        if (!r.started) {
+            r.started = true;
+            std::visit([&](auto& action) { action.begin(r.target.get()); }, r.action);
+        }
+        if (stillRuns(index) && moveWithinLoop(index, r.duration)) {
+            r.state = State::Finished;
+            callIfSet(r.onComplete);
+        }
+    }
+    r.state = State::Finished;
+    r.killed = true;
+}
+
+// ---- steps ----
+
+void Tweens::stepList(std::vector<std::uint32_t>& list) {
+    const GameTime& time = m_scene.time();
+    // Motions made during this step (by callbacks) wait for the next one.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t index = list[i];
+        if (index == kNoRecord) continue;
+        TweenRecord& r = at(index);
+        if (r.state != State::Alive) continue;
+        if (r.targetGone()) {
+            r.state = State::Finished;
+            r.killed = true;
+            continue;
+        }
+        if (r.hasTarget && !r.target->activeInHierarchy()) continue; // paused with its object
+        try {
+            advance(index, r.mode == TimeMode::Real ? time.unscaledDeltaTime() : time.deltaTime());
+        } catch (const std::exception& e) {
+            log::errorf("a tween callback failed and the tween was stopped: ", e.what());
+            finish(index, false);
+        } catch (...) {
+            log::error("a tween callback failed and the tween was stopped");
+            finish(index, false);
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::uint32_t index = list[i];
+        if (index == kNoRecord) continue;
+        if (at(index).state != State::Alive) {
+            release(index);
+            continue;
+        }
+        list[kept++] = index;
+    }
+    list.resize(kept);
+}
+
+void Tweens::stepSequencesAndTimers() {
+    stepList(m_sequenceList);
+}
+
+void Tweens::stepTweens() {
+    stepList(m_tweenList);
+}
+
+// ---- killing ----
+
+int Tweens::kill(const Object& target, bool complete) {
+    int stopped = 0;
+    const auto capacity = static_cast<std::uint32_t>(m_chunks.size() * kChunkSize);
+    for (std::uint32_t i = 0; i < capacity; ++i) {
+        TweenRecord& r = at(i);
+        if (r.state != State::Alive || !r.hasTarget || r.target.get() != &target) continue;
+        bool sequenceEnded = false; // then it ended with its sequence already
+        for (std::uint32_t p = r.parent; p != kNoRecord && !sequenceEnded; p = at(p).parent)
+            sequenceEnded = at(p).state != State::Alive;
+        if (sequenceEnded) continue;
+        finish(i, complete);
+        ++stopped;
+    }
+    return stopped;
+}
+
+void Tweens::killAll() {
+    for (auto* list : {&m_sequenceList, &m_tweenList})
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i] != kNoRecord) finish((*list)[i], false);
+}
+
+int Tweens::activeCount() const {
+    int count = 0;
+    for (const auto* list : {&m_sequenceList, &m_tweenList})
+        for (std::uint32_t index : *list)
+            if (index != kNoRecord && isAlive(index, at(index).generation)) ++count;
+    return count;
+}
+
+} // namespace engine

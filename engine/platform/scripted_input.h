@@ -1,0 +1,35 @@
+#pragma once
+// Pointer events read from a file, for tests and replays: a JSON array of
+// {"t": real seconds since launch, "type": "down" | "move" | "up", "x": pixels, "y": pixels}
+// in window pixels with the origin at the bottom left. Between events the pointer stays put.
+
+#include "engine/platform/pointer.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ScriptedInput {
+public:
+    // None, with an error line naming `source`, when the text is not such an array.
+    static std::optional<ScriptedInput> parse(std::string_view text, const std::string& source);
+    static std::optional<ScriptedInput> load(const std::string& path);
+    explicit ScriptedInput(std::vector<PointerEvent> events);
+
+    // Applies every event due by `realTime` that has not been applied yet.
+    void applyDue(Pointer& pointer, double realTime);
+    bool finished() const { return m_next >= m_events.size(); }
+    const std::vector<PointerEvent>& events() const { return m_events; }
+
+private:
+    std::vector<PointerEvent> m_events;
+    std::size_t m_next = 0;
+};
+
+// Writes events in the same format, so a recorded session can be replayed.
+std::string formatScriptedInput(const std::vector<PointerEvent>& events);
+
+} // namespace engine

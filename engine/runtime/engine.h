@@ -1,0 +1,61 @@
+#pragma once
+// The engine: owns the scene and every subsystem, and runs one frame in a fixed order.
+// Nothing else runs a frame; `frame()` reads top to bottom in that order.
+
+#include "engine/core/scene.h"
+#include "engine/motion/tweens.h"
+#include "engine/platform/display.h"
+#include "engine/platform/pointer.h"
+#include "engine/platform/scripted_input.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace engine {
+
+struct EngineOptions {
+    // Headless runs step a fixed frame time; a window steps the measured real time.
+    bool fixedStep = true;
+    double fixedDt = 1.0 / 60.0;
+    std::uint32_t seed = 1;
+};
+
+class Engine {
+public:
+    Engine(std::unique_ptr<Display> display, EngineOptions options);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Scene& scene() { return *m_scene; }
+    Tweens& tweens() { return *m_tweens; }
+    Display& display() { return *m_display; }
+    const Pointer& pointer() const { return m_pointer; }
+    // Pointer events from a file, applied as real time reaches them (on top of the display's own).
+    void setScriptedInput(ScriptedInput input) { m_script = std::move(input); }
+
+    void frame();
+    bool running() const { return m_running; }
+    void requestQuit() { m_running = false; }
+
+private:
+    double nextFrameSeconds();
+    void readInput();
+    void paceFrame();
+
+    EngineOptions m_options;
+    std::unique_ptr<Display> m_display;
+    Pointer m_pointer;
+    std::optional<ScriptedInput> m_script;
+    bool m_running = true;
+    std::chrono::steady_clock::time_point m_lastFrame;
+    bool m_firstFrame = true;
+    // Subsystems outlive the scene's objects: their onDestroy may still reach them.
+    std::unique_ptr<Tweens> m_tweens;
+    // Declared last so it goes first: components' onDestroy may still reach the subsystems above.
+    std::unique_ptr<Scene> m_scene;
+};
+
+} // namespace engine

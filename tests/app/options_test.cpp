@@ -1,0 +1,60 @@
+// The command line: good flags, and a clear error for each bad one.
+
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+using app::parseOptions;
+
+TEST(Options, GoodFlagsAreRead) {
+    auto r = parseOptions({"--headless", "--seconds", "2.5",          "--frames=30", "--dt",         "0.02",
+                           "--seed",     "7",         "--data-dir",   "/tmp/d",      "--assets",     "over",
+                           "--input",    "in.json",   "--log",        "l.txt",       "--screenshot", "a.png",
+                           "--at",       "1",         "--screenshot", "b.png",       "--at",         "3"});
+    ASSERT_EQ(r.error, "");
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(*o.frames, 30);
+    EXPECT_DOUBLE_EQ(o.dt, 0.02);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetsDir, "over");
+    EXPECT_EQ(o.inputFile, "in.json");
+    EXPECT_EQ(o.logFile, "l.txt");
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[1].file, "b.png");
+    EXPECT_DOUBLE_EQ(o.screenshots[1].at, 3);
+}
+
+TEST(Options, BadFlagsAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string fragment;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--seconds"}, "--seconds wants a value"},
+        {{"--seconds", "-1"}, "--seconds wants a number"},
+        {{"--seconds", "nan"}, "--seconds wants a number"},
+        {{"--seconds", "2x"}, "--seconds wants a number"},
+        {{"--frames", "1.5"}, "--frames wants a whole number"},
+        {{"--dt", "0"}, "--dt wants seconds above 0"},
+        {{"--seed", "-3"}, "--seed wants a whole number"},
+        {{"--seed", "99999999999"}, "--seed wants a whole number"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--at", "2"}, "--at must follow a --screenshot"},
+        {{"--screenshot", "x.png"}, "wants an --at S after it"},
+        {{"--data-dir", ""}, "--data-dir wants a folder"},
+    };
+    for (const auto& c : cases) {
+        auto r = parseOptions(c.args);
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << " gave: " << r.error;
+    }
+}
+
+TEST(Options, UsageListsEveryFlag) {
+    std::string text = app::usage();
+    for (const char* flag : {"--headless", "--seconds", "--frames", "--dt", "--seed", "--data-dir",
+                             "--assets", "--input", "--log", "--screenshot", "--at"})
+        EXPECT_NE(text.find(flag), std::string::npos) << flag;
+}

@@ -1,0 +1,70 @@
+// Scripted pointer input: parsing, refusal of bad files, applying events as time reaches them.
+
+#include "engine/platform/scripted_input.h"
+#include "tests/support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(ScriptedInput, EventsApplyWhenTheirTimeComesAndThePointerStaysPut) {
+    auto script = ScriptedInput::parse(R"([
+        {"t": 0.5, "type": "down", "x": 100, "y": 200},
+        {"t": 0.5, "type": "move", "x": 110, "y": 200},
+        {"t": 1.0, "type": "up", "x": 120, "y": 210},
+        {"t": 0.2, "type": "move", "x": 5, "y": 6}
+    ])",
+                                       "test");
+    ASSERT_TRUE(script);
+    Pointer p;
+    script->applyDue(p, 0.1);
+    EXPECT_FALSE(p.held());
+    p.beginFrame();
+    script->applyDue(p, 0.3);
+    EXPECT_EQ(p.position(), Vec2(5, 6)); // sorted by time
+    p.beginFrame();
+    script->applyDue(p, 0.5);
+    EXPECT_TRUE(p.wentDown());
+    EXPECT_TRUE(p.held());
+    EXPECT_EQ(p.position(), Vec2(110, 200));
+    p.beginFrame();
+    script->applyDue(p, 0.9);
+    EXPECT_FALSE(p.wentDown());
+    EXPECT_TRUE(p.held());
+    p.beginFrame();
+    script->applyDue(p, 1.0);
+    EXPECT_TRUE(p.wentUp());
+    EXPECT_FALSE(p.held());
+    EXPECT_TRUE(script->finished());
+}
+
+TEST(ScriptedInput, BadFilesAreRefusedWithAnErrorLine) {
+    const char* cases[] = {
+        "not json",
+        R"({"t": 1})",
+        R"([{"t": -1, "type": "down", "x": 1, "y": 1}])",
+        R"([{"t": 1, "type": "tap", "x": 1, "y": 1}])",
+        R"([{"t": 1, "type": "down", "x": "a", "y": 1}])",
+        R"([{"t": 1, "type": "down", "y": 1}])",
+        R"([3])",
+    };
+    for (const char* text : cases) {
+        test::LogCapture log;
+        EXPECT_FALSE(ScriptedInput::parse(text, "bad.json")) << text;
+        EXPECT_TRUE(log.hasError("bad.json")) << text;
+    }
+}
+
+TEST(ScriptedInput, FormattedEventsParseBackTheSame) {
+    std::vector<PointerEvent> events = {{0.25, PointerEvent::Type::Down, {1, 2}},
+                                        {0.5, PointerEvent::Type::Move, {3, 4}},
+                                        {0.75, PointerEvent::Type::Up, {5, 6}}};
+    auto back = ScriptedInput::parse(formatScriptedInput(events), "round trip");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->events().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(back->events()[i].time, events[i].time);
+        EXPECT_EQ(back->events()[i].type, events[i].type);
+        EXPECT_EQ(back->events()[i].position, events[i].position);
+    }
+}

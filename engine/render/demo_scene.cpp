@@ -90,7 +90,7 @@ DemoScene buildDemoScene(Scene& scene, Renderer& renderer) {
     burst.size = 0.35f;
     burst.lifetime = 1.2f;
     burst.gravity = 3.0f;
-    burst.color = Color{1.0f, 0.92f, 0.35f, 1.0f};
+    burst.color = Color{1.0f, 0.62f, 0.10f, 1.0f};
     burst.loop = true;
     demo.sparkles = &burst;
 

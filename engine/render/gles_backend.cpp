@@ -147,7 +147,7 @@ void main() {
     float r = length(v_corner);
     float alpha = v_color.a * (1.0 - smoothstep(0.45, 1.0, r));
     if (alpha <= 0.002) discard;
-    vec3 rgb = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.5, r)) * 0.6); // a bright core
+    vec3 rgb = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.3, r)) * 0.5); // a bright core
     o_color = vec4(applyFog(rgb, v_depth), alpha);
 }
 )";

@@ -182,11 +182,20 @@ std::shared_ptr<const Mesh> torus(int segments, int tubeSegments) {
 
 std::shared_ptr<const Mesh> builtin(std::string_view name) {
     using Maker = std::function<std::shared_ptr<const Mesh>()>;
+    auto withLowDetail = [](std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Mesh> low) {
+        // Just made here and not yet shared, so attaching its coarse version is safe.
+        std::const_pointer_cast<Mesh>(mesh)->setLowDetail(std::move(low));
+        return mesh;
+    };
     static const std::pair<std::string_view, Maker> kMakers[] = {
-        {"box", [] { return box(); }},         {"sphere", [] { return sphere(); }},
-        {"capsule", [] { return capsule(); }}, {"cylinder", [] { return cylinder(); }},
-        {"cone", [] { return cone(); }},       {"plane", [] { return plane(); }},
-        {"quad", [] { return quad(); }},       {"torus", [] { return torus(); }},
+        {"box", [] { return box(); }},
+        {"sphere", [&] { return withLowDetail(sphere(), sphere(6, 4)); }},
+        {"capsule", [&] { return withLowDetail(capsule(), capsule(6, 2)); }},
+        {"cylinder", [&] { return withLowDetail(cylinder(), cylinder(6)); }},
+        {"cone", [&] { return withLowDetail(cone(), cone(6)); }},
+        {"plane", [] { return plane(); }},
+        {"quad", [] { return quad(); }},
+        {"torus", [&] { return withLowDetail(torus(), torus(8, 4)); }},
     };
     static std::shared_ptr<const Mesh> made[std::size(kMakers)];
     for (std::size_t i = 0; i < std::size(kMakers); ++i) {

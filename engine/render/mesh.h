@@ -28,6 +28,9 @@ struct MeshVertex {
 class Mesh {
 public:
     explicit Mesh(std::string name, std::vector<MeshVertex> vertices = {});
+    // Not copyable: the serial names one GPU copy.
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
 
     const std::string& name() const { return m_name; }
     const std::vector<MeshVertex>& vertices() const { return m_vertices; }
@@ -37,6 +40,10 @@ public:
     Vec3 boundsMax() const { return m_max; }
     // Unique for the life of the process; back ends key their GPU copies by it.
     std::uint64_t serial() const { return m_serial; }
+
+    // A coarser version the renderer draws while the mesh covers few pixels (far away, in the fog).
+    const std::shared_ptr<const Mesh>& lowDetail() const { return m_lowDetail; }
+    void setLowDetail(std::shared_ptr<const Mesh> mesh) { m_lowDetail = std::move(mesh); }
 
     // Appends one triangle with its face normal (its winding gives the outside).
     void addTriangle(const Vec3& a, const Vec3& b, const Vec3& c, Vec2 uvA = {0, 0}, Vec2 uvB = {1, 0},
@@ -50,6 +57,7 @@ private:
     Vec3 m_min{0, 0, 0};
     Vec3 m_max{0, 0, 0};
     std::uint64_t m_serial;
+    std::shared_ptr<const Mesh> m_lowDetail;
 };
 
 namespace meshes {
@@ -62,7 +70,8 @@ std::shared_ptr<const Mesh> plane(int cells = 10);
 std::shared_ptr<const Mesh> quad();
 std::shared_ptr<const Mesh> torus(int segments = 12, int tubeSegments = 6);
 
-// A built-in shape by its name, made once and shared; none (with an error line) for an unknown name.
+// A built-in shape by its name, made once and shared, with a coarser low-detail version for the round
+// ones; none (with an error line) for an unknown name.
 std::shared_ptr<const Mesh> builtin(std::string_view name);
 } // namespace meshes
 

@@ -23,6 +23,9 @@ struct RenderSettings {
     // Drawn by cameras that clear to the sky; a Sky material (its "_Tint" at the top of the screen,
     // "_HorizonColor" at the bottom). The renderer starts with a light blue one.
     std::shared_ptr<Material> skybox;
+    // Meshes with a low-detail version draw it while they cover fewer pixels across than this
+    // (0: always full detail).
+    float lowDetailPixels = 48.0f;
 };
 
 } // namespace engine

@@ -30,12 +30,12 @@ struct SortedDraw {
 
 // Bounding sphere of a mesh placed by `model`, tested against the camera's view volume.
 bool insideView(const Mesh& mesh, const Mat4& model, const Mat4& view, float tanHalfY, float aspect,
-                float nearPlane, float farPlane, float& depth) {
+                float nearPlane, float farPlane, float& depth, float& radius) {
     Vec3 centre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
     Vec3 half = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
     float scale =
         std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    float radius = glm::length(half) * scale;
+    radius = glm::length(half) * scale;
     Vec3 c = Vec3(view * (model * Vec4(centre, 1.0f)));
     depth = c.z;
     if (c.z + radius < nearPlane || c.z - radius > farPlane) return false;
@@ -187,11 +187,17 @@ void Renderer::drawCamera(Camera& camera) {
         const Mesh* mesh = renderer->mesh().get();
         if (!mesh || mesh->vertices().empty() || !camera.seesLayer(renderer->object().layer())) continue;
         Mat4 model = renderer->transform().localToWorld();
-        float depth = 0;
+        float depth = 0, radius = 0;
         if (!insideView(*mesh, model, pass.view, tanHalf, aspect, camera.nearClipPlane(),
-                        camera.farClipPlane(), depth)) {
+                        camera.farClipPlane(), depth, radius)) {
             ++m_stats.culled;
             continue;
+        }
+        // Far away a coarse version looks the same and costs a fraction.
+        if (mesh->lowDetail() && depth > 0 &&
+            radius * pass.viewport.height / (depth * tanHalf) < m_settings.lowDetailPixels) {
+            mesh = mesh->lowDetail().get();
+            ++m_stats.lowDetail;
         }
         const Material* material = renderer->sharedMaterial().get();
         SortedDraw item;

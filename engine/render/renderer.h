@@ -35,6 +35,7 @@ struct RenderStats {
     int cameras = 0;
     int meshDraws = 0; // meshes drawn, all cameras
     int culled = 0;    // mesh renderers outside a camera's view
+    int lowDetail = 0; // meshes drawn in their low-detail version
     int particles = 0;
     int uiQuads = 0;
 };

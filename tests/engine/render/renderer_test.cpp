@@ -13,6 +13,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "tests/support/log_capture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,27 @@ TEST_F(NullRendering, OnlyActiveEnabledRenderersOnSeenLayersInsideTheViewAreDraw
     renderer.render(scene);
     EXPECT_EQ(backend->meshDraws().size(), 3u); // seen, layer 3, and the one straddling the edge
     EXPECT_EQ(renderer.stats().culled, 3);
+}
+
+TEST_F(NullRendering, FarMeshesDrawTheirLowDetailVersion) {
+    addCamera("Main");
+    auto sphere = meshes::builtin("sphere");
+    ASSERT_TRUE(sphere->lowDetail());
+    EXPECT_LT(sphere->lowDetail()->triangleCount(), sphere->triangleCount());
+    addMesh("near", {0, 0, 5}).setMesh(sphere);
+    addMesh("far", {0, 0, 200}).setMesh(sphere);
+    addMesh("far box", {0, 0, 210}); // no low-detail version
+    renderer.render(scene);
+    ASSERT_EQ(backend->meshDraws().size(), 3u);
+    std::vector<const Mesh*> drawn;
+    for (const MeshDraw& d : backend->meshDraws())
+        drawn.push_back(d.mesh);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), sphere.get()), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), sphere->lowDetail().get()), drawn.end());
+    EXPECT_EQ(renderer.stats().lowDetail, 1);
+    renderer.settings().lowDetailPixels = 0; // always full detail
+    renderer.render(scene);
+    EXPECT_EQ(renderer.stats().lowDetail, 0);
 }
 
 TEST_F(NullRendering, APropertyBlockOverridesColoursForItsRendererOnly) {

@@ -1,6 +1,7 @@
 // One frame of a busy scene (300 lit meshes in fog under the sky, ~200 UI quads) against an empty
 // clear-and-present frame, drawn with OpenGL ES in a real window. Skips without a display; run it
-// under xvfb-run -a -s "-screen 0 1280x1024x24" for Mesa's llvmpipe figures.
+// under xvfb-run -a -s "-screen 0 1280x1024x24" for Mesa's llvmpipe figures. The window multisamples 4x
+// as the game's does; FROG_BENCH_SAMPLES=0 measures without.
 
 #include "engine/core/scene.h"
 #include "engine/platform/sdl_window.h"
@@ -97,6 +98,7 @@ void run(benchmark::State& state, bool busy) {
         stage.frame(busy);
     state.counters["meshes"] = double(stage.renderer->stats().meshDraws);
     state.counters["uiQuads"] = double(stage.renderer->stats().uiQuads);
+    state.counters["lowDetail"] = double(stage.renderer->stats().lowDetail);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

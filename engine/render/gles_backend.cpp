@@ -668,17 +668,9 @@ void GlesBackend::beginPass(const PassState& pass) {
     glScissor(rect[0], rect[1], rect[2], rect[3]);
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
-    case ClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        s.setBlend(false);
-        glUseProgram(s.sky.id);
-        setColor3(s.sky.top, pass.skyTop);
-        setColor3(s.sky.horizon, pass.skyHorizon);
-        glUniform1f(s.sky.horizonY, pass.horizonY);
-        glBindVertexArray(s.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+    case ClearFlags::Skybox: // the sky itself comes after the opaque meshes (drawSky)
+        glClearColor(pass.skyHorizon.r, pass.skyHorizon.g, pass.skyHorizon.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case ClearFlags::SolidColor:
         glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
@@ -690,6 +682,24 @@ void GlesBackend::beginPass(const PassState& pass) {
     case ClearFlags::Nothing:
         break;
     }
+}
+
+void GlesBackend::drawSky() {
+    State& s = *m_state;
+    const PassState& pass = s.pass;
+    // At the far plane behind the depth test: only pixels no opaque mesh covered are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    s.setBlend(false);
+    glUseProgram(s.sky.id);
+    setColor3(s.sky.top, pass.skyTop);
+    setColor3(s.sky.horizon, pass.skyHorizon);
+    glUniform1f(s.sky.horizonY, pass.horizonY);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {

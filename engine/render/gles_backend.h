@@ -18,6 +18,7 @@ public:
     const char* name() const override { return "gles3"; }
     void beginFrame(const ScreenArea& screen) override;
     void beginPass(const PassState& pass) override;
+    void drawSky() override;
     void drawMeshes(const std::vector<MeshDraw>& draws) override;
     void drawParticles(const std::vector<ParticleQuad>& particles) override;
     void drawUi(const UiDrawList& list) override;

@@ -20,6 +20,7 @@ void NullBackend::beginFrame(const ScreenArea&) {
     m_passes.clear();
     m_meshDraws.clear();
     m_particles = 0;
+    m_skies = 0;
     m_uiQuads = 0;
 }
 

@@ -15,6 +15,7 @@ public:
     const char* name() const override { return "null"; }
     void beginFrame(const ScreenArea& screen) override;
     void beginPass(const PassState& pass) override;
+    void drawSky() override { ++m_skies; }
     void drawMeshes(const std::vector<MeshDraw>& draws) override;
     void drawParticles(const std::vector<ParticleQuad>& particles) override;
     void drawUi(const UiDrawList& list) override;
@@ -26,12 +27,14 @@ public:
     const std::vector<PassState>& passes() const { return m_passes; }
     const std::vector<MeshDraw>& meshDraws() const { return m_meshDraws; }
     std::size_t particleCount() const { return m_particles; }
+    int skyCount() const { return m_skies; }
     std::size_t uiQuadCount() const { return m_uiQuads; }
 
 private:
     std::vector<PassState> m_passes;
     std::vector<MeshDraw> m_meshDraws;
     std::size_t m_particles = 0;
+    int m_skies = 0;
     std::size_t m_uiQuads = 0;
     std::unordered_map<std::uint64_t, Color> m_targetClear; // by target serial
 };

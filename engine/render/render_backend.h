@@ -64,6 +64,9 @@ public:
     virtual void beginFrame(const ScreenArea& screen) = 0;
     // Binds the pass's target and viewport and clears it as its flags say.
     virtual void beginPass(const PassState& pass) = 0;
+    // The sky of a Skybox pass, behind what is drawn: called after the opaque meshes and before the
+    // transparent ones, so that it shades only the pixels left uncovered.
+    virtual void drawSky() = 0;
     // Draws in the given order (the renderer sorted them).
     virtual void drawMeshes(const std::vector<MeshDraw>& draws) = 0;
     virtual void drawParticles(const std::vector<ParticleQuad>& particles) = 0;

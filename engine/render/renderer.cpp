@@ -242,6 +242,7 @@ void Renderer::drawCamera(Camera& camera) {
         m_stats.meshDraws += int(items.size());
     };
     drawAll(c.opaque);
+    if (pass.clear == ClearFlags::Skybox) m_backend->drawSky();
     drawAll(c.transparent);
 
     c.particles.clear();

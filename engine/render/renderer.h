@@ -4,9 +4,9 @@
 // the UI draw lists submitted this frame on top of the screen.
 //
 // Per camera: clear (sky, colour, depth or nothing); the mesh renderers on layers in its culling mask
-// and inside its view, opaque ones first (draw queue, sorting order, then near to far), then the
-// transparent ones and particles (far to near); lit by the first Light (directional) plus ambient,
-// with linear fog.
+// and inside its view, opaque ones first (draw queue, sorting order, then grouped by mesh near to far),
+// the sky behind them, then the transparent ones and particles (far to near); lit by the first Light
+// (directional) plus ambient, with linear fog.
 //
 // UI: the canvas fills an engine::UiDrawList and calls `submitUi(list, sortingOrder)` once per frame
 // before `render`; lists draw in increasing sorting order (equal orders in submission order) over all
@@ -47,7 +47,7 @@ public:
     // No device: keeps sizes, draws nothing, reads back cleared pictures.
     static std::unique_ptr<Renderer> createNull();
     // OpenGL ES 3.0 on the context current on this thread (the window made it); none with an error
-    // line when there is no usable context.
+    // line when there is no usable context. Destroy the renderer before the window.
     static std::unique_ptr<Renderer> createGles();
 
     RenderSettings& settings() { return m_settings; }

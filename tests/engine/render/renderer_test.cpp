@@ -66,6 +66,7 @@ TEST_F(NullRendering, CamerasDrawInDepthOrderWithTheirOwnClearAndView) {
     ASSERT_EQ(backend->passes().size(), 2u);
     EXPECT_EQ(backend->passes()[0].clear, ClearFlags::Skybox);
     EXPECT_EQ(backend->passes()[1].clear, ClearFlags::Depth);
+    EXPECT_EQ(backend->skyCount(), 1);                    // only the camera that clears to the sky draws it
     EXPECT_FLOAT_EQ(backend->passes()[0].view[3][2], 10); // the main camera's view first
     EXPECT_EQ(renderer.stats().cameras, 2);
 }

@@ -33,7 +33,7 @@ struct Stage {
         options.targetFrameRate = 0;
         if (const char* samples = std::getenv("FROG_BENCH_SAMPLES")) options.samples = std::atoi(samples);
         window = SdlWindow::open(options);
-        if (!window) return false;
+        if (!window) return false; // the figures are for a display (Xvfb), not the offscreen driver
         renderer = Renderer::createGles();
         if (!renderer) return false;
         renderer->setScreen(window->size(), window->framebufferViewport());

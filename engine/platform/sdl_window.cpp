@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -32,8 +33,21 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     // Touches arrive as touches; a mouse stays a mouse (no synthetic events either way).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string previous = chosen ? chosen : "";
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    int initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, chosen ? previous.c_str() : nullptr);
+    if (initialised != 0) {
         log::errorf("window: no display (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool isOffscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    if (isOffscreen != options.offscreen) {
+        log::errorf("window: ", options.offscreen ? "the offscreen driver is not available" : "no display",
+                    " (video driver \"", driver ? driver : "none", "\")");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

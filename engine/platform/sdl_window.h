@@ -23,6 +23,10 @@ struct WindowOptions {
     bool vsync = true;
     int targetFrameRate = 60; // present() waits out the rest of a frame; 0 = as fast as possible
     int samples = 4;          // multisampling of the window (falls back to none)
+    // Draw without any display, through SDL's offscreen driver (EGL): no window appears and no events
+    // come, but the renderer draws and screenshots work. Otherwise a machine without a display is an
+    // error rather than an invisible window.
+    bool offscreen = false;
 };
 
 class SdlWindow final : public Display {

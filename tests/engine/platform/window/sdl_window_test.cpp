@@ -1,11 +1,12 @@
 // The SDL window: an OpenGL ES 3 context, mouse and touch as the primary pointer, closing.
-// Skips without a display; run under xvfb-run -a -s "-screen 0 1280x1024x24".
+// On the display (xvfb-run -a -s "-screen 0 1280x1024x24" in CI), else offscreen; skips when neither works.
 
 #include "engine/platform/pointer.h"
 #include "engine/platform/sdl_window.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -18,7 +19,11 @@ protected:
         options.vsync = false;
         options.targetFrameRate = 0;
         window = SdlWindow::open(options);
-        if (!window) GTEST_SKIP() << "no display (run under xvfb-run)";
+        if (!window) {
+            options.offscreen = true;
+            window = SdlWindow::open(options);
+        }
+        if (!window) GTEST_SKIP() << "no display and no offscreen driver (run under xvfb-run)";
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &windowWidth, &windowHeight);
@@ -113,4 +118,17 @@ TEST_F(SdlWindowTest, ClosingTheWindowEndsTheRun) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->pollEvents(pointer, 0.1));
+}
+
+TEST(SdlWindowChoice, OffscreenOnlyWhenAskedFor) {
+    // Asked for: no display needed. Not asked for: a machine without a display is an error, never an
+    // invisible window.
+    WindowOptions options;
+    options.offscreen = true;
+    auto offscreen = SdlWindow::open(options);
+    if (!offscreen) GTEST_SKIP() << "SDL's offscreen driver is not available here";
+    offscreen.reset();
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
+    options.offscreen = false;
+    EXPECT_EQ(SdlWindow::open(options), nullptr);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A real window with an OpenGL ES renderer for drawing tests; the test skips when there is no display
-// (run these under xvfb-run -a -s "-screen 0 1280x1024x24").
+// A real window with an OpenGL ES renderer for drawing tests: on the display (under xvfb-run -a -s
+// "-screen 0 1280x1024x24" in CI), else offscreen through EGL; the test skips when neither works.
 
 #include "engine/core/scene.h"
 #include "engine/platform/sdl_window.h"
@@ -20,7 +20,11 @@ protected:
         options.vsync = false;
         options.targetFrameRate = 0;
         window = engine::SdlWindow::open(options);
-        if (!window) GTEST_SKIP() << "no display with OpenGL ES 3 (run under xvfb-run)";
+        if (!window) {
+            options.offscreen = true; // no display: draw through EGL without one
+            window = engine::SdlWindow::open(options);
+        }
+        if (!window) GTEST_SKIP() << "no display and no offscreen OpenGL ES 3 (run under xvfb-run)";
         renderer = engine::Renderer::createGles();
         if (!renderer) GTEST_SKIP() << "the display offers no usable OpenGL ES 3 context";
         renderer->setScreen(window->size(), window->framebufferViewport());

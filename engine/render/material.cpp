@@ -31,9 +31,11 @@ Material::Material(std::string name, ShaderKind shader) : m_name(std::move(name)
 
 Color Material::getColor(std::string_view name) const {
     Color c;
-    if (m_colors.get(name, c)) return c;
-    if (name == "_Color") return Color{1, 1, 1, 1};
-    return Color{0, 0, 0, 0};
+    return m_colors.get(name, c) ? c : defaultColor(name);
+}
+
+Color Material::defaultColor(std::string_view name) {
+    return name == "_Color" ? Color{1, 1, 1, 1} : Color{0, 0, 0, 0};
 }
 
 } // namespace engine

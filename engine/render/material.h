@@ -60,8 +60,10 @@ public:
     Color color() const { return getColor("_Color"); }
     void setColor(const Color& color) { setColor("_Color", color); }
     void setColor(std::string_view name, const Color& color) { m_colors.set(name, color); }
-    // The named colour; white for "_Color", else black with alpha 0 when unset.
+    // The named colour; when unset, defaultColor(name).
     Color getColor(std::string_view name) const;
+    // White for "_Color", black with alpha 0 for every other name.
+    static Color defaultColor(std::string_view name);
     bool hasColor(std::string_view name) const { return m_colors.has(name); }
     const ColorProperties& colors() const { return m_colors; }
 

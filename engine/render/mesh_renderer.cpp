@@ -15,7 +15,7 @@ bool MeshRenderer::setMesh(std::string_view builtinName) {
 Color MeshRenderer::effectiveColor(std::string_view name) const {
     Color c;
     if (m_block.getColor(name, c)) return c;
-    return m_material ? m_material->getColor(name) : Material().getColor(name);
+    return m_material ? m_material->getColor(name) : Material::defaultColor(name);
 }
 
 } // namespace engine

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kGameName = "FrogRun";
+constexpr const char* kStartScene = "Scenes/Start";
 
 std::string prepareDataFolder(const app::Options& options) {
     std::string folder =
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
+        std::cerr << "frogrun: --assets " << options.assetsDir << " is not a folder\n";
+        return 2;
+    }
     std::string dataFolder = prepareDataFolder(options);
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
@@ -63,8 +68,18 @@ int main(int argc, char** argv) {
     engineOptions.fixedStep = options.headless;
     engineOptions.fixedDt = options.dt;
     engineOptions.seed = options.seed;
+    engineOptions.assetsFolder = FROG_ASSETS_DIR;
+    engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;
+    engineOptions.overlayFolder = options.assetsDir;
+    engineOptions.dataFolder = dataFolder;
     engine::Engine engine(std::make_unique<engine::HeadlessDisplay>(), engineOptions);
     if (script) engine.setScriptedInput(std::move(*script));
+
+    if (!engine.templates().instantiate(kStartScene, engine.scene())) {
+        std::cerr << "frogrun: the start scene \"" << kStartScene << "\" cannot be loaded (see the log)\n";
+        engine::log::closeFile();
+        return 1;
+    }
 
     long frames = 0;
     while (engine.running() && !shouldStop(engine, options, frames)) {

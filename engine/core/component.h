@@ -7,6 +7,8 @@
 
 #include "engine/core/handle.h"
 
+#include <cstddef>
+
 namespace engine {
 
 class Object;
@@ -56,6 +58,10 @@ private:
     bool m_destroying = false;
     bool m_updates = false;
     bool m_lateUpdates = false;
+    // Where the scene's lists hold this component, so leaving them costs no search.
+    std::size_t m_startSlot = 0;
+    std::size_t m_updateSlot = 0;
+    std::size_t m_lateUpdateSlot = 0;
 };
 
 } // namespace engine

@@ -76,27 +76,36 @@ Object* Scene::findWithTag(std::string_view tag) const {
 }
 
 void Scene::registerComponent(Component& c) {
-    if (c.m_updates) m_updaters.push_back(&c);
-    if (c.m_lateUpdates) m_lateUpdaters.push_back(&c);
+    if (c.m_updates) {
+        c.m_updateSlot = m_updaters.size();
+        m_updaters.push_back(&c);
+    }
+    if (c.m_lateUpdates) {
+        c.m_lateUpdateSlot = m_lateUpdaters.size();
+        m_lateUpdaters.push_back(&c);
+    }
 }
 
 void Scene::queueStart(Component& c) {
     if (c.m_started || c.m_startQueued) return;
     c.m_startQueued = true;
+    c.m_startSlot = m_pendingStarts.size();
     m_pendingStarts.push_back(&c);
 }
 
 void Scene::unregisterComponent(Component& c) {
-    auto drop = [&](std::vector<Component*>& list) {
-        auto it = std::find(list.begin(), list.end(), &c);
-        if (it != list.end()) {
-            *it = nullptr;
+    auto drop = [&](std::vector<Component*>& list, std::size_t slot) {
+        if (slot < list.size() && list[slot] == &c) {
+            list[slot] = nullptr;
             m_listsDirty = true;
         }
     };
-    if (c.m_updates) drop(m_updaters);
-    if (c.m_lateUpdates) drop(m_lateUpdaters);
-    if (c.m_startQueued) drop(m_pendingStarts);
+    if (c.m_updates) drop(m_updaters, c.m_updateSlot);
+    if (c.m_lateUpdates) drop(m_lateUpdaters, c.m_lateUpdateSlot);
+    if (c.m_startQueued) {
+        drop(m_pendingStarts, c.m_startSlot);
+        c.m_startQueued = false;
+    }
 }
 
 void Scene::runPendingStarts() {
@@ -200,11 +209,12 @@ void Scene::release(Object& object) {
 
 void Scene::compactLists() {
     if (!m_listsDirty) return;
-    auto compact = [](std::vector<Component*>& list) {
+    auto compact = [](std::vector<Component*>& list, std::size_t Component::*slot) {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = i;
     };
-    compact(m_updaters);
-    compact(m_lateUpdaters);
+    compact(m_updaters, &Component::m_updateSlot);
+    compact(m_lateUpdaters, &Component::m_lateUpdateSlot);
     // m_pendingStarts is cleared every frame; nulls there are skipped.
     m_listsDirty = false;
 }

@@ -11,7 +11,7 @@
 // Field types: bool, int, int64, float, double, std::string, Vec2/3/4, Quat, Color, registered enums,
 // Handle<Object> and Handle<T> (references to objects of the same template by slash path), and
 // std::vector of any of these. A value is decoded when the template is loaded; it is assigned to
-// each new copy before the copy's components wake.
+// each new copy before the copy's components wake, fields in the order they are declared here.
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
@@ -121,6 +121,7 @@ FieldReader makeFieldReader(std::string name, Assign assign, const EnumTables* e
     FieldReader reader;
     reader.name = name;
     reader.decode = [assign, enums](const Json& j, FieldValue& out, std::string& error) -> bool {
+        (void)enums; // only value fields read enums
         if constexpr (IsHandle<V>::value) {
             using U = typename IsHandle<V>::Target;
             ReferenceSlot slot = makeSlot<U>();

@@ -73,8 +73,8 @@ bool integer(const Json& j, std::int64_t& out, std::int64_t lowest, std::int64_t
         // An integral float (3.0) is accepted; 3.5 is not.
         double v = j.get<double>();
         if (!std::isfinite(v) || std::floor(v) != v) return fail(error, expected, j);
-        if (v < static_cast<double>(lowest) || v >= -static_cast<double>(lowest) ||
-            v > static_cast<double>(highest))
+        // -lowest is highest + 1 exactly, where highest itself may not be representable as a double.
+        if (v < static_cast<double>(lowest) || v >= -static_cast<double>(lowest))
             return fail(error, std::string(expected) + " in range", j);
         out = static_cast<std::int64_t>(v);
         return true;

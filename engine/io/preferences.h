@@ -25,9 +25,10 @@ public:
     int getInt(std::string_view key, int fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.0f) const;
 
-    // A string must be valid UTF-8 and a float finite: otherwise an error line and no change.
+    // Keys and strings must be valid UTF-8 and floats finite (else the file could not be written):
+    // otherwise an error line, no change and false.
     bool setString(std::string_view key, std::string_view value);
-    void setInt(std::string_view key, int value);
+    bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
 
     bool hasKey(std::string_view key) const;
@@ -46,6 +47,7 @@ private:
     using Value = std::variant<std::string, int, float>;
 
     void load();
+    bool storable(std::string_view key, const Value& value) const;
     void setAside(const std::string& reason);
 
     FileSystem& m_fs;

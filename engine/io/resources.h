@@ -1,6 +1,7 @@
 #pragma once
 // Packaged resources addressed by path without extension ("Cfg/MappingTable", "UI/MainUI",
-// "Sound/diamond"), looked up in an optional overlay folder first and then in the assets folder.
+// "Sound/diamond"), looked up in an optional overlay folder first, then in the assets folder, then in
+// the folder of assets generated at build time.
 // Each kind of resource tries its own extensions in order. Paths that could leave the folders
 // ("..", absolute, backslashes, NUL, empty parts) are refused with an error line.
 
@@ -34,6 +35,9 @@ public:
     const std::string& assetsFolder() const { return m_assets; }
     const std::string& overlayFolder() const { return m_overlay; }
     void setOverlayFolder(std::string folder) { m_overlay = std::move(folder); }
+    // Assets made at build time by the tools (sounds, textures), searched after the packaged ones.
+    const std::string& generatedFolder() const { return m_generated; }
+    void setGeneratedFolder(std::string folder) { m_generated = std::move(folder); }
 
     // The file a resource comes from, or none (silently: for "is there one?" checks).
     std::optional<std::string> locate(std::string_view path, ResourceKind kind) const;
@@ -51,6 +55,7 @@ private:
     FileSystem& m_fs;
     std::string m_assets;
     std::string m_overlay;
+    std::string m_generated;
 };
 
 } // namespace engine

@@ -1,16 +1,48 @@
 #include "engine/runtime/engine.h"
 
+#include "engine/audio/audio_components.h"
+#include "engine/motion/animation_components.h"
+#include "engine/physics/physics_components.h"
+#include "engine/ui/ui_components.h"
+
 #include <algorithm>
 #include <thread>
 
 namespace engine {
 
 Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
-    : m_options(options), m_display(std::move(display)), m_scene(std::make_unique<Scene>(options.seed)) {
+    : m_options(options), m_resources(m_files, options.assetsFolder, options.overlayFolder),
+      m_templates(m_resources, m_registry),
+      m_preferences(
+          std::make_unique<Preferences>(m_files, options.dataFolder.empty() ? "." : options.dataFolder)),
+      m_display(std::move(display)), m_scene(std::make_unique<Scene>(options.seed)) {
+    m_resources.setGeneratedFolder(options.generatedFolder);
+    m_scene->setService<FileSystem>(&m_files);
+    m_scene->setService<Resources>(&m_resources);
+    m_scene->setService<ComponentRegistry>(&m_registry);
+    m_scene->setService<TemplateLibrary>(&m_templates);
+    m_scene->setService<Preferences>(m_preferences.get());
     m_scene->setService<Pointer>(&m_pointer);
     m_scene->setService<Display>(m_display.get());
     m_scene->setService<Engine>(this);
     m_tweens = std::make_unique<Tweens>(*m_scene);
+
+    m_animation = std::make_unique<AnimationSystem>(*m_scene);
+    m_animation->useResources(m_resources);
+    registerAnimationComponents(m_registry);
+
+    m_physics = std::make_unique<PhysicsWorld>(*m_scene);
+    registerPhysicsComponents(m_registry);
+
+    m_ui = std::make_unique<UiSystem>(m_display->size());
+    m_ui->attach(*m_scene);
+    m_ui->setResources(&m_resources);
+    registerUiComponents(m_registry);
+
+    m_audio = std::make_unique<AudioSystem>(AudioSystem::openBackend(m_display->headless()));
+    m_audio->attach(*m_scene);
+    m_audio->setResources(&m_resources);
+    registerAudioComponents(m_registry);
 }
 
 Engine::~Engine() {
@@ -25,6 +57,8 @@ void Engine::frame() {
     m_scene->runUpdates();
     m_tweens->stepSequencesAndTimers();
     m_tweens->stepTweens();
+    m_animation->step();
+    m_physics->detectTriggers();
     m_scene->runLateUpdates();
     m_scene->destroyPending();
     m_display->present();
@@ -47,6 +81,8 @@ void Engine::readInput() {
     double now = m_scene->time().realtimeSinceStartup();
     if (!m_display->pollEvents(m_pointer, now)) m_running = false;
     if (m_script) m_script->applyDue(m_pointer, now);
+    m_audio->update(m_scene->time().unscaledDeltaTime());
+    m_ui->processPointer(m_pointer);
 }
 
 void Engine::paceFrame() {

@@ -2,11 +2,20 @@
 // The engine: owns the scene and every subsystem, and runs one frame in a fixed order.
 // Nothing else runs a frame; `frame()` reads top to bottom in that order.
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
+#include "engine/io/component_registry.h"
+#include "engine/io/file_system.h"
+#include "engine/io/object_template.h"
+#include "engine/io/preferences.h"
+#include "engine/io/resources.h"
+#include "engine/motion/animation_system.h"
 #include "engine/motion/tweens.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/display.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/scripted_input.h"
+#include "engine/ui/ui_system.h"
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +29,10 @@ struct EngineOptions {
     bool fixedStep = true;
     double fixedDt = 1.0 / 60.0;
     std::uint32_t seed = 1;
+    std::string assetsFolder;    // packaged resources
+    std::string generatedFolder; // resources made by the build's tools
+    std::string overlayFolder;   // searched first; may be empty
+    std::string dataFolder;      // preferences and other per-user files
 };
 
 class Engine {
@@ -31,6 +44,15 @@ public:
 
     Scene& scene() { return *m_scene; }
     Tweens& tweens() { return *m_tweens; }
+    FileSystem& files() { return m_files; }
+    Resources& resources() { return m_resources; }
+    ComponentRegistry& registry() { return m_registry; }
+    TemplateLibrary& templates() { return m_templates; }
+    Preferences& preferences() { return *m_preferences; }
+    UiSystem& ui() { return *m_ui; }
+    AudioSystem& audio() { return *m_audio; }
+    AnimationSystem& animation() { return *m_animation; }
+    PhysicsWorld& physics() { return *m_physics; }
     Display& display() { return *m_display; }
     const Pointer& pointer() const { return m_pointer; }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
@@ -46,6 +68,11 @@ private:
     void paceFrame();
 
     EngineOptions m_options;
+    PosixFileSystem m_files;
+    Resources m_resources;
+    ComponentRegistry m_registry;
+    TemplateLibrary m_templates;
+    std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Display> m_display;
     Pointer m_pointer;
     std::optional<ScriptedInput> m_script;
@@ -54,6 +81,10 @@ private:
     bool m_firstFrame = true;
     // Subsystems outlive the scene's objects: their onDestroy may still reach them.
     std::unique_ptr<Tweens> m_tweens;
+    std::unique_ptr<AnimationSystem> m_animation;
+    std::unique_ptr<PhysicsWorld> m_physics;
+    std::unique_ptr<UiSystem> m_ui;
+    std::unique_ptr<AudioSystem> m_audio;
     // Declared last so it goes first: components' onDestroy may still reach the subsystems above.
     std::unique_ptr<Scene> m_scene;
 };

@@ -1,7 +1,7 @@
-// Component registration: factories, fields, setters and enums declared once, read from JSON.
+// Component registration: the ways to declare fields, and definition mistakes reported at start-up.
 
 #include "engine/core/scene.h"
-#include "engine/io/component_registry.h"
+#include "engine/io/object_template.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -10,47 +10,72 @@ using namespace engine;
 
 namespace {
 
-enum class Lane { Left, Middle, Right };
+struct Renderer : Component {
+    Color color;
+};
 
-struct Marker : Component {
-    int count = 0;
-    Vec3 center{0};
-    Lane lane = Lane::Middle;
-    Handle<Object> target;
-    float size() const { return m_size; }
-    void setSize(float s) { m_size = s; }
+struct Image : Renderer {
+    float alpha() const { return m_alpha; }
+    void setAlpha(float a) { m_alpha = a; }
+    int fillSteps = 0;
+    std::string sprite;
 
 private:
-    float m_size = 1;
+    float m_alpha = 1;
 };
 
 } // namespace
 
-TEST(ComponentRegistry, DefinedFieldsDecodeAndApply) {
+TEST(ComponentRegistry, InheritedMembersSettersAndCallablesAreFields) {
     ComponentRegistry registry;
-    registry.defineEnum<Lane>({{"Left", Lane::Left}, {"Middle", Lane::Middle}, {"Right", Lane::Right}});
-    registry.define<Marker>("Marker")
-        .field("count", &Marker::count)
-        .field("center", &Marker::center)
-        .field("lane", &Marker::lane)
-        .field("target", &Marker::target)
-        .property("size", &Marker::setSize);
-    const ComponentType* type = registry.find("Marker");
-    ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->fields().size(), 5u);
-
+    registry.define<Image>("Image")
+        .field("color", &Renderer::color)
+        .property("alpha", &Image::setAlpha)
+        .property<int>("fill", [](Image& image, int steps) { image.fillSteps = steps * 2; });
+    auto image = parseObjectTemplate(
+        R"({"components": [{"type": "Image", "color": [0, 0, 1], "alpha": 0.5, "fill": 3}]})", "i", registry);
+    ASSERT_TRUE(image);
     Scene scene;
-    Object& object = scene.createObject("o");
-    auto& marker = static_cast<Marker&>(type->addTo(object));
-    std::string error;
-    for (auto [name, text] :
-         {std::pair{"count", "7"}, {"center", "[1,2,3]"}, {"lane", "\"Right\""}, {"size", "2.5"}}) {
-        FieldValue value;
-        ASSERT_TRUE(type->field(name)->decode(Json::parse(text), value, error)) << error;
-        value.apply(marker, {});
-    }
-    EXPECT_EQ(marker.count, 7);
-    EXPECT_EQ(marker.center, Vec3(1, 2, 3));
-    EXPECT_EQ(marker.lane, Lane::Right);
-    EXPECT_FLOAT_EQ(marker.size(), 2.5f);
+    Image* made = image->instantiate(scene)->getComponent<Image>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->color, (Color{0, 0, 1, 1}));
+    EXPECT_FLOAT_EQ(made->alpha(), 0.5f);
+    EXPECT_EQ(made->fillSteps, 6);
+}
+
+TEST(ComponentRegistry, FieldsAreAssignedInDeclaredOrder) {
+    ComponentRegistry registry;
+    // "autoFill" sorts before "sprite" in a JSON object, yet it must see the sprite already set.
+    registry.define<Image>("Image")
+        .property<std::string>("sprite",
+                               [](Image& image, std::string name) { image.sprite = std::move(name); })
+        .property<bool>("autoFill", [](Image& image, bool on) {
+            if (on) image.fillSteps = static_cast<int>(image.sprite.size());
+        });
+    auto image = parseObjectTemplate(
+        R"({"components": [{"type": "Image", "autoFill": true, "sprite": "frog"}]})", "i", registry);
+    ASSERT_TRUE(image);
+    Scene scene;
+    EXPECT_EQ(image->instantiate(scene)->getComponent<Image>()->fillSteps, 4);
+}
+
+TEST(ComponentRegistry, DefinitionMistakesAreErrorLinesAndTheFirstDefinitionStays) {
+    ComponentRegistry registry;
+    test::LogCapture log;
+    registry.define<Image>("Image").field("color", &Renderer::color);
+    registry.define<Renderer>("Image").field("other", &Renderer::color);
+    registry.define<Image>("Picture").field("color", &Image::color).field("color", &Image::fillSteps);
+    registry.define<Image>("Photo").field("type", &Image::fillSteps).field("enabled", &Image::fillSteps);
+    EXPECT_TRUE(log.hasError("component type \"Image\" defined twice"));
+    EXPECT_TRUE(log.hasError("field \"color\" defined twice"));
+    EXPECT_TRUE(log.hasError("\"type\" is a reserved template key"));
+    EXPECT_TRUE(log.hasError("\"enabled\" is a reserved template key"));
+    EXPECT_EQ(log.errors().size(), 4u);
+
+    ASSERT_NE(registry.find("Image"), nullptr);
+    EXPECT_NE(registry.find("Image")->field("color"), nullptr);
+    EXPECT_EQ(registry.find("Image")->field("other"), nullptr);
+    EXPECT_EQ(registry.find("Photo")->fields().size(), 0u);
+    EXPECT_EQ(registry.typeNames(), (std::vector<std::string>{"Image", "Photo", "Picture"}));
+    EXPECT_EQ(registry.find("Missing"), nullptr);
 }

@@ -1,0 +1,56 @@
+#pragma once
+// Where sound goes: a device (SDL_mixer) or nowhere (the null back end, for headless runs and tests).
+// A voice is one playing clip; its id is never reused, so an ended voice reads as not playing even when
+// its channel is playing something else by then.
+
+#include "engine/audio/audio_clip.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace engine {
+
+using VoiceId = std::uint64_t; // 0: no voice
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Starts `clip` at `volume` (0..1, everything already applied); 0 when it cannot be played.
+    virtual VoiceId play(const AudioClipPtr& clip, bool loop, float volume) = 0;
+    virtual void stop(VoiceId voice) = 0;
+    virtual void setVolume(VoiceId voice, float volume) = 0;
+    virtual bool isPlaying(VoiceId voice) const = 0;
+    // Seconds into the clip (within the current pass for a looping voice).
+    virtual double position(VoiceId voice) const = 0;
+    // The frame's step with the real (unscaled) seconds since the last one.
+    virtual void advance(double seconds) = 0;
+};
+
+// Plays nothing but keeps time: a voice lasts exactly its clip's length of the time given to `advance`
+// (the engine's unscaled frame time, so a headless run is the same run at any speed); a looping voice
+// lasts until stopped. Tests read each voice's volume here.
+class NullAudioBackend final : public AudioBackend {
+public:
+    VoiceId play(const AudioClipPtr& clip, bool loop, float volume) override;
+    void stop(VoiceId voice) override { m_voices.erase(voice); }
+    void setVolume(VoiceId voice, float volume) override;
+    bool isPlaying(VoiceId voice) const override { return m_voices.count(voice) != 0; }
+    double position(VoiceId voice) const override;
+    void advance(double seconds) override;
+
+    // -1 for a voice that is not playing.
+    float volume(VoiceId voice) const;
+    std::size_t playingCount() const { return m_voices.size(); }
+
+private:
+    struct Voice {
+        AudioClipPtr clip;
+        bool loop;
+        float volume;
+        double elapsed;
+    };
+    std::unordered_map<VoiceId, Voice> m_voices;
+    VoiceId m_next = 1;
+};
+
+} // namespace engine

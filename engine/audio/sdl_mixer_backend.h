@@ -1,0 +1,50 @@
+#pragma once
+// Sound on the audio device through SDL_mixer: each voice on a mixer channel, clips converted once to the
+// device's format and cached while the clip lives. The only file that knows SDL_mixer.
+
+#include "engine/audio/audio_backend.h"
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlMixerBackend final : public AudioBackend {
+public:
+    // Null, with an error line, when the device cannot be opened (SDL_AUDIODRIVER=dummy opens a silent one).
+    static std::unique_ptr<SdlMixerBackend> open();
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    VoiceId play(const AudioClipPtr& clip, bool loop, float volume) override;
+    void stop(VoiceId voice) override;
+    void setVolume(VoiceId voice, float volume) override;
+    bool isPlaying(VoiceId voice) const override;
+    double position(VoiceId voice) const override;
+    void advance(double seconds) override;
+
+private:
+    struct Converted;
+    struct Channel {
+        VoiceId voice = 0;
+        AudioClipPtr clip; // kept alive while it plays
+        bool loop = false;
+        std::chrono::steady_clock::time_point start;
+    };
+    SdlMixerBackend(int frequency, std::uint16_t format, int channels);
+    Mix_Chunk* chunkFor(const AudioClipPtr& clip);
+    int channelOf(VoiceId voice) const;
+
+    int m_frequency;
+    std::uint16_t m_format;
+    int m_deviceChannels;
+    std::vector<Channel> m_channels;
+    std::vector<std::unique_ptr<Converted>> m_cache;
+    VoiceId m_next = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,210 @@
+// POSIX files behind the FileSystem interface, and the atomic, durable whole-file replacement.
+
+#include "engine/io/file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+IoStatus failure(std::string_view what, const std::string& path, int error) {
+    std::string reason(what);
+    reason.append(" \"").append(path).append("\": ").append(std::strerror(error));
+    return IoStatus::failure(std::move(reason));
+}
+
+class PosixWritableFile final : public WritableFile {
+public:
+    PosixWritableFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    ~PosixWritableFile() override {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+
+    IoStatus write(std::string_view bytes, std::size_t& written) override {
+        written = 0;
+        if (m_fd < 0) return IoStatus::failure("write to closed file \"" + m_path + "\"");
+        ssize_t n;
+        do {
+            n = ::write(m_fd, bytes.data(), bytes.size());
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return failure("cannot write", m_path, errno);
+        written = static_cast<std::size_t>(n);
+        return IoStatus::success();
+    }
+
+    IoStatus sync() override {
+        if (m_fd < 0) return IoStatus::failure("sync of closed file \"" + m_path + "\"");
+        if (::fsync(m_fd) != 0) return failure("cannot fsync", m_path, errno);
+        return IoStatus::success();
+    }
+
+    IoStatus close() override {
+        if (m_fd < 0) return IoStatus::success();
+        int fd = m_fd;
+        m_fd = -1; // close() releases the descriptor even when it reports an error: never retry it
+        if (::close(fd) != 0) return failure("cannot close", m_path, errno);
+        return IoStatus::success();
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+} // namespace
+
+IoStatus PosixFileSystem::readFile(const std::string& path, std::string& contents) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failure("cannot open", path, errno);
+    std::string data;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            return failure("cannot read", path, error);
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    contents = std::move(data);
+    return IoStatus::success();
+}
+
+IoStatus PosixFileSystem::openForWrite(const std::string& path, std::unique_ptr<WritableFile>& file) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return failure("cannot create", path, errno);
+    file = std::make_unique<PosixWritableFile>(fd, path);
+    return IoStatus::success();
+}
+
+IoStatus PosixFileSystem::rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return failure("cannot rename to \"" + to + "\"", from, errno);
+    return IoStatus::success();
+}
+
+IoStatus PosixFileSystem::syncDirectory(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failure("cannot open folder", path, errno);
+    int result = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    if (result != 0) return failure("cannot fsync folder", path, error);
+    return IoStatus::success();
+}
+
+IoStatus PosixFileSystem::remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return failure("cannot remove", path, errno);
+    return IoStatus::success();
+}
+
+IoStatus PosixFileSystem::makeDirectories(const std::string& path) {
+    if (path.empty()) return IoStatus::success();
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        std::string prefix = path.substr(0, pos);
+        if (prefix.empty() || prefix == ".") continue;
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
+            return failure("cannot create folder", prefix, errno);
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return IoStatus::failure("cannot create folder \"" + path + "\": a file of that name is in the way");
+    return IoStatus::success();
+}
+
+IoStatus PosixFileSystem::list(const std::string& path, std::vector<std::string>& names) {
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return failure("cannot list folder", path, errno);
+    std::vector<std::string> found;
+    errno = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") found.push_back(std::move(name));
+    }
+    int error = errno;
+    ::closedir(dir);
+    if (error != 0) return failure("cannot list folder", path, error);
+    std::sort(found.begin(), found.end());
+    names = std::move(found);
+    return IoStatus::success();
+}
+
+bool PosixFileSystem::exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool PosixFileSystem::isFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string parentDirectory(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    std::string path(folder);
+    if (path.back() != '/') path += '/';
+    path.append(name);
+    return path;
+}
+
+namespace {
+
+IoStatus writeAll(WritableFile& file, std::string_view contents, const std::string& path) {
+    while (!contents.empty()) {
+        std::size_t written = 0;
+        if (IoStatus status = file.write(contents, written); !status) return status;
+        // A write that makes no progress would loop for ever (a full disk can look like this).
+        if (written == 0) return IoStatus::failure("cannot write \"" + path + "\": no progress (disk full?)");
+        contents.remove_prefix(std::min(written, contents.size()));
+    }
+    return IoStatus::success();
+}
+
+// The first failure, with the clean-up's own failure added rather than lost.
+IoStatus abandonTemporary(FileSystem& fs, const std::string& temporary, IoStatus cause) {
+    if (!fs.exists(temporary)) return cause;
+    IoStatus removed = fs.remove(temporary);
+    if (removed) return cause;
+    return IoStatus::failure(cause.reason() + "; and " + removed.reason());
+}
+
+} // namespace
+
+IoStatus writeFileAtomic(FileSystem& fs, const std::string& path, std::string_view contents) {
+    const std::string temporary = path + ".tmp";
+    std::unique_ptr<WritableFile> file;
+    if (IoStatus status = fs.openForWrite(temporary, file); !status)
+        return abandonTemporary(fs, temporary, status);
+    IoStatus status = writeAll(*file, contents, temporary);
+    if (status) status = file->sync();
+    IoStatus closed = file->close();
+    file.reset();
+    if (status && !closed) status = closed;
+    if (!status) return abandonTemporary(fs, temporary, status);
+    if (IoStatus renamed = fs.rename(temporary, path); !renamed)
+        return abandonTemporary(fs, temporary, renamed);
+    // The new contents are in place; without this the rename itself may not survive a power cut.
+    return fs.syncDirectory(parentDirectory(path));
+}
+
+} // namespace engine

@@ -1,0 +1,169 @@
+// Stored preferences in one JSON file, saved atomically; an unreadable file is kept, never overwritten.
+
+#include "engine/io/preferences.h"
+
+#include "engine/core/log.h"
+#include "engine/io/json.h"
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+Preferences::Preferences(FileSystem& fs, std::string dataFolder)
+    : m_fs(fs), m_folder(std::move(dataFolder)), m_path(joinPath(m_folder, kFileName)) {
+    load();
+}
+
+void Preferences::load() {
+    if (!m_fs.exists(m_path)) return;
+    std::string text;
+    if (IoStatus status = m_fs.readFile(m_path, text); !status) {
+        // Saving now would replace a record we could not even look at.
+        m_saveBlocked = true;
+        log::errorf("stored preferences cannot be read (", status.reason(),
+                    "); starting empty, and saving is off so the file stays as it is");
+        return;
+    }
+    std::optional<Json> json = parseJson(text, m_path);
+    if (!json) return setAside("it does not parse");
+    if (!json->is_object()) return setAside("it is not a JSON object");
+
+    std::map<std::string, Value, std::less<>> values;
+    for (const auto& [key, value] : json->items()) {
+        if (value.is_string()) {
+            values.emplace(key, value.get<std::string>());
+        } else if (value.is_number_integer()) {
+            // Written by us as int; anything wider was not, so the file is not ours to trust.
+            if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::numeric_limits<int>::max()
+                                           : value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                                 value.get<std::int64_t>() > std::numeric_limits<int>::max())
+                return setAside("key \"" + key + "\" holds an integer out of int range");
+            values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
+        } else if (value.is_number_float()) {
+            double v = value.get<double>();
+            if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+                return setAside("key \"" + key + "\" holds a number out of float range");
+            values.emplace(key, static_cast<float>(v));
+        } else {
+            return setAside("key \"" + key + "\" holds a " + value.type_name() +
+                            " (only strings, ints and floats are stored)");
+        }
+    }
+    m_values = std::move(values);
+}
+
+void Preferences::setAside(const std::string& reason) {
+    constexpr int kMaxKept = 10000;
+    std::string target;
+    for (int n = 1; n <= kMaxKept && target.empty(); ++n) {
+        std::string candidate = m_path + ".corrupt-" + std::to_string(n);
+        if (!m_fs.exists(candidate)) target = candidate;
+    }
+    IoStatus status =
+        target.empty() ? IoStatus::failure("no free name to keep it under") : m_fs.rename(m_path, target);
+    if (!status) {
+        m_saveBlocked = true;
+        log::errorf("stored preferences \"", m_path, "\" are unusable (", reason,
+                    ") and cannot be kept aside (", status.reason(),
+                    "); starting empty, and saving is off so the file stays as it is");
+        return;
+    }
+    m_setAside = target;
+    log::errorf("stored preferences \"", m_path, "\" are unusable (", reason, "); kept as \"", target,
+                "\", starting empty");
+    if (IoStatus synced = m_fs.syncDirectory(m_folder.empty() ? "." : m_folder); !synced)
+        log::errorf("stored preferences: ", synced.reason());
+}
+
+std::string Preferences::getString(std::string_view key, std::string_view fallback) const {
+    auto it = m_values.find(key);
+    if (it != m_values.end())
+        if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::string(fallback);
+}
+
+int Preferences::getInt(std::string_view key, int fallback) const {
+    auto it = m_values.find(key);
+    if (it != m_values.end())
+        if (const auto* i = std::get_if<int>(&it->second)) return *i;
+    return fallback;
+}
+
+float Preferences::getFloat(std::string_view key, float fallback) const {
+    auto it = m_values.find(key);
+    if (it != m_values.end())
+        if (const auto* f = std::get_if<float>(&it->second)) return *f;
+    return fallback;
+}
+
+bool Preferences::storable(std::string_view key, const Value& value) const {
+    const auto* text = std::get_if<std::string>(&value);
+    if (!isValidUtf8(key) || (text && !isValidUtf8(*text))) {
+        log::errorf("stored preferences: key or value of \"", key, "\" is not valid UTF-8; not stored");
+        return false;
+    }
+    const auto* number = std::get_if<float>(&value);
+    if (number && !std::isfinite(*number)) {
+        log::errorf("stored preferences: \"", key, "\" set to a NaN or infinite number; not stored");
+        return false;
+    }
+    return true;
+}
+
+bool Preferences::setString(std::string_view key, std::string_view value) {
+    Value v{std::string(value)};
+    if (!storable(key, v)) return false;
+    m_values.insert_or_assign(std::string(key), std::move(v));
+    return true;
+}
+
+bool Preferences::setInt(std::string_view key, int value) {
+    if (!storable(key, value)) return false;
+    m_values.insert_or_assign(std::string(key), value);
+    return true;
+}
+
+bool Preferences::setFloat(std::string_view key, float value) {
+    if (!storable(key, value)) return false;
+    m_values.insert_or_assign(std::string(key), value);
+    return true;
+}
+
+bool Preferences::hasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
+
+void Preferences::deleteKey(std::string_view key) {
+    if (auto it = m_values.find(key); it != m_values.end()) m_values.erase(it);
+}
+
+void Preferences::deleteAll() {
+    m_values.clear();
+}
+
+bool Preferences::save() {
+    if (m_saveBlocked) {
+        log::errorf("stored preferences not saved: \"", m_path,
+                    "\" could not be read at start and is kept as it is");
+        return false;
+    }
+    OrderedJson json = OrderedJson::object();
+    for (const auto& entry : m_values)
+        std::visit([&json, &entry](const auto& v) { json[entry.first] = v; }, entry.second);
+    std::optional<std::string> text = writeJson(json, m_path, JsonStyle::Pretty);
+    if (!text) return false;
+    text->push_back('\n');
+    if (!m_folder.empty())
+        if (IoStatus made = m_fs.makeDirectories(m_folder); !made) {
+            log::errorf("stored preferences not saved: ", made.reason());
+            return false;
+        }
+    if (IoStatus written = writeFileAtomic(m_fs, m_path, *text); !written) {
+        log::errorf("stored preferences not saved: ", written.reason());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

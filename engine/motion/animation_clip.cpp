@@ -1,0 +1,220 @@
+#include "engine/motion/animation_clip.h"
+
+#include "engine/motion/animation_json.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace engine {
+
+using animation_json::read;
+
+namespace {
+
+Vec4 quatToVec4(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat vec4ToQuat(const Vec4& v) {
+    return Quat(v.w, v.x, v.y, v.z);
+}
+
+bool parseProperty(std::string_view name, AnimatedProperty& out) {
+    if (name == "localPosition")
+        out = AnimatedProperty::LocalPosition;
+    else if (name == "localRotation")
+        out = AnimatedProperty::LocalRotation;
+    else if (name == "localScale")
+        out = AnimatedProperty::LocalScale;
+    else if (name == "active")
+        out = AnimatedProperty::Active;
+    else
+        return false;
+    return true;
+}
+
+// One key's value for a property; false with the reason.
+bool decodeKeyValue(const Json& j, AnimatedProperty property, Vec4& out, std::string& error) {
+    switch (property) {
+    case AnimatedProperty::LocalPosition:
+    case AnimatedProperty::LocalScale: {
+        Vec3 v;
+        if (!decodeJson(j, v, error)) return false;
+        out = Vec4(v, 0);
+        return true;
+    }
+    case AnimatedProperty::LocalRotation: {
+        Quat q;
+        if (!decodeJson(j, q, error)) return false;
+        out = quatToVec4(glm::normalize(q));
+        return true;
+    }
+    case AnimatedProperty::Active: {
+        bool b = false;
+        if (!decodeJson(j, b, error)) return false;
+        out = Vec4(b ? 1.0f : 0.0f, 0, 0, 0);
+        return true;
+    }
+    }
+    return false;
+}
+
+// Keys in time order; for rotations each quaternion on the same side as the one before, so the
+// interpolation takes the short way.
+void sortKeys(AnimationCurve& curve) {
+    std::vector<std::size_t> order(curve.times.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](auto a, auto b) { return curve.times[a] < curve.times[b]; });
+    std::vector<float> times;
+    std::vector<Vec4> values;
+    for (std::size_t i : order) {
+        times.push_back(curve.times[i]);
+        values.push_back(curve.values[i]);
+    }
+    if (curve.property == AnimatedProperty::LocalRotation)
+        for (std::size_t i = 1; i < values.size(); ++i)
+            if (glm::dot(values[i], values[i - 1]) < 0) values[i] = -values[i];
+    curve.times = std::move(times);
+    curve.values = std::move(values);
+}
+
+std::string lastPathPart(std::string_view source) {
+    std::size_t slash = source.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? source : source.substr(slash + 1));
+}
+
+} // namespace
+
+Vec4 AnimationCurve::sample(float time) const {
+    if (times.empty()) return Vec4(0);
+    if (time <= times.front()) return values.front();
+    if (time >= times.back()) return values.back();
+    auto next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+    std::size_t prev = next - 1;
+    if (property == AnimatedProperty::Active) return values[prev];
+    float span = times[next] - times[prev];
+    float w = span > 0 ? (time - times[prev]) / span : 1.0f;
+    if (property == AnimatedProperty::LocalRotation && prev < arcs.size()) {
+        const Vec3& arc = arcs[prev]; // (angle, cos, 1 / sin)
+        if (arc.x < 1e-3f) return glm::normalize(values[prev] + (values[next] - values[prev]) * w);
+        // sin((1 - w)θ) = sinθ cos(wθ) - cosθ sin(wθ)
+        float s = std::sin(w * arc.x), c = std::cos(w * arc.x);
+        return values[prev] * (c - arc.y * s * arc.z) + values[next] * (s * arc.z);
+    }
+    return blendAnimated(property, values[prev], values[next], w);
+}
+
+void AnimationCurve::prepare() {
+    arcs.clear();
+    if (property != AnimatedProperty::LocalRotation) return;
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+        float cosine = std::clamp(glm::dot(values[i], values[i + 1]), -1.0f, 1.0f);
+        float angle = std::acos(cosine);
+        float sine = std::sin(angle);
+        arcs.emplace_back(angle, cosine, sine > 1e-6f ? 1.0f / sine : 0.0f);
+    }
+}
+
+Vec4 blendAnimated(AnimatedProperty property, const Vec4& a, const Vec4& b, float weight) {
+    switch (property) {
+    case AnimatedProperty::LocalRotation:
+        return quatToVec4(glm::slerp(vec4ToQuat(a), vec4ToQuat(b), weight));
+    case AnimatedProperty::Active:
+        return weight < 0.5f ? a : b;
+    default:
+        return a + (b - a) * weight;
+    }
+}
+
+AnimationClip::AnimationClip(std::string name, float length, bool loop, std::vector<AnimationCurve> curves)
+    : m_name(std::move(name)), m_length(length), m_loop(loop), m_curves(std::move(curves)) {
+    for (auto& c : m_curves) {
+        if (!c.times.empty()) m_length = std::max(m_length, c.times.back());
+        c.prepare();
+    }
+    if (!std::isfinite(m_length) || m_length < 0) m_length = 0;
+}
+
+float AnimationClip::localTime(double time, bool loop) const {
+    if (m_length <= 0 || !std::isfinite(time)) return 0;
+    if (!loop) return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(m_length)));
+    double t = std::fmod(time, static_cast<double>(m_length));
+    if (t < 0) t += m_length;
+    return static_cast<float>(t);
+}
+
+std::shared_ptr<const AnimationClip> parseAnimationClip(std::string_view text, std::string_view source) {
+    auto json = parseJson(text, source);
+    return json ? animation_json::readClip(*json, source) : nullptr;
+}
+
+std::shared_ptr<const AnimationClip> animation_json::readClip(const Json& root, std::string_view source) {
+    if (!root.is_object()) {
+        log::errorf(source, ": an animation clip is a JSON object, got ", describeJson(root));
+        return nullptr;
+    }
+    std::string name = read<std::string>(root, "name", lastPathPart(source), source);
+    bool loop = read<bool>(root, "loop", false, source);
+    float length = read<float>(root, "length", 0.0f, source);
+    if (length < 0) {
+        log::errorf(source, ": \"length\" ", length, " is negative; the last key's time is used");
+        length = 0;
+    }
+
+    std::vector<AnimationCurve> curves;
+    const Json* list = animation_json::readArray(root, "curves", source);
+    for (std::size_t i = 0; list && i < list->size(); ++i) {
+        const Json& entry = (*list)[i];
+        std::string where = std::string(source) + ": curve " + std::to_string(i);
+        if (!entry.is_object()) {
+            log::errorf(where, ": expected an object, got ", describeJson(entry));
+            continue;
+        }
+        AnimationCurve curve;
+        curve.path = read<std::string>(entry, "path", "", where);
+        std::string property = read<std::string>(entry, "property", "", where);
+        if (!parseProperty(property, curve.property)) {
+            log::errorf(where, ": \"property\" \"", property,
+                        "\" is none of localPosition, localRotation, localScale, active; curve left out");
+            continue;
+        }
+        const Json* keys = animation_json::readArray(entry, "keys", where);
+        for (std::size_t k = 0; keys && k < keys->size(); ++k) {
+            const Json& key = (*keys)[k];
+            std::string keyWhere = where + " key " + std::to_string(k);
+            float t = 0;
+            Vec4 value;
+            std::string error;
+            if (!key.is_object() || !key.contains("t") || !key.contains("v")) {
+                log::errorf(keyWhere, ": expected {\"t\": seconds, \"v\": value}, got ", describeJson(key));
+                continue;
+            }
+            if (!decodeJson(key["t"], t, error) || t < 0) {
+                log::errorf(keyWhere, ": \"t\": ", error.empty() ? "negative time" : error, "; key left out");
+                continue;
+            }
+            if (!decodeKeyValue(key["v"], curve.property, value, error)) {
+                log::errorf(keyWhere, ": \"v\": ", error, "; key left out");
+                continue;
+            }
+            curve.times.push_back(t);
+            curve.values.push_back(value);
+        }
+        if (curve.times.empty()) {
+            log::errorf(where, " (", curve.path, " ", property, "): no keys; curve left out");
+            continue;
+        }
+        sortKeys(curve);
+        curves.push_back(std::move(curve));
+    }
+    float lastKey = 0;
+    for (const auto& c : curves)
+        lastKey = std::max(lastKey, c.times.back());
+    if (length > 0 && length < lastKey)
+        log::errorf(source, ": \"length\" ", length, " ends before the last key at ", lastKey,
+                    "; that is used");
+    return std::make_shared<AnimationClip>(std::move(name), length, loop, std::move(curves));
+}
+
+} // namespace engine

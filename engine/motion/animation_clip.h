@@ -1,0 +1,61 @@
+#pragma once
+// An animation clip: keyframed curves on the local position, rotation and scale and the active flag
+// of an object and its descendants (named by slash paths relative to the animated object), sampled
+// with linear interpolation (spherical for rotations, stepped for the active flag).
+// Clips are JSON assets; the format is in docs/architecture.md ("Animation assets").
+
+#include "engine/core/math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class AnimatedProperty : std::uint8_t { LocalPosition, LocalRotation, LocalScale, Active };
+
+struct AnimationCurve {
+    std::string path; // "" animates the object itself
+    AnimatedProperty property = AnimatedProperty::LocalPosition;
+    std::vector<float> times; // ascending
+    // Position and scale in xyz; rotation as a quaternion (x, y, z, w); active as x (0 or 1).
+    std::vector<Vec4> values;
+    // For rotations, per pair of neighbouring keys: the angle between them, its cosine and
+    // 1 / its sine, so sampling needs no inverse cosine (filled by prepare(); optional).
+    std::vector<Vec3> arcs;
+
+    Vec4 sample(float time) const;
+    void prepare();
+};
+
+class AnimationClip {
+public:
+    AnimationClip(std::string name, float length, bool loop, std::vector<AnimationCurve> curves);
+
+    const std::string& name() const { return m_name; }
+    // Seconds; at least the time of the last key.
+    float length() const { return m_length; }
+    bool loop() const { return m_loop; }
+    const std::vector<AnimationCurve>& curves() const { return m_curves; }
+
+    // Time within the clip for a time since the clip began: wrapped when looping, else held at the end.
+    float localTime(double time, bool loop) const;
+
+private:
+    std::string m_name;
+    float m_length;
+    bool m_loop;
+    std::vector<AnimationCurve> m_curves;
+};
+
+// Blends two sampled values of a property: lerp, slerp for rotations, the nearer one for the flag.
+Vec4 blendAnimated(AnimatedProperty property, const Vec4& a, const Vec4& b, float weight);
+
+// A clip from its JSON text; `source` names it in error lines and gives the default name (its last
+// path part). Malformed text is an error line and none; a wrong value inside is an error line and
+// a default (a curve or key that cannot be read is left out).
+std::shared_ptr<const AnimationClip> parseAnimationClip(std::string_view text, std::string_view source);
+
+} // namespace engine

@@ -1,0 +1,351 @@
+#include "engine/motion/animator.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/motion/animation_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned char kHasA = 1, kHasB = 2;
+
+Vec4 readProperty(Object& o, AnimatedProperty property) {
+    const Transform& t = o.transform();
+    switch (property) {
+    case AnimatedProperty::LocalPosition:
+        return Vec4(t.localPosition(), 0);
+    case AnimatedProperty::LocalRotation: {
+        const Quat& q = t.localRotation();
+        return Vec4(q.x, q.y, q.z, q.w);
+    }
+    case AnimatedProperty::LocalScale:
+        return Vec4(t.localScale(), 0);
+    case AnimatedProperty::Active:
+        return Vec4(o.activeSelf() ? 1.0f : 0.0f, 0, 0, 0);
+    }
+    return Vec4(0);
+}
+
+void writeProperty(Object& o, AnimatedProperty property, const Vec4& v) {
+    Transform& t = o.transform();
+    switch (property) {
+    case AnimatedProperty::LocalPosition:
+        t.setLocalPosition(Vec3(v));
+        break;
+    case AnimatedProperty::LocalRotation:
+        t.setLocalRotation(Quat(v.w, v.x, v.y, v.z));
+        break;
+    case AnimatedProperty::LocalScale:
+        t.setLocalScale(Vec3(v));
+        break;
+    case AnimatedProperty::Active:
+        o.setActive(v.x >= 0.5f);
+        break;
+    }
+}
+
+// Whether normalised time passed `exit` going from `before` to `now`; a looping state passes
+// an exit time below 1 once per loop.
+bool passed(float before, float now, float exit, bool loop) {
+    if (loop && exit < 1.0f) return std::floor(now - exit) > std::floor(before - exit);
+    return before < exit && now >= exit;
+}
+
+} // namespace
+
+Animator::~Animator() {
+    if (m_system) m_system->remove(*this);
+}
+
+std::string Animator::describe() const {
+    return log::concat("Animator on \"", object().path(), "\" (",
+                       m_controller ? m_controller->name() : "no controller", ")");
+}
+
+void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
+    m_controller = std::move(controller);
+    m_bindings.clear();
+    m_channels.clear();
+    m_triggers.assign(m_controller ? m_controller->triggers().size() : 0, false);
+    m_current = {};
+    m_next = {};
+    m_fading = m_fromFrozen = false;
+    if (m_controller && m_controller->defaultState() >= 0) enter(m_controller->defaultState(), 0);
+}
+
+void Animator::onEnable() {
+    rebind();
+    connect(scene().service<AnimationSystem>());
+}
+
+void Animator::connect(AnimationSystem* system) {
+    if (!system) {
+        log::tracef(describe(), ": no AnimationSystem in the scene, it will not advance");
+        return;
+    }
+    if (!m_controller && !m_controllerPath.empty()) {
+        if (auto controller = system->controller(m_controllerPath)) setController(std::move(controller));
+    }
+    system->add(*this);
+    m_system = system;
+}
+
+void Animator::onDisable() {
+    if (m_system) m_system->remove(*this);
+    m_system = nullptr;
+}
+
+void Animator::setSpeed(float speed) {
+    m_speed = std::isfinite(speed) ? speed : 1.0f;
+}
+
+const AnimatorState* Animator::stateAt(int index) const {
+    if (!m_controller || index < 0 || index >= static_cast<int>(m_controller->states().size()))
+        return nullptr;
+    return &m_controller->states()[index];
+}
+
+const AnimatorState* Animator::currentState() const {
+    return stateAt(m_current.state);
+}
+
+const AnimatorState* Animator::nextState() const {
+    return m_fading ? stateAt(m_next.state) : nullptr;
+}
+
+bool Animator::isName(std::string_view state) const {
+    const AnimatorState* s = currentState();
+    return s && s->name == state;
+}
+
+float Animator::normalizedOf(const Playing& p) const {
+    const AnimatorState* s = stateAt(p.state);
+    return s ? static_cast<float>(p.time / s->length()) : 0.0f;
+}
+
+float Animator::normalizedTime() const {
+    return normalizedOf(m_current);
+}
+
+std::optional<AnimatorClipInfo> Animator::currentClipInfo() const {
+    const AnimatorState* s = currentState();
+    if (!s || !s->clip) return std::nullopt;
+    float weight =
+        m_fading && m_fadeDuration > 0 ? 1.0f - std::min(1.0f, m_fadeElapsed / m_fadeDuration) : 1.0f;
+    return AnimatorClipInfo{s->clip.get(), weight};
+}
+
+std::optional<AnimatorClipInfo> Animator::nextClipInfo() const {
+    const AnimatorState* s = nextState();
+    if (!s || !s->clip) return std::nullopt;
+    return AnimatorClipInfo{s->clip.get(), std::min(1.0f, m_fadeElapsed / std::max(m_fadeDuration, 1e-6f))};
+}
+
+bool Animator::play(std::string_view state, std::optional<float> normalizedTime) {
+    int index = m_controller ? m_controller->stateIndex(state) : -1;
+    if (index < 0) {
+        log::errorf(describe(), ": play: no state \"", state, "\"");
+        return false;
+    }
+    if (!normalizedTime) {
+        if (!m_fading && m_current.state == index) return true;
+        if (m_fading && m_next.state == index) {
+            finishFade();
+            return true;
+        }
+    }
+    enter(index, normalizedTime.value_or(0.0f));
+    return true;
+}
+
+bool Animator::crossFade(std::string_view state, float normalizedDuration,
+                         std::optional<float> normalizedTimeOffset) {
+    int index = m_controller ? m_controller->stateIndex(state) : -1;
+    if (index < 0) {
+        log::errorf(describe(), ": crossFade: no state \"", state, "\"");
+        return false;
+    }
+    if (!normalizedTimeOffset) {
+        if (m_fading ? m_next.state == index : m_current.state == index) return true;
+    }
+    float duration = std::isfinite(normalizedDuration) ? std::max(0.0f, normalizedDuration) : 0.0f;
+    beginFade(index, duration * stateAt(index)->length(), normalizedTimeOffset.value_or(0.0f));
+    return true;
+}
+
+void Animator::setTrigger(std::string_view trigger) {
+    int index = m_controller ? m_controller->triggerIndex(trigger) : -1;
+    if (index < 0) {
+        log::errorf(describe(), ": no trigger \"", trigger, "\"");
+        return;
+    }
+    m_triggers[index] = true;
+}
+
+void Animator::resetTrigger(std::string_view trigger) {
+    int index = m_controller ? m_controller->triggerIndex(trigger) : -1;
+    if (index >= 0) m_triggers[index] = false;
+}
+
+bool Animator::isTriggerSet(std::string_view trigger) const {
+    int index = m_controller ? m_controller->triggerIndex(trigger) : -1;
+    return index >= 0 && m_triggers[index];
+}
+
+void Animator::enter(int state, float normalizedTime) {
+    float t = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
+    m_current = {state, static_cast<double>(t) * stateAt(state)->length()};
+    m_next = {};
+    m_fading = m_fromFrozen = false;
+    for (Channel& c : m_channels)
+        c.hasFrozen = false;
+    // Just below, so an exit time equal to the start still fires on the first step.
+    m_lastNormalized = t - 1e-6f;
+}
+
+void Animator::beginFade(int state, float seconds, float normalizedOffset) {
+    if (seconds <= 0 || m_current.state < 0) {
+        enter(state, normalizedOffset);
+        return;
+    }
+    const AnimatorState& to = *stateAt(state);
+    if (to.clip) bindingFor(*to.clip);
+    if (m_fading) {
+        // Interrupted: blend on from the pose reached so far, which the transforms now hold.
+        for (Channel& c : m_channels) {
+            Object* o = c.target.get();
+            c.hasFrozen = o != nullptr;
+            if (o) c.frozen = readProperty(*o, c.property);
+        }
+        m_fromFrozen = true;
+    }
+    for (Channel& c : m_channels)
+        if (Object* o = c.target.get()) c.base = readProperty(*o, c.property);
+    float offset = std::isfinite(normalizedOffset) ? normalizedOffset : 0.0f;
+    m_next = {state, static_cast<double>(offset) * to.length()};
+    m_fading = true;
+    m_fadeElapsed = 0;
+    m_fadeDuration = seconds;
+}
+
+void Animator::finishFade() {
+    Playing next = m_next;
+    float normalized = normalizedOf(next);
+    enter(next.state, 0);
+    m_current = next;
+    m_lastNormalized = normalized;
+}
+
+void Animator::checkTransitions(float previousNormalized) {
+    const AnimatorState* current = currentState();
+    if (!current) return;
+    float now = normalizedTime();
+    // Transitions from any state are looked at first, then the current state's, in file order.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const AnimatorTransition& t : m_controller->transitions()) {
+            bool fromAny = t.from == AnimatorTransition::kAnyState;
+            if (pass == 0 ? !fromAny : t.from != m_current.state) continue;
+            if (fromAny && t.to == m_current.state && !t.canTransitionToSelf) continue;
+            if (t.trigger >= 0 && !m_triggers[t.trigger]) continue;
+            if (t.exitTime && !passed(previousNormalized, now, *t.exitTime, current->loop)) continue;
+            if (t.trigger >= 0) m_triggers[t.trigger] = false;
+            beginFade(t.to, t.duration * stateAt(t.to)->length(), t.offset);
+            return;
+        }
+    }
+}
+
+void Animator::advance(float dt) {
+    if (!m_controller || m_current.state < 0) return;
+    float step = std::isfinite(dt) ? dt * m_speed : 0.0f;
+    if (!m_fromFrozen) m_current.time += static_cast<double>(step) * currentState()->speed;
+    if (m_fading) {
+        m_next.time += static_cast<double>(step) * stateAt(m_next.state)->speed;
+        m_fadeElapsed += std::abs(step);
+        // Within rounding of the end counts as the end, so fades of whole frames finish on time.
+        if (m_fadeElapsed >= m_fadeDuration * (1.0f - 1e-5f)) finishFade();
+    } else {
+        float before = m_lastNormalized;
+        m_lastNormalized = normalizedTime();
+        checkTransitions(before);
+    }
+    applyPose();
+}
+
+int Animator::channelFor(Object& target, AnimatedProperty property) {
+    for (std::size_t i = 0; i < m_channels.size(); ++i)
+        if (m_channels[i].property == property && m_channels[i].target.get() == &target)
+            return static_cast<int>(i);
+    Channel c;
+    c.target = Handle<Object>(&target);
+    c.property = property;
+    c.base = c.frozen = readProperty(target, property);
+    m_channels.push_back(c);
+    return static_cast<int>(m_channels.size()) - 1;
+}
+
+const Animator::Binding& Animator::bindingFor(const AnimationClip& clip) {
+    for (const Binding& b : m_bindings)
+        if (b.clip == &clip) return b;
+    Binding binding{&clip, {}};
+    for (const AnimationCurve& curve : clip.curves()) {
+        Object* target = curve.path.empty() ? &object() : object().find(curve.path);
+        if (!target)
+            log::tracef(describe(), ": clip \"", clip.name(), "\" animates \"", curve.path, "\", not there");
+        binding.channels.push_back(target ? channelFor(*target, curve.property) : -1);
+    }
+    m_bindings.push_back(std::move(binding));
+    return m_bindings.back();
+}
+
+void Animator::rebind() {
+    m_bindings.clear();
+    m_channels.clear();
+    m_fromFrozen = false; // the frozen pose belonged to the old channels
+}
+
+void Animator::sample(const Playing& p, bool intoA) {
+    const AnimatorState* s = stateAt(p.state);
+    if (!s || !s->clip) return;
+    const AnimationClip& clip = *s->clip;
+    const Binding& binding = bindingFor(clip);
+    float t = clip.localTime(p.time, s->loop);
+    const auto& curves = clip.curves();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        int ch = binding.channels[i];
+        if (ch < 0) continue;
+        Channel& c = m_channels[ch];
+        (intoA ? c.a : c.b) = curves[i].sample(t);
+        c.has |= intoA ? kHasA : kHasB;
+    }
+}
+
+void Animator::applyPose() {
+    for (Channel& c : m_channels)
+        c.has = 0;
+    if (m_fromFrozen) {
+        for (Channel& c : m_channels)
+            if (c.hasFrozen) c.a = c.frozen, c.has |= kHasA;
+    } else {
+        sample(m_current, true);
+    }
+    float w = 1;
+    if (m_fading) {
+        sample(m_next, false);
+        w = m_fadeDuration > 0 ? std::min(1.0f, m_fadeElapsed / m_fadeDuration) : 1.0f;
+    }
+    for (Channel& c : m_channels) {
+        if (!c.has) continue;
+        Object* o = c.target.get();
+        if (!o) continue;
+        Vec4 value = c.has & kHasA ? c.a : c.base;
+        if (m_fading) value = blendAnimated(c.property, value, c.has & kHasB ? c.b : c.base, w);
+        writeProperty(*o, c.property, value);
+    }
+}
+
+} // namespace engine

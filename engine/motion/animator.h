@@ -1,0 +1,124 @@
+#pragma once
+// Plays an animator controller on an object: one layer of states, each sampling its clip on the
+// object's descendants, with cross-fades that blend the poses, trigger and exit-time transitions,
+// and a playback speed. Advanced each frame by the scene's AnimationSystem with game time.
+//
+// Asking for the state that is already playing (play without a time, crossFade without an offset)
+// keeps it going rather than restarting it; so does asking for the state a cross-fade is heading to.
+// While a cross-fade runs, the current state is still the one it started from (as the clip
+// information reports); the next state becomes current when the fade completes.
+
+#include "engine/core/component.h"
+#include "engine/motion/animator_controller.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AnimationSystem;
+class Object;
+
+struct AnimatorClipInfo {
+    const AnimationClip* clip;
+    float weight; // share of the pose, 1 outside a cross-fade
+};
+
+class Animator : public Component {
+public:
+    ~Animator() override;
+
+    // Starts the controller's default state at once; triggers are cleared.
+    void setController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& controller() const { return m_controller; }
+    // A controller asset to load through the AnimationSystem when the animator is enabled
+    // without a controller (how object templates name it).
+    const std::string& controllerPath() const { return m_controllerPath; }
+    void setControllerPath(std::string path) { m_controllerPath = std::move(path); }
+
+    // Jumps to a state. Without a normalised time, a state already playing goes on where it is.
+    // False with an error line for a state the controller does not have.
+    bool play(std::string_view state, std::optional<float> normalizedTime = std::nullopt);
+    // Blends from the pose now to a state over `normalizedDuration` of that state's clip length.
+    bool crossFade(std::string_view state, float normalizedDuration,
+                   std::optional<float> normalizedTimeOffset = std::nullopt);
+    // A trigger stays set until a transition uses it or it is reset.
+    void setTrigger(std::string_view trigger);
+    void resetTrigger(std::string_view trigger);
+    bool isTriggerSet(std::string_view trigger) const;
+
+    float speed() const { return m_speed; }
+    void setSpeed(float speed);
+
+    // Layer 0 (the only one): the clip of the current state, none without a state or clip.
+    std::optional<AnimatorClipInfo> currentClipInfo() const;
+    // The clip a cross-fade is heading to, none outside one.
+    std::optional<AnimatorClipInfo> nextClipInfo() const;
+    const AnimatorState* currentState() const;
+    const AnimatorState* nextState() const;
+    bool isName(std::string_view state) const;
+    bool isInTransition() const { return m_fading; }
+    // Passes through the current state: 0 at its start, 1 at its end, beyond when looping or held.
+    float normalizedTime() const;
+
+    // Finds the animated objects again by their paths (done on each enable).
+    void rebind();
+    // The animation step for this animator: `dt` seconds of game time.
+    void advance(float dt);
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class AnimationSystem;
+    // Loads the named controller if there is none yet, and joins the system's step.
+    void connect(AnimationSystem* system);
+
+    struct Playing {
+        int state = -1;
+        double time = 0; // seconds into the clip
+    };
+    struct Channel {
+        Handle<Object> target;
+        AnimatedProperty property;
+        Vec4 base{0};   // value when the running fade began: where unanimated sides blend from or to
+        Vec4 frozen{0}; // the pose an interrupted fade had reached
+        Vec4 a{0}, b{0};
+        bool hasFrozen = false;
+        unsigned char has = 0;
+    };
+    struct Binding {
+        const AnimationClip* clip;
+        std::vector<int> channels; // per curve; -1 where the object is missing
+    };
+
+    const AnimatorState* stateAt(int index) const;
+    void enter(int state, float normalizedTime);
+    void beginFade(int state, float seconds, float normalizedOffset);
+    void finishFade();
+    void checkTransitions(float previousNormalized);
+    float normalizedOf(const Playing& p) const;
+    const Binding& bindingFor(const AnimationClip& clip);
+    int channelFor(Object& target, AnimatedProperty property);
+    void sample(const Playing& p, bool intoA);
+    void applyPose();
+    std::string describe() const;
+
+    std::shared_ptr<const AnimatorController> m_controller;
+    std::string m_controllerPath;
+    std::vector<bool> m_triggers;
+    float m_speed = 1;
+    Playing m_current, m_next;
+    bool m_fading = false;
+    bool m_fromFrozen = false;
+    float m_fadeElapsed = 0, m_fadeDuration = 0;
+    float m_lastNormalized = 0;
+    std::vector<Channel> m_channels;
+    std::vector<Binding> m_bindings;
+    AnimationSystem* m_system = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+namespace {
+
+Canvas* enabledCanvasOn(const Object& object) {
+    Canvas* c = object.getComponent<Canvas>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+} // namespace
+
+bool Canvas::isRootCanvas() const {
+    for (const Object* o = object().parent(); o; o = o->parent())
+        if (enabledCanvasOn(*o)) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (const Object* o = object().parent(); o; o = o->parent())
+        if (Canvas* c = enabledCanvasOn(*o)) root = c;
+    return root;
+}
+
+int Canvas::effectiveSortingOrder() const {
+    if (m_overrideSorting) return m_sortingOrder;
+    for (const Object* o = object().parent(); o; o = o->parent())
+        if (Canvas* c = enabledCanvasOn(*o)) return c->effectiveSortingOrder();
+    return m_sortingOrder;
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    const CanvasScaler* scaler = root->object().getComponent<CanvasScaler>();
+    return scaler && scaler->enabled() ? scaler->scaleFactorFor(root->m_screenSize) : 1.0f;
+}
+
+Vec2 Canvas::screenSize() const {
+    return const_cast<Canvas*>(this)->rootCanvas()->m_screenSize;
+}
+
+Rect Canvas::rect() const {
+    if (!isRootCanvas()) {
+        const RectTransform* rt = object().getComponent<RectTransform>();
+        return rt ? rt->rect() : uiRectOf(object().parent());
+    }
+    Vec2 size = m_screenSize / scaleFactor();
+    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
+Mat4 Canvas::toScreenMatrix() const {
+    float s = scaleFactor();
+    Mat4 m = glm::translate(Mat4(1.0f), Vec3(m_screenSize * 0.5f, 0.0f));
+    return glm::scale(m, Vec3(s, s, 1.0f));
+}
+
+Vec2 Canvas::screenToCanvas(Vec2 screen) const {
+    return (screen - m_screenSize * 0.5f) / scaleFactor();
+}
+
+void Canvas::applyScreen(Vec2 screenSize) {
+    if (screenSize.x <= 0 || screenSize.y <= 0) return;
+    m_screenSize = screenSize;
+    if (!isRootCanvas()) return;
+    float s = scaleFactor();
+    transform().setLocalPosition(Vec3(screenSize * 0.5f, 0.0f));
+    transform().setLocalRotation(identityQuat());
+    transform().setLocalScale(Vec3(s, s, 1.0f));
+}
+
+void Canvas::onEnable() {
+    if (UiSystem* ui = scene().service<UiSystem>()) {
+        ui->addCanvas(*this);
+        applyScreen(ui->screenSize());
+    }
+}
+
+void Canvas::onDisable() {
+    if (UiSystem* ui = scene().service<UiSystem>()) ui->removeCanvas(*this);
+}
+
+float CanvasScaler::scaleFactorFor(Vec2 screen) const {
+    if (screen.x <= 0 || screen.y <= 0 || m_reference.x <= 0 || m_reference.y <= 0) return 1.0f;
+    float logWidth = std::log2(screen.x / m_reference.x);
+    float logHeight = std::log2(screen.y / m_reference.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * m_match);
+}
+
+bool groupsAllowInteraction(const Object& object) {
+    for (const Object* o = &object; o; o = o->parent())
+        if (const CanvasGroup* g = o->getComponent<CanvasGroup>(); g && g->enabled() && !g->interactable())
+            return false;
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,296 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/pointer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+template <class H>
+bool hasHandler(const Object& object) {
+    for (const auto& c : object.components())
+        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && !c->isDestroying()) return true;
+    return false;
+}
+
+// The nearest object from `object` up its parents that hears events of interface H.
+template <class H>
+Object* handlerObject(Object* object) {
+    for (Object* o = object; o; o = o->parent())
+        if (hasHandler<H>(*o)) return o;
+    return nullptr;
+}
+
+// Calls every active handler H on `object`; a handler may destroy or deactivate anything meanwhile.
+template <class H, class Call>
+void send(Object* object, Call call) {
+    if (!object) return;
+    std::vector<Handle<Component>> targets;
+    for (const auto& c : object->components())
+        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && !c->isDestroying())
+            targets.emplace_back(c.get());
+    for (auto& handle : targets)
+        if (Component* c = handle.get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+}
+
+bool isLayoutPart(const Component& c) {
+    const std::type_info& type = typeid(c);
+    return type == typeid(RectTransform) || type == typeid(Canvas) || type == typeid(CanvasGroup) ||
+           type == typeid(CanvasScaler);
+}
+
+bool validFontName(std::string_view name) {
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+} // namespace
+
+// The layout parts of an object, found by exact type (these classes are final): the walk visits every UI
+// object twice a frame, and one pass of type compares is far cheaper than a dynamic_cast per lookup.
+struct UiSystem::LayoutParts {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+};
+
+UiSystem::LayoutParts UiSystem::layoutPartsOf(const Object& object) {
+    LayoutParts parts;
+    for (const auto& c : object.components()) {
+        if (c->isDestroying()) continue;
+        const Component& component = *c;
+        const std::type_info& type = typeid(component);
+        if (type == typeid(RectTransform) && !parts.rect)
+            parts.rect = static_cast<RectTransform*>(c.get());
+        else if (type == typeid(Canvas) && !parts.canvas)
+            parts.canvas = static_cast<Canvas*>(c.get());
+        else if (type == typeid(CanvasGroup) && !parts.group)
+            parts.group = static_cast<CanvasGroup*>(c.get());
+    }
+    return parts;
+}
+
+UiSystem::UiSystem(Vec2 screenSize) : m_screenSize(screenSize) {}
+
+void UiSystem::attach(Scene& scene) {
+    scene.setService<UiSystem>(this);
+    std::vector<Canvas*> found;
+    for (Object* root : scene.roots())
+        root->getComponentsInChildren<Canvas>(found, false);
+    for (Canvas* c : found)
+        if (c->enabled()) {
+            addCanvas(*c);
+            c->applyScreen(m_screenSize);
+        }
+}
+
+void UiSystem::setScreenSize(Vec2 size) {
+    if (size.x > 0 && size.y > 0) m_screenSize = size;
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+    for (auto& h : m_canvases)
+        if (h == &canvas) return;
+    m_canvases.emplace_back(&canvas);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+    std::erase_if(m_canvases, [&](const Handle<Canvas>& h) { return !h || h == &canvas; });
+}
+
+std::size_t UiSystem::newBatch(int order) {
+    if (m_batchCount == m_batches.size()) m_batches.emplace_back();
+    Batch& b = m_batches[m_batchCount];
+    b.order = order;
+    b.list.clear();
+    b.hits.clear();
+    return m_batchCount++;
+}
+
+void UiSystem::collect(bool quads) {
+    m_batchCount = 0;
+    std::erase_if(m_canvases, [](const Handle<Canvas>& h) { return !h; });
+    // A copy of the handles: laying out never changes the registry, but stay safe if it ever does.
+    std::vector<Handle<Canvas>> canvases = m_canvases;
+    for (auto& handle : canvases) {
+        Canvas* canvas = handle.get();
+        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
+        canvas->applyScreen(m_screenSize);
+        Walk how{quads};
+        std::size_t batch = newBatch(canvas->sortingOrder());
+        Object& root = canvas->object();
+        visit(root, layoutPartsOf(root), canvas->toScreenMatrix(), canvas->rect(), 1.0f, true, batch, how);
+    }
+    sortBatches();
+}
+
+void UiSystem::walk(Object& object, const Mat4& parentToScreen, const Rect& parentRect, float alpha,
+                    bool blocks, std::size_t batch, const Walk& how) {
+    if (!object.activeSelf() || object.isDestroying()) return;
+    LayoutParts parts = layoutPartsOf(object);
+    Rect rect = parentRect;
+    if (parts.rect) {
+        parts.rect->applyLayoutIn(parentRect);
+        rect = parts.rect->rectIn(parentRect);
+    }
+    Mat4 toScreen = parentToScreen * object.transform().localMatrix();
+    if (parts.canvas && parts.canvas->enabled() && parts.canvas->overrideSorting())
+        batch = newBatch(parts.canvas->sortingOrder());
+    visit(object, parts, toScreen, rect, alpha, blocks, batch, how);
+}
+
+void UiSystem::visit(Object& object, const LayoutParts& parts, const Mat4& toScreen, const Rect& rect,
+                     float alpha, bool blocks, std::size_t batch, const Walk& how) {
+    if (parts.group && parts.group->enabled()) {
+        alpha *= parts.group->alpha();
+        blocks = blocks && parts.group->blocksRaycasts();
+    }
+    float pixelScale = std::sqrt(toScreen[0][0] * toScreen[0][0] + toScreen[0][1] * toScreen[0][1]);
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component* c = object.components()[i].get();
+        if (isLayoutPart(*c)) continue;
+        auto* graphic = dynamic_cast<Graphic*>(c);
+        if (!graphic || !graphic->enabled() || graphic->isDestroying()) continue;
+        if (how.quads) {
+            Color color = multiply(graphic->color(), graphic->tint());
+            color.a *= alpha;
+            if (color.a > 0) {
+                QuadWriter writer(m_batches[batch].list, toScreen, color, pixelScale);
+                graphic->populate(writer, rect);
+            }
+        }
+        if (blocks && graphic->raycastTarget()) m_batches[batch].hits.push_back({graphic, toScreen, rect});
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        walk(*object.child(i), toScreen, rect, alpha, blocks, batch, how);
+}
+
+void UiSystem::sortBatches() {
+    m_sorted.resize(m_batchCount);
+    for (std::size_t i = 0; i < m_batchCount; ++i)
+        m_sorted[i] = i;
+    std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                     [&](std::size_t a, std::size_t b) { return m_batches[a].order < m_batches[b].order; });
+}
+
+const std::vector<UiDrawList>& UiSystem::buildDrawLists(Vec2 screenSize) {
+    setScreenSize(screenSize);
+    collect(true);
+    m_lists.resize(m_batchCount);
+    m_orders.resize(m_batchCount);
+    for (std::size_t i = 0; i < m_batchCount; ++i) {
+        Batch& b = m_batches[m_sorted[i]];
+        m_lists[i].quads.swap(b.list.quads); // buffers circulate, so a warm frame allocates nothing
+        m_orders[i] = b.order;
+    }
+    return m_lists;
+}
+
+Object* UiSystem::topHit(Vec2 p) const {
+    for (auto it = m_sorted.rbegin(); it != m_sorted.rend(); ++it) {
+        const auto& hits = m_batches[*it].hits;
+        for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
+            Vec2 local;
+            if (inverseApplyToPoint(h->toScreen, p, local) && h->rect.contains(local))
+                return &h->graphic->object();
+        }
+    }
+    return nullptr;
+}
+
+Object* UiSystem::raycast(Vec2 screenPosition) {
+    collect(false);
+    return topHit(screenPosition);
+}
+
+void UiSystem::processPointer(const Pointer& pointer) {
+    bool idle = !pointer.wentDown() && !pointer.wentUp() && !pointer.held();
+    if (idle && m_hovered.empty() && !m_pointerPress) return;
+    Vec2 pos = pointer.position();
+    PointerEventData event{pos, m_pressPosition};
+    auto down = [&] {
+        Object* hit = raycast(pos);
+        m_pressPosition = event.pressPosition = pos;
+        updateHover(hit, event);
+        pointerDown(raycast(pos), event);
+    };
+    auto up = [&] {
+        pointerUp(raycast(pos), event);
+        updateHover(nullptr, event);
+    };
+    if (pointer.wentDown() && pointer.wentUp()) {
+        if (pointer.held()) { // released, then pressed again within the frame
+            up();
+            down();
+        } else {
+            down();
+            up();
+        }
+    } else if (pointer.wentDown()) {
+        down();
+    } else if (pointer.wentUp()) {
+        up();
+    } else {
+        updateHover(pointer.held() ? raycast(pos) : nullptr, event);
+        if (!pointer.held()) m_pointerPress.reset();
+    }
+}
+
+void UiSystem::updateHover(Object* hit, const PointerEventData& event) {
+    std::vector<Handle<Object>> chain;
+    for (Object* o = hit; o; o = o->parent())
+        chain.emplace_back(o);
+    auto inChain = [](const std::vector<Handle<Object>>& list, Object* o) {
+        return std::any_of(list.begin(), list.end(), [o](const Handle<Object>& h) { return h == o; });
+    };
+    std::vector<Handle<Object>> old = std::move(m_hovered);
+    m_hovered = chain;
+    for (auto& h : old)
+        if (Object* o = h.get(); o && !inChain(chain, o))
+            send<PointerExitHandler>(o, [&](PointerExitHandler& x) { x.onPointerExit(event); });
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (Object* o = it->get(); o && !inChain(old, o))
+            send<PointerEnterHandler>(o, [&](PointerEnterHandler& x) { x.onPointerEnter(event); });
+}
+
+void UiSystem::pointerDown(Object* hit, const PointerEventData& event) {
+    Object* downTarget = handlerObject<PointerDownHandler>(hit);
+    m_pointerPress = downTarget ? downTarget : handlerObject<PointerClickHandler>(hit);
+    send<PointerDownHandler>(downTarget, [&](PointerDownHandler& h) { h.onPointerDown(event); });
+}
+
+void UiSystem::pointerUp(Object* hit, const PointerEventData& event) {
+    Handle<Object> press = m_pointerPress;
+    m_pointerPress.reset();
+    if (!press) return;
+    Object* clickTarget = handlerObject<PointerClickHandler>(hit);
+    send<PointerUpHandler>(press.get(), [&](PointerUpHandler& h) { h.onPointerUp(event); });
+    if (press && press == clickTarget)
+        send<PointerClickHandler>(press.get(), [&](PointerClickHandler& h) { h.onPointerClick(event); });
+}
+
+std::shared_ptr<Font> UiSystem::font(std::string_view name) {
+    if (auto it = m_fonts.find(name); it != m_fonts.end()) return it->second;
+    std::shared_ptr<Font> loaded;
+    if (!validFontName(name))
+        log::errorf("font name refused: ", name);
+    else
+        loaded = Font::loadFile(m_fontFolder + "/" + std::string(name) + ".ttf");
+    m_fonts.emplace(std::string(name), loaded); // a missing font is reported once
+    return loaded;
+}
+
+void UiSystem::registerFont(std::string name, std::shared_ptr<Font> font) {
+    m_fonts[std::move(name)] = std::move(font);
+}
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// The UI service of a scene: lays out every canvas, delivers pointer events to the topmost raycast target
+// (input step) and builds the canvases' draw lists in sorting order (render step). It also holds the fonts.
+// Register it with `attach(scene)`; it must outlive the scene, whose canvases unregister as they go.
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_draw_list.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Font;
+class Resources;
+struct Sprite;
+struct Texture;
+class Graphic;
+class Object;
+class Pointer;
+class Scene;
+
+class UiSystem {
+public:
+    explicit UiSystem(Vec2 screenSize = {540, 960});
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Becomes the scene's UI service and takes in the canvases already enabled in it.
+    void attach(Scene& scene);
+
+    Vec2 screenSize() const { return m_screenSize; }
+    void setScreenSize(Vec2 size);
+
+    // Input step: enter and exit while the pointer is held (a finger), down, up, and click when down and up
+    // land on the same handler object.
+    void processPointer(const Pointer& pointer);
+    // Render step: one list per canvas that draws on its own, back to front (ascending sorting order, then
+    // hierarchy order); quads inside a list back to front in hierarchy order.
+    const std::vector<UiDrawList>& buildDrawLists(Vec2 screenSize);
+    // Sorting order of each list of the last build, parallel to the lists.
+    const std::vector<int>& drawListOrders() const { return m_orders; }
+
+    // The object of the topmost active raycast target under a screen point; none if nothing is hit.
+    Object* raycast(Vec2 screenPosition);
+
+    // Fonts by file name without extension ("DejaVuSans", "DejaVuSans-Bold"), looked for among registered
+    // fonts and then in the font folder; the default font is "DejaVuSans". None, with an error line, if
+    // absent.
+    std::shared_ptr<Font> font(std::string_view name);
+    std::shared_ptr<Font> defaultFont() { return font("DejaVuSans"); }
+    void registerFont(std::string name, std::shared_ptr<Font> font);
+    void setFontFolder(std::string folder) { m_fontFolder = std::move(folder); }
+
+    // Images from the packaged resources ("Textrues/diamond"), decoded once and shared; none with an error
+    // line when absent or undecodable (reported once per path). Needs `setResources`.
+    void setResources(const Resources* resources) { m_resources = resources; }
+    std::shared_ptr<const Sprite> sprite(std::string_view path);
+    std::shared_ptr<Texture> texture(std::string_view path);
+
+    // Canvases register themselves while enabled.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+
+private:
+    struct Hit {
+        Graphic* graphic;
+        Mat4 toScreen;
+        Rect rect;
+    };
+    struct Batch {
+        int order = 0;
+        UiDrawList list;
+        std::vector<Hit> hits;
+    };
+    struct LayoutParts;
+    static LayoutParts layoutPartsOf(const Object& object);
+    struct Walk {
+        bool quads; // draw lists too, or only the raycast targets
+    };
+
+    void collect(bool quads);
+    void walk(Object& object, const Mat4& parentToScreen, const Rect& parentRect, float alpha, bool blocks,
+              std::size_t batch, const Walk& how);
+    void visit(Object& object, const LayoutParts& parts, const Mat4& toScreen, const Rect& rect, float alpha,
+               bool blocks, std::size_t batch, const Walk& how);
+    std::size_t newBatch(int order);
+    void sortBatches();
+    Object* topHit(Vec2 screenPosition) const;
+    void updateHover(Object* hit, const PointerEventData& event);
+    void pointerDown(Object* hit, const PointerEventData& event);
+    void pointerUp(Object* hit, const PointerEventData& event);
+
+    Vec2 m_screenSize;
+    std::vector<Handle<Canvas>> m_canvases;
+    std::vector<Batch> m_batches;
+    std::size_t m_batchCount = 0;
+    std::vector<std::size_t> m_sorted; // batch indices, back to front
+    std::vector<UiDrawList> m_lists;
+    std::vector<int> m_orders;
+
+    // Pointer state between frames.
+    std::vector<Handle<Object>> m_hovered; // the hovered target and its ancestors
+    Handle<Object> m_pointerPress;         // who got the down (or would get the click)
+    Vec2 m_pressPosition{0, 0};
+
+    std::map<std::string, std::shared_ptr<Font>, std::less<>> m_fonts;
+    std::string m_fontFolder = "/usr/share/fonts/truetype/dejavu";
+    const Resources* m_resources = nullptr;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> m_sprites;
+};
+
+} // namespace engine

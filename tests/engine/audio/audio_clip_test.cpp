@@ -1,0 +1,76 @@
+// Reading WAV files into clips.
+
+#include "engine/audio/audio_clip.h"
+#include "tests/support/log_capture.h"
+#include "wav_builder.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(AudioClip, ReadsTheEncodingsWeShipAndConvertsTo16Bits) {
+    const struct {
+        const char* name;
+        test::WavSpec spec;
+        std::vector<std::uint8_t> firstSample; // bytes of one sample
+        std::int16_t expected;
+    } cases[] = {
+        {"16-bit mono", {1, 1, 44100, 16}, {0x34, 0x12}, 0x1234},
+        {"16-bit stereo", {1, 2, 22050, 16}, {0xFF, 0xFF}, -1},
+        {"8-bit unsigned", {1, 1, 8000, 8}, {0xFF}, 127 << 8},
+        {"24-bit", {1, 2, 48000, 24}, {0x00, 0x00, 0x80}, -32768},
+        {"32-bit float", {3, 1, 44100, 32}, {0x00, 0x00, 0x00, 0x3F}, 16384}, // 0.5f
+    };
+    for (const auto& c : cases) {
+        std::size_t frames = std::size_t(c.spec.rate / 2); // half a second
+        auto clip = AudioClip::fromWav(test::makeWav(c.spec, frames, c.firstSample), "beep");
+        ASSERT_NE(clip, nullptr) << c.name;
+        EXPECT_EQ(clip->name(), "beep");
+        EXPECT_EQ(clip->channels(), c.spec.channels) << c.name;
+        EXPECT_EQ(clip->sampleRate(), c.spec.rate) << c.name;
+        EXPECT_EQ(clip->frames(), frames) << c.name;
+        EXPECT_DOUBLE_EQ(clip->length(), 0.5) << c.name;
+        EXPECT_NEAR(clip->samples()[0], c.expected, 1) << c.name;
+    }
+}
+
+TEST(AudioClip, SkipsUnknownChunksIncludingOddSizedOnes) {
+    auto clip = AudioClip::fromWav(test::makeWav({}, 100, {}, true), "x");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frames(), 100u);
+}
+
+TEST(AudioClip, TruncatedDataKeepsTheWholeFramesThatArrived) {
+    auto bytes = test::makeWav({1, 2, 44100, 16}, 100);
+    bytes.resize(bytes.size() - 6); // one and a half frames missing
+    auto clip = AudioClip::fromWav(bytes, "cut");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frames(), 98u);
+}
+
+TEST(AudioClip, RefusesWhatItCannotReadWithAnErrorLine) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"not RIFF", {'O', 'g', 'g', 'S', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "not a WAV file"},
+        {"too short", {'R', 'I', 'F', 'F'}, "not a WAV file"},
+        {"ADPCM", test::makeWav({2, 1, 44100, 4}, 10), "only PCM"},
+        {"12-bit", test::makeWav({1, 1, 44100, 12}, 10), "only PCM"},
+        {"no channels", test::makeWav({1, 0, 44100, 16}, 10), "bad channel count"},
+        {"rate zero", test::makeWav({1, 1, 0, 16}, 10), "bad sample rate"},
+    };
+    for (const auto& c : cases) {
+        test::LogCapture log;
+        EXPECT_EQ(AudioClip::fromWav(c.bytes, c.name), nullptr) << c.name;
+        EXPECT_TRUE(log.hasError(c.error)) << c.name;
+    }
+    auto noData = test::makeWav({}, 10);
+    noData.resize(36); // the format chunk alone
+    test::LogCapture log;
+    EXPECT_EQ(AudioClip::fromWav(noData, "fmt only"), nullptr);
+    EXPECT_TRUE(log.hasError("no data chunk"));
+    EXPECT_EQ(AudioClip::loadWavFile("/nonexistent/diamond.wav"), nullptr);
+    EXPECT_TRUE(log.hasError("cannot open sound /nonexistent/diamond.wav"));
+}

@@ -1,0 +1,218 @@
+// JSON parsing without exceptions, typed readers with defaults, enums, ordered writing and records.
+
+#include "engine/io/json_value.h"
+#include "tests/support/log_capture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(JsonParse, MalformedTextIsOneErrorLineWithSourceAndPlace) {
+    test::LogCapture log;
+    EXPECT_FALSE(parseJson("{\n  \"a\": [1,, 2]\n}", "Cfg/ParamTable"));
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_TRUE(log.hasError("Cfg/ParamTable"));
+    EXPECT_TRUE(log.hasError("line 2")) << log.errors()[0];
+    EXPECT_FALSE(parseJson("[1e400]", "overflow"));
+    EXPECT_TRUE(log.hasError("overflow: JSON does not parse"));
+}
+
+TEST(JsonParse, DepthIsCapped) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(parseJson(nested(64), "deep"));
+    test::LogCapture log;
+    EXPECT_FALSE(parseJson(nested(65), "deep"));
+    EXPECT_FALSE(parseJson(nested(100000), "deep"));
+    EXPECT_TRUE(log.hasError("deeper than 64"));
+    EXPECT_TRUE(parseJson("{\"s\": \"[[[[[[[[[[\\\"[[[[\"}", "brackets in strings", 2));
+    EXPECT_FALSE(parseJson("{\"a\": {\"b\": {}}}", "custom cap", 2));
+}
+
+TEST(JsonParse, InvalidUtf8IsRefused) {
+    const std::string cases[] = {
+        "\"\xff\"",
+        "\"\xc3\"",
+        "\"\xc0\xaf\"" /* overlong */,
+        "\"\xed\xa0\x80\"" /* surrogate */,
+        "\"\xf4\x90\x80\x80\"" /* above U+10FFFF */,
+    };
+    for (const std::string& text : cases) {
+        test::LogCapture log;
+        EXPECT_FALSE(parseJson(text, "t"));
+        EXPECT_TRUE(log.hasError("invalid UTF-8"));
+    }
+    EXPECT_TRUE(parseJson("\"grenouille \xc3\xa9 \xe9\x9d\x92\xe8\x9b\x99 \xf0\x9f\x90\xb8\"", "t"));
+}
+
+TEST(JsonValues, WrongTypesAndBadNumbersGiveTheDefaultWithAnErrorLine) {
+    const Json table = Json::parse(R"({
+        "int": 5, "float": 2.5, "huge": 1e300, "big": 3000000000, "frac": 2.5, "whole": 3.0,
+        "str": "x", "bool": true, "arr": [1, 2], "obj": {"x": 1}, "null": null
+    })");
+    struct Case {
+        const char* key;
+        bool intOk, floatOk, boolOk, stringOk;
+    };
+    const Case cases[] = {
+        {"int", true, true, false, false},    {"float", false, true, false, false},
+        {"huge", false, false, false, false}, {"big", false, true, false, false},
+        {"frac", false, true, false, false},  {"whole", true, true, false, false},
+        {"str", false, false, false, true},   {"bool", false, false, true, false},
+        {"arr", false, false, false, false},  {"obj", false, false, false, false},
+        {"null", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        test::LogCapture log;
+        EXPECT_EQ(readMember(table, c.key, -1, "Cfg/T") != -1, c.intOk);
+        EXPECT_EQ(readMember(table, c.key, -1.0f, "Cfg/T") != -1.0f, c.floatOk);
+        EXPECT_EQ(readMember(table, c.key, false, "Cfg/T"), c.boolOk);
+        EXPECT_EQ(readMember(table, c.key, std::string("?"), "Cfg/T") != "?", c.stringOk);
+        int wrong = !c.intOk + !c.floatOk + !c.boolOk + !c.stringOk;
+        ASSERT_EQ(log.errors().size(), static_cast<std::size_t>(wrong));
+        if (wrong) {
+            EXPECT_TRUE(log.hasError(std::string("Cfg/T: \"") + c.key + "\": expected"));
+        }
+    }
+    test::LogCapture log;
+    EXPECT_EQ(readMember(table, "absent", 7, "Cfg/T"), 7);
+    EXPECT_TRUE(log.errors().empty()) << "an absent member is not an error";
+    EXPECT_EQ(readMember(table, "whole", 0, "Cfg/T"), 3);
+}
+
+TEST(JsonValues, NumbersBuiltInCodeThatAreNotFiniteAreRefused) {
+    std::string error;
+    float f = 1;
+    EXPECT_FALSE(decodeJson(Json(std::nan("")), f, error));
+    EXPECT_FALSE(decodeJson(Json(INFINITY), f, error));
+    EXPECT_EQ(f, 1);
+    int i = 1;
+    EXPECT_FALSE(decodeJson(Json(INFINITY), i, error));
+    EXPECT_FALSE(decodeJson(Json(-3e9), i, error));
+    EXPECT_TRUE(decodeJson(Json(-2147483648.0), i, error));
+    EXPECT_EQ(i, -2147483648);
+    EXPECT_FALSE(decodeJson(Json(2147483648.0), i, error));
+}
+
+TEST(JsonValues, VectorsColoursAndRotationsInTheirForms) {
+    auto vec3 = [](const char* text) { return readValue(Json::parse(text), Vec3(-9), "v"); };
+    EXPECT_EQ(vec3("[1, 2, 3]"), Vec3(1, 2, 3));
+    EXPECT_EQ(vec3(R"({"x": 1, "y": 2, "z": 3})"), Vec3(1, 2, 3));
+    EXPECT_EQ(readValue(Json::parse("[1, 2]"), Vec2(0), "v"), Vec2(1, 2));
+    EXPECT_EQ(readValue(Json::parse("[1, 2, 3, 4]"), Vec4(0), "v"), Vec4(1, 2, 3, 4));
+
+    auto color = [](const char* text) { return readValue(Json::parse(text), Color{0, 0, 0, 0}, "c"); };
+    EXPECT_EQ(color("[1, 0.5, 0]"), (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(color(R"({"r": 1, "g": 0, "b": 0, "a": 0.5})"), (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(color("\"#FF000080\""), (Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(color("\"#00ff00\""), (Color{0, 1, 0, 1}));
+
+    Quat euler = readValue(Json::parse("[0, 90, 0]"), identityQuat(), "q");
+    EXPECT_TRUE(approximately(forward(euler), Vec3(1, 0, 0)));
+    Quat xyzw = readValue(Json::parse("[0, 0.7071068, 0, 0.7071068]"), identityQuat(), "q");
+    EXPECT_TRUE(approximately(forward(xyzw), Vec3(1, 0, 0)));
+    Quat unnormalised = readValue(Json::parse(R"({"x": 0, "y": 2, "z": 0, "w": 2})"), identityQuat(), "q");
+    EXPECT_NEAR(glm::length(unnormalised), 1.0f, 1e-6f);
+
+    const char* bad[] = {"[1, 2]", "[1, \"2\", 3]", "{\"x\": 1, \"y\": 2}", "\"1,2,3\"", "[1, 2, 3, 4, 5]"};
+    for (const char* text : bad) {
+        test::LogCapture log;
+        EXPECT_EQ(vec3(text), Vec3(-9)) << text;
+        EXPECT_EQ(log.errors().size(), 1u);
+    }
+    for (const char* text : {"\"#12345\"", "\"#GG0000\"", "[1, 1]", "{\"r\": 1}"}) {
+        test::LogCapture log;
+        EXPECT_EQ(color(text), (Color{0, 0, 0, 0})) << text;
+        EXPECT_EQ(log.errors().size(), 1u);
+    }
+    test::LogCapture log;
+    EXPECT_EQ(readValue(Json::parse("[0, 0, 0, 0]"), identityQuat(), "q"), identityQuat());
+    EXPECT_TRUE(log.hasError("non-zero length"));
+}
+
+namespace {
+enum class Change { Jia = 1, Jian = 2, Cheng = 3, Chu = 4 };
+}
+
+TEST(JsonValues, EnumsByNameOrListedNumberAndArrays) {
+    EnumTables enums;
+    enums.define<Change>(
+        {{"Jia", Change::Jia}, {"Jian", Change::Jian}, {"Cheng", Change::Cheng}, {"Chu", Change::Chu}});
+    auto change = [&](const char* text) { return readValue(Json::parse(text), Change::Jia, "e", &enums); };
+    EXPECT_EQ(change("\"Cheng\""), Change::Cheng);
+    EXPECT_EQ(change("4"), Change::Chu);
+    for (const char* text : {"\"cheng\"", "9", "2.5", "true"}) {
+        test::LogCapture log;
+        EXPECT_EQ(change(text), Change::Jia) << text;
+        EXPECT_TRUE(log.hasError("one of Jia, Jian, Cheng, Chu"));
+    }
+    EXPECT_EQ(encodeValue(Change::Jian, &enums), OrderedJson("Jian"));
+
+    auto list = readValue(Json::parse("[\"Jia\", 3]"), std::vector<Change>{}, "e", &enums);
+    EXPECT_EQ(list, (std::vector<Change>{Change::Jia, Change::Cheng}));
+    test::LogCapture log;
+    auto ints = readValue(Json::parse("[1, \"2\"]"), std::vector<int>{9}, "Cfg/T: \"ids\"");
+    EXPECT_EQ(ints, std::vector<int>{9}) << "one bad element gives the whole default";
+    EXPECT_TRUE(log.hasError("Cfg/T: \"ids\": element 1: expected an int"));
+}
+
+namespace {
+struct Record {
+    int Nipple = 0;
+    bool OpenSound = true;
+    std::vector<int> SkinUnLockLst{0};
+    std::string LastBuyTime;
+    int money = 0;
+    float speed = 6.5f;
+};
+JsonRecord<Record> recordSchema() {
+    JsonRecord<Record> schema;
+    schema.field("Nipple", &Record::Nipple)
+        .field("OpenSound", &Record::OpenSound)
+        .field("SkinUnLockLst", &Record::SkinUnLockLst)
+        .field("LastBuyTime", &Record::LastBuyTime)
+        .field("money", &Record::money)
+        .field("speed", &Record::speed);
+    return schema;
+}
+} // namespace
+
+TEST(JsonRecord, WritesFieldsInDeclaredOrderCompactAndPretty) {
+    Record r;
+    r.money = 120;
+    OrderedJson json = recordSchema().write(r);
+    EXPECT_EQ(
+        writeJson(json, "r"),
+        R"({"Nipple":0,"OpenSound":true,"SkinUnLockLst":[0],"LastBuyTime":"","money":120,"speed":6.5})");
+    EXPECT_EQ(writeJson(OrderedJson{{"z", 1}, {"a", 2}}, "r", JsonStyle::Pretty),
+              "{\n  \"z\": 1,\n  \"a\": 2\n}");
+}
+
+TEST(JsonRecord, ReadsWhatIsThereAndKeepsDefaultsForTheRest) {
+    Record r;
+    test::LogCapture log;
+    auto json =
+        parseJson(R"({"money": 55, "OpenSound": "yes", "SkinUnLockLst": [0, 2], "extra": 1})", "save");
+    ASSERT_TRUE(json);
+    EXPECT_TRUE(recordSchema().read(*json, r, "save"));
+    EXPECT_EQ(r.money, 55);
+    EXPECT_EQ(r.SkinUnLockLst, (std::vector<int>{0, 2}));
+    EXPECT_TRUE(r.OpenSound) << "wrong type keeps the default";
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_TRUE(log.hasError("save: \"OpenSound\": expected a bool"));
+
+    Record again;
+    recordSchema().read(Json::parse(writeJson(recordSchema().write(r), "r").value()), again, "r");
+    EXPECT_EQ(again.money, 55);
+    EXPECT_EQ(again.SkinUnLockLst, r.SkinUnLockLst);
+    EXPECT_FALSE(recordSchema().read(Json::array(), again, "r"));
+}
+
+TEST(JsonWrite, RefusesWhatJsonCannotHold) {
+    test::LogCapture log;
+    EXPECT_FALSE(writeJson(Json{{"v", std::nan("")}}, "w"));
+    EXPECT_FALSE(writeJson(OrderedJson{{"s", "bad \xff"}}, "w"));
+    EXPECT_EQ(log.errors().size(), 2u);
+    EXPECT_TRUE(log.hasError("w: cannot write JSON"));
+}

@@ -1,0 +1,159 @@
+// Stored preferences: typed values, deletion, saves that fail safely, and unreadable files kept aside.
+
+#include "engine/io/preferences.h"
+#include "tests/engine/io/io_test_support.h"
+#include "tests/support/log_capture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace engine;
+using Step = test::FailingFileSystem::Step;
+
+TEST(Preferences, ValuesSurviveASaveAndAReload) {
+    test::TempFolder dir;
+    PosixFileSystem fs;
+    {
+        Preferences prefs(fs, dir.file("data"));
+        EXPECT_TRUE(prefs.setString("FrogRun_SAVE_DATA", "{\"level\":3,\"name\":\"grenouille é\"}"));
+        prefs.setInt("count", -7);
+        EXPECT_TRUE(prefs.setFloat("volume", 0.25f));
+        prefs.setFloat("whole", 2.0f);
+        ASSERT_TRUE(prefs.save()) << "the data folder is made when missing";
+    }
+    Preferences prefs(fs, dir.file("data"));
+    EXPECT_EQ(prefs.getString("FrogRun_SAVE_DATA"), "{\"level\":3,\"name\":\"grenouille é\"}");
+    EXPECT_EQ(prefs.getInt("count"), -7);
+    EXPECT_FLOAT_EQ(prefs.getFloat("volume"), 0.25f);
+    EXPECT_FLOAT_EQ(prefs.getFloat("whole", -1), 2.0f) << "a whole float stays a float";
+    EXPECT_EQ(prefs.getInt("whole", -1), -1);
+}
+
+TEST(Preferences, AbsentKeysAndOtherTypesGiveTheFallback) {
+    test::TempFolder dir;
+    PosixFileSystem fs;
+    Preferences prefs(fs, dir.path());
+    prefs.setInt("n", 4);
+    EXPECT_EQ(prefs.getString("missing", "dflt"), "dflt");
+    EXPECT_EQ(prefs.getInt("missing", 9), 9);
+    EXPECT_EQ(prefs.getString("n", "dflt"), "dflt");
+    EXPECT_FLOAT_EQ(prefs.getFloat("n", 1.5f), 1.5f);
+    prefs.setString("n", "now a string");
+    EXPECT_EQ(prefs.getInt("n", 9), 9) << "setting another type replaces the value";
+}
+
+TEST(Preferences, DeleteKeyAndDeleteAllReachTheFile) {
+    test::TempFolder dir;
+    PosixFileSystem fs;
+    Preferences prefs(fs, dir.path());
+    prefs.setInt("a", 1);
+    prefs.setInt("b", 2);
+    prefs.deleteKey("a");
+    prefs.deleteKey("never there");
+    EXPECT_FALSE(prefs.hasKey("a"));
+    EXPECT_TRUE(prefs.hasKey("b"));
+    ASSERT_TRUE(prefs.save());
+    EXPECT_FALSE(Preferences(fs, dir.path()).hasKey("a"));
+    EXPECT_TRUE(Preferences(fs, dir.path()).hasKey("b"));
+
+    prefs.deleteAll();
+    EXPECT_FALSE(prefs.hasKey("b"));
+    ASSERT_TRUE(prefs.save());
+    Preferences reloaded(fs, dir.path());
+    EXPECT_FALSE(reloaded.hasKey("b"));
+    EXPECT_EQ(reloaded.setAsidePath(), "") << "an empty store is a valid file";
+}
+
+TEST(Preferences, UnstorableValuesAreRefusedWithAnErrorLine) {
+    test::TempFolder dir;
+    PosixFileSystem fs;
+    Preferences prefs(fs, dir.path());
+    prefs.setFloat("f", 1.0f);
+    test::LogCapture log;
+    EXPECT_FALSE(prefs.setFloat("f", std::nanf("")));
+    EXPECT_FALSE(prefs.setFloat("f", INFINITY));
+    EXPECT_FALSE(prefs.setString("s", "bad \xc3 byte"));
+    EXPECT_FALSE(prefs.setInt("bad key \xff", 1));
+    EXPECT_EQ(log.errors().size(), 4u);
+    EXPECT_FLOAT_EQ(prefs.getFloat("f"), 1.0f);
+    EXPECT_FALSE(prefs.hasKey("s"));
+    EXPECT_TRUE(prefs.save()) << "nothing unwritable got into the store";
+}
+
+TEST(Preferences, ASaveThatFailsAtAnyStepKeepsTheOldRecord) {
+    for (Step step : {Step::Open, Step::Write, Step::NoProgress, Step::Sync, Step::Close, Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        test::TempFolder dir;
+        test::FailingFileSystem fs;
+        Preferences prefs(fs, dir.path());
+        prefs.setString("FrogRun_SAVE_DATA", "old record");
+        ASSERT_TRUE(prefs.save());
+        const std::string before = dir.read("prefs.json");
+
+        fs.setFailing(step);
+        prefs.setString("FrogRun_SAVE_DATA", "new record");
+        test::LogCapture log;
+        EXPECT_FALSE(prefs.save());
+        EXPECT_TRUE(log.hasError("stored preferences not saved"));
+        EXPECT_EQ(dir.read("prefs.json"), before);
+        EXPECT_FALSE(dir.exists("prefs.json.tmp"));
+        EXPECT_EQ(Preferences(fs, dir.path()).getString("FrogRun_SAVE_DATA"), "old record");
+
+        fs.setFailing(Step::None);
+        EXPECT_TRUE(prefs.save()) << "the next save goes through once the disk recovers";
+        EXPECT_EQ(Preferences(fs, dir.path()).getString("FrogRun_SAVE_DATA"), "new record");
+    }
+}
+
+TEST(Preferences, AnUnusableFileIsKeptAsideByteForByte) {
+    const std::string cases[] = {
+        "{\"FrogRun_SAVE_DATA\": \"{\\\"level\\\":",   // torn
+        "",                                            // empty
+        "[1, 2, 3]",                                   // not an object
+        "{\"a\": true}",                               // a type we never store
+        "{\"a\": 99999999999}",                        // wider than int
+        "{\"a\": \"caf\xe9\"}",                        // Latin-1, not UTF-8
+        std::string("{\"a\":\0\"b\"}", 10),            // a NUL
+        std::string(200, '[') + std::string(200, ']'), // too deep
+    };
+    for (const std::string& contents : cases) {
+        SCOPED_TRACE(contents);
+        test::TempFolder dir;
+        dir.write("prefs.json", contents);
+        PosixFileSystem fs;
+        test::LogCapture log;
+        Preferences prefs(fs, dir.path());
+        EXPECT_TRUE(log.hasError("kept as"));
+        EXPECT_EQ(prefs.setAsidePath(), dir.file("prefs.json.corrupt-1"));
+        EXPECT_EQ(dir.read("prefs.json.corrupt-1"), contents);
+        EXPECT_FALSE(prefs.hasKey("a"));
+
+        prefs.setInt("level", 2);
+        ASSERT_TRUE(prefs.save()) << "the store is usable after";
+        EXPECT_EQ(Preferences(fs, dir.path()).getInt("level"), 2);
+        EXPECT_EQ(dir.read("prefs.json.corrupt-1"), contents);
+    }
+}
+
+TEST(Preferences, AnEarlierKeptFileIsNeverOverwritten) {
+    test::TempFolder dir;
+    PosixFileSystem fs;
+    dir.write("prefs.json.corrupt-1", "first");
+    dir.write("prefs.json", "second {");
+    test::LogCapture log;
+    Preferences prefs(fs, dir.path());
+    EXPECT_EQ(dir.read("prefs.json.corrupt-1"), "first");
+    EXPECT_EQ(dir.read("prefs.json.corrupt-2"), "second {");
+}
+
+TEST(Preferences, AFileThatCannotBeReadIsNeverReplaced) {
+    test::TempFolder dir;
+    dir.write("prefs.json", "{\"FrogRun_SAVE_DATA\": \"precious\"}");
+    test::FailingFileSystem fs(Step::Read);
+    test::LogCapture log;
+    Preferences prefs(fs, dir.path());
+    EXPECT_TRUE(log.hasError("cannot be read"));
+    prefs.setString("FrogRun_SAVE_DATA", "fresh");
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(dir.read("prefs.json"), "{\"FrogRun_SAVE_DATA\": \"precious\"}");
+}

@@ -47,6 +47,12 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
 
 Engine::~Engine() {
     m_scene->clear(); // every onDestroy runs while the subsystems still exist
+    // Subsystems unregister from the scene as they go, so they go before it, newest first.
+    m_physics.reset();
+    m_animation.reset();
+    m_audio.reset();
+    m_ui.reset();
+    m_tweens.reset();
     m_scene.reset();
 }
 

@@ -40,12 +40,13 @@ public:
     bool pollEvents(Pointer& pointer, double realTime) override;
     void present() override;
     Vec2 size() const override { return m_options.logicalSize; }
-    bool headless() const override { return false; }
+    bool headless() const override { return m_options.offscreen; }
+    bool drawsWithGpu() const override { return true; }
 
     // The logical screen's rectangle in the window's framebuffer (drawable pixels, origin bottom left).
-    Vec4 framebufferViewport() const;
+    Vec4 framebufferViewport() const override;
     Vec2 drawableSize() const;
-    void setTargetFrameRate(int fps) { m_options.targetFrameRate = fps < 0 ? 0 : fps; }
+    void setTargetFrameRate(int fps) override { m_options.targetFrameRate = fps < 0 ? 0 : fps; }
 
 private:
     SdlWindow(SDL_Window* window, void* context, const WindowOptions& options);

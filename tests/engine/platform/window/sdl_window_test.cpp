@@ -23,6 +23,7 @@ protected:
             options.offscreen = true;
             window = SdlWindow::open(options);
         }
+        offscreen = options.offscreen;
         if (!window) GTEST_SKIP() << "no display and no offscreen driver (run under xvfb-run)";
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -42,6 +43,7 @@ protected:
         push(e);
     }
     std::unique_ptr<SdlWindow> window;
+    bool offscreen = false;
     int windowWidth = 0, windowHeight = 0;
 };
 
@@ -50,7 +52,8 @@ TEST_F(SdlWindowTest, OpensAPortraitOpenGlEs3Window) {
     ASSERT_NE(version, nullptr);
     EXPECT_NE(std::strstr(version, "OpenGL ES 3"), nullptr) << version;
     EXPECT_EQ(window->size(), Vec2(540, 960));
-    EXPECT_FALSE(window->headless());
+    EXPECT_EQ(window->headless(), offscreen) << "only an offscreen surface counts as headless";
+    EXPECT_TRUE(window->drawsWithGpu());
     Vec4 viewport = window->framebufferViewport();
     Vec2 drawable = window->drawableSize();
     EXPECT_FLOAT_EQ(viewport.z / viewport.w, 540.0f / 960.0f);

@@ -4,6 +4,8 @@
 #include "app/options.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 
 #include <filesystem>
@@ -22,6 +24,15 @@ std::string prepareDataFolder(const app::Options& options) {
     std::filesystem::create_directories(folder, ec);
     if (ec) engine::log::errorf("data folder ", folder, " cannot be made: ", ec.message());
     return folder;
+}
+
+// A window for a person; headless runs have none, unless they take screenshots, which then draw on
+// an offscreen surface (no display, no audio device).
+std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
+    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
+    engine::WindowOptions window;
+    window.offscreen = options.headless;
+    return engine::SdlWindow::open(window);
 }
 
 bool shouldStop(const engine::Engine& engine, const app::Options& options, long frames) {
@@ -72,10 +83,20 @@ int main(int argc, char** argv) {
     engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;
     engineOptions.overlayFolder = options.assetsDir;
     engineOptions.dataFolder = dataFolder;
-    engine::Engine engine(std::make_unique<engine::HeadlessDisplay>(), engineOptions);
+    std::unique_ptr<engine::Display> display = openDisplay(options);
+    if (!display) {
+        std::cerr << "frogrun: no window can be opened here (see the log); --headless runs without one\n";
+        engine::log::closeFile();
+        return 1;
+    }
+    engine::Engine engine(std::move(display), engineOptions);
     if (script) engine.setScriptedInput(std::move(*script));
+    for (const auto& shot : options.screenshots)
+        engine.scheduleScreenshot(shot.file, shot.at);
 
-    if (!engine.templates().instantiate(kStartScene, engine.scene())) {
+    if (options.demo) {
+        engine::buildDemoScene(engine.scene(), engine.renderer());
+    } else if (!engine.templates().instantiate(kStartScene, engine.scene())) {
         std::cerr << "frogrun: the start scene \"" << kStartScene << "\" cannot be loaded (see the log)\n";
         engine::log::closeFile();
         return 1;
@@ -87,6 +108,14 @@ int main(int argc, char** argv) {
         ++frames;
     }
     engine::log::tracef("frogrun stopping after ", frames, " frames");
+    int status = 0;
+    if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {
+        std::cerr << "frogrun: "
+                  << (engine.screenshotsPending() ? "the run ended before every --at time"
+                                                  : "a screenshot could not be written")
+                  << " (see the log)\n";
+        status = 1;
+    }
     engine::log::closeFile();
-    return 0;
+    return status;
 }

@@ -45,6 +45,12 @@ const std::map<std::string, Flag>& flags() {
               o.help = true;
               return std::string();
           }}},
+        {"--demo",
+         {nullptr, "show the engine's demo scene (shapes, fog, sky, particles) instead of the game",
+          [](Options& o, const std::string&) {
+              o.demo = true;
+              return std::string();
+          }}},
         {"--headless",
          {nullptr, "no window and no audio device; a virtual 540 x 960 screen",
           [](Options& o, const std::string&) {

@@ -17,14 +17,25 @@ function(frog_module name)
 endfunction()
 
 # One test program per test folder, every .cpp in it, registered with CTest case by case.
+# LABELS tag its cases (for instance "display": needs a display, CI runs them under xvfb-run);
+# ENVIRONMENT sets one variable for its cases ("NAME=value").
 function(frog_test name)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    set(extra "")
+    if(ARG_ENVIRONMENT)
+        string(FIND "${ARG_ENVIRONMENT}" "=" at)
+        string(SUBSTRING "${ARG_ENVIRONMENT}" 0 ${at} variable)
+        math(EXPR after "${at} + 1")
+        string(SUBSTRING "${ARG_ENVIRONMENT}" ${after} -1 value)
+        set(modification "${variable}=set:${value}")
+        set(extra ENVIRONMENT_MODIFICATION "${modification}")
+    endif()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "FROG_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                         PROPERTIES ENVIRONMENT "FROG_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS "${ARG_LABELS}" ${extra})
 endfunction()

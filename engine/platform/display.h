@@ -17,7 +17,14 @@ public:
     virtual void present() = 0;
     // Size of the drawable area in pixels (540 x 960 for the headless screen).
     virtual Vec2 size() const = 0;
+    // No window for a person to see or hear: audio stays silent.
     virtual bool headless() const = 0;
+    // A GPU context exists, so the real renderer can draw (a window, or an offscreen surface).
+    virtual bool drawsWithGpu() const { return false; }
+    // Where the logical screen lies in the framebuffer (pixels, origin bottom left): letterboxing.
+    virtual Vec4 framebufferViewport() const { return {0, 0, size().x, size().y}; }
+    // present() waits out the rest of a frame at this rate; 0 = as fast as possible.
+    virtual void setTargetFrameRate(int /*fps*/) {}
 };
 
 // The virtual 540 x 960 screen of headless runs: no window, no events of its own.

@@ -16,7 +16,7 @@ struct Texture {
     std::vector<std::uint8_t> pixels; // width * height * 4, rows from the top
     std::uint32_t revision = 0;       // bump after changing pixels
     bool linearFilter = true;
-    std::uint32_t backendId = 0;      // set and owned by the GPU back end; 0 = not uploaded
+    std::uint32_t backendId = 0; // set and owned by the GPU back end; 0 = not uploaded
 
     bool empty() const { return width <= 0 || height <= 0; }
 };

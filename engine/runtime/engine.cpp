@@ -1,12 +1,13 @@
 #include "engine/runtime/engine.h"
 
 #include "engine/audio/audio_components.h"
+#include "engine/core/log.h"
 #include "engine/motion/animation_components.h"
 #include "engine/physics/physics_components.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace engine {
 
@@ -34,6 +35,10 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
     m_physics = std::make_unique<PhysicsWorld>(*m_scene);
     registerPhysicsComponents(m_registry);
 
+    m_renderer = m_display->drawsWithGpu() ? Renderer::createGles() : Renderer::createNull();
+    m_scene->setService<Renderer>(m_renderer.get());
+    registerRenderComponents(m_registry);
+
     m_ui = std::make_unique<UiSystem>(m_display->size());
     m_ui->attach(*m_scene);
     m_ui->setResources(&m_resources);
@@ -47,6 +52,13 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
 
 Engine::~Engine() {
     m_scene->clear(); // every onDestroy runs while the subsystems still exist
+    // Subsystems unregister from the scene as they go, so they go before it, newest first.
+    m_renderer.reset();
+    m_physics.reset();
+    m_animation.reset();
+    m_audio.reset();
+    m_ui.reset();
+    m_tweens.reset();
     m_scene.reset();
 }
 
@@ -61,8 +73,8 @@ void Engine::frame() {
     m_physics->detectTriggers();
     m_scene->runLateUpdates();
     m_scene->destroyPending();
+    render();
     m_display->present();
-    paceFrame();
 }
 
 double Engine::nextFrameSeconds() {
@@ -85,13 +97,35 @@ void Engine::readInput() {
     m_ui->processPointer(m_pointer);
 }
 
-void Engine::paceFrame() {
-    if (m_options.fixedStep) return;
-    int fps = m_scene->time().targetFrameRate();
-    if (fps <= 0) return;
-    auto frameEnd = m_lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                      std::chrono::duration<double>(1.0 / fps));
-    std::this_thread::sleep_until(frameEnd);
+void Engine::render() {
+    m_renderer->setScreen(m_display->size(), m_display->framebufferViewport());
+    const std::vector<UiDrawList>& lists = m_ui->buildDrawLists(m_display->size());
+    const std::vector<int>& orders = m_ui->drawListOrders();
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        m_renderer->submitUi(lists[i], orders[i]);
+    m_renderer->render(*m_scene);
+    takeDueScreenshots();
+    // A window paces itself to the game's frame rate; a headless run goes as fast as it can.
+    m_display->setTargetFrameRate(m_options.fixedStep ? 0 : m_scene->time().targetFrameRate());
+}
+
+void Engine::scheduleScreenshot(std::string path, double gameTime) {
+    m_screenshots.push_back({std::move(path), gameTime});
+}
+
+void Engine::takeDueScreenshots() {
+    double now = m_scene->time().time();
+    for (std::size_t i = 0; i < m_screenshots.size();) {
+        if (m_screenshots[i].gameTime > now + 1e-9) {
+            ++i;
+            continue;
+        }
+        if (m_renderer->saveScreenshot(m_screenshots[i].path))
+            log::tracef("screenshot ", m_screenshots[i].path, " at ", now, " s");
+        else
+            ++m_failedScreenshots;
+        m_screenshots.erase(m_screenshots.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 } // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/platform/display.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/scripted_input.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 
 #include <chrono>
@@ -53,6 +54,13 @@ public:
     AudioSystem& audio() { return *m_audio; }
     AnimationSystem& animation() { return *m_animation; }
     PhysicsWorld& physics() { return *m_physics; }
+    Renderer& renderer() { return *m_renderer; }
+
+    // Writes a PNG of the screen in the first frame whose game time reaches `gameTime`.
+    void scheduleScreenshot(std::string path, double gameTime);
+    // Screenshots that could not be written (each also gave an error line).
+    int failedScreenshots() const { return m_failedScreenshots; }
+    bool screenshotsPending() const { return !m_screenshots.empty(); }
     Display& display() { return *m_display; }
     const Pointer& pointer() const { return m_pointer; }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
@@ -65,7 +73,13 @@ public:
 private:
     double nextFrameSeconds();
     void readInput();
-    void paceFrame();
+    void render();
+    void takeDueScreenshots();
+
+    struct PendingScreenshot {
+        std::string path;
+        double gameTime;
+    };
 
     EngineOptions m_options;
     PosixFileSystem m_files;
@@ -83,6 +97,9 @@ private:
     std::unique_ptr<Tweens> m_tweens;
     std::unique_ptr<AnimationSystem> m_animation;
     std::unique_ptr<PhysicsWorld> m_physics;
+    std::unique_ptr<Renderer> m_renderer; // after the display: its GPU context must outlive it
+    std::vector<PendingScreenshot> m_screenshots;
+    int m_failedScreenshots = 0;
     std::unique_ptr<UiSystem> m_ui;
     std::unique_ptr<AudioSystem> m_audio;
     // Declared last so it goes first: components' onDestroy may still reach the subsystems above.

@@ -264,8 +264,9 @@ TEST_F(Triggers, BroadPhaseFindsTriggersAlongALongCourse) {
     box("infinite", {0, 0, INFINITY}, {1, 1, 1}, true);
     std::vector<TriggerLog*> logs;
     for (int i = 0; i < 50; ++i)
-        logs.push_back(&box("t" + std::to_string(i), {0, 0.5f, 2.0f + i * 3.0f}, {1, 1, 0.5f}, true)
-                            .addComponent<TriggerLog>());
+        logs.push_back(
+            &box(std::string("t").append(std::to_string(i)), {0, 0.5f, 2.0f + i * 3.0f}, {1, 1, 0.5f}, true)
+                 .addComponent<TriggerLog>());
     Object& runner = capsuleBody("runner", {0, 0, 0});
     for (int i = 0; i < 800; ++i) {
         runner.transform().translate({0, 0, 0.2f});

@@ -1,0 +1,116 @@
+// One frame of a busy scene (300 lit meshes in fog under the sky, ~200 UI quads) against an empty
+// clear-and-present frame, drawn with OpenGL ES in a real window. Skips without a display; run it
+// under xvfb-run -a -s "-screen 0 1280x1024x24" for Mesa's llvmpipe figures. The window multisamples 4x
+// as the game's does; FROG_BENCH_SAMPLES=0 measures without.
+
+#include "engine/core/scene.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gles_backend.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_draw_list.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+struct Stage {
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<Renderer> renderer;
+    Scene scene;
+    UiDrawList ui;
+    Texture atlas;
+
+    bool open() {
+        WindowOptions options;
+        options.vsync = false;
+        options.targetFrameRate = 0;
+        if (const char* samples = std::getenv("FROG_BENCH_SAMPLES")) options.samples = std::atoi(samples);
+        window = SdlWindow::open(options);
+        if (!window) return false; // the figures are for a display (Xvfb), not the offscreen driver
+        renderer = Renderer::createGles();
+        if (!renderer) return false;
+        renderer->setScreen(window->size(), window->framebufferViewport());
+        scene.setService<Renderer>(renderer.get());
+        Object& cameraObject = scene.createObject("Main Camera");
+        cameraObject.transform().setPosition({0, 6, -4});
+        cameraObject.transform().setLocalEulerAngles({16, 0, 0});
+        cameraObject.addComponent<Camera>().setClearFlags(ClearFlags::SolidColor);
+        return true;
+    }
+
+    void fill() {
+        scene.find("Main Camera")->getComponent<Camera>()->setClearFlags(ClearFlags::Skybox);
+        renderer->settings().fog = Fog{true, {0.8f, 0.9f, 1, 1}, 30, 90};
+        const char* shapes[] = {"box", "sphere", "capsule", "cylinder", "cone", "torus"};
+        for (int i = 0; i < 300; ++i) {
+            auto material = std::make_shared<Material>("m");
+            material->setColor({scene.random().range(0.3f, 1.0f), scene.random().range(0.3f, 1.0f), 0.5f, 1});
+            Object& o = scene.createObject("mesh");
+            o.transform().setPosition({scene.random().range(-8.0f, 8.0f), scene.random().range(0.0f, 3.0f),
+                                       scene.random().range(6.0f, 120.0f)});
+            o.transform().setLocalEulerAngles({0, scene.random().range(0.0f, 360.0f), 0});
+            o.addComponent<MeshRenderer>(meshes::builtin(shapes[i % 6]), material);
+        }
+        atlas.width = atlas.height = 64;
+        atlas.pixels.assign(64 * 64 * 4, 200);
+        for (int i = 0; i < 200; ++i) {
+            UiQuad q;
+            float x = float(i % 10) * 54, y = float(i / 10) * 48;
+            q.corners[0] = {x, y};
+            q.corners[1] = {x + 40, y};
+            q.corners[2] = {x + 40, y + 40};
+            q.corners[3] = {x, y + 40};
+            q.uvs[0] = {0, 1};
+            q.uvs[1] = {1, 1};
+            q.uvs[2] = {1, 0};
+            q.uvs[3] = {0, 0};
+            q.color = {1, 1, 1, 0.8f};
+            q.texture = (i % 2) ? &atlas : nullptr;
+            ui.quads.push_back(q);
+        }
+    }
+
+    void frame(bool withUi) {
+        if (withUi) renderer->submitUi(ui, 0);
+        renderer->render(scene);
+        window->present();
+        static_cast<GlesBackend&>(renderer->backend()).finish();
+    }
+};
+
+void run(benchmark::State& state, bool busy) {
+    Stage stage;
+    if (!stage.open()) {
+        state.SkipWithError("no display with OpenGL ES 3 (run under xvfb-run)");
+        return;
+    }
+    if (busy) stage.fill();
+    for (int i = 0; i < 5; ++i)
+        stage.frame(busy); // uploads and warm caches out of the measurement
+    for (auto _ : state)
+        stage.frame(busy);
+    state.counters["meshes"] = double(stage.renderer->stats().meshDraws);
+    state.counters["uiQuads"] = double(stage.renderer->stats().uiQuads);
+    state.counters["lowDetail"] = double(stage.renderer->stats().lowDetail);
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    run(state, false);
+}
+void BM_Frame300MeshesFogUi(benchmark::State& state) {
+    run(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame300MeshesFogUi)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,942 @@
+#include "engine/render/gles_backend.h"
+
+#include "engine/core/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_target.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_draw_list.h"
+
+#include <GLES3/gl3.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(MeshVertex) == 32, "mesh vertices upload as 8 tightly packed floats");
+
+// GPU copies unused for this many frames are freed (their owners may be gone: textures have no
+// destructor hook, so age is how the cache learns).
+constexpr std::uint64_t kEvictAfterFrames = 600;
+
+// Meshes draw instanced: each run of draws sharing a mesh and a texture is one draw call, with the
+// placement and colours per instance (software rasterisers pay dearly for every call).
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in mat4 i_model;        // locations 3..6
+layout(location = 7) in vec3 i_normalRow0;   // the normal matrix, 7..9
+layout(location = 8) in vec3 i_normalRow1;
+layout(location = 9) in vec3 i_normalRow2;
+layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec4 i_emission;
+layout(location = 12) in float i_lit;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+flat out vec3 v_normal;
+flat out vec4 v_color;
+flat out vec4 v_emission;
+flat out float v_lit;
+out vec2 v_uv;
+out float v_depth;
+void main() {
+    vec4 eye = u_view * (i_model * vec4(a_position, 1.0));
+    v_depth = eye.z;
+    v_normal = mat3(i_normalRow0, i_normalRow1, i_normalRow2) * a_normal;
+    v_color = i_color;
+    v_emission = i_emission;
+    v_lit = i_lit;
+    v_uv = a_uv;
+    gl_Position = u_projection * eye;
+}
+)";
+
+// Shared by the lit, particle and sky programs: linear fog by depth in front of the camera.
+const char* kFogFunction = R"(
+uniform vec4 u_fog; // start, end, enabled
+uniform vec3 u_fogColor;
+vec3 applyFog(vec3 rgb, float depth) {
+    if (u_fog.z < 0.5) return rgb;
+    float f = clamp((u_fog.y - depth) / max(u_fog.y - u_fog.x, 0.0001), 0.0, 1.0);
+    return mix(u_fogColor, rgb, f);
+}
+)";
+
+const char* kLitFragment = R"(
+flat in vec3 v_normal;
+flat in vec4 v_color;
+flat in vec4 v_emission;
+flat in float v_lit;
+in vec2 v_uv;
+in float v_depth;
+uniform sampler2D u_texture;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+out vec4 o_color;
+void main() {
+    vec4 base = v_color * texture(u_texture, v_uv);
+    vec3 rgb = base.rgb;
+    if (v_lit > 0.5) {
+        vec3 n = normalize(v_normal);
+        float diffuse = max(dot(n, -u_lightDirection), 0.0);
+        rgb *= u_ambient + u_lightColor * diffuse;
+    }
+    rgb += v_emission.rgb;
+    o_color = vec4(applyFog(rgb, v_depth), base.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 300 es
+out float v_y;
+void main() {
+    // One triangle covering the viewport, at the far plane.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_y = p.y;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+in float v_y;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform float u_horizonY;
+out vec4 o_color;
+void main() {
+    // Horizon colour at the horizon (where the fog meets the sky), the tint at the top edge.
+    float t = u_horizonY < 0.999 ? clamp((v_y - u_horizonY) / (1.0 - u_horizonY), 0.0, 1.0) : 0.0;
+    o_color = vec4(mix(u_horizon, u_top, t * t * (3.0 - 2.0 * t)), 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_centre;
+layout(location = 1) in vec3 a_cornerSize; // corner x, corner y (-1..1), size
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+out vec2 v_corner;
+out vec4 v_color;
+out float v_depth;
+void main() {
+    vec4 eye = u_view * vec4(a_centre, 1.0);
+    eye.xy += a_cornerSize.xy * a_cornerSize.z * 0.5;
+    v_depth = eye.z;
+    v_corner = a_cornerSize.xy;
+    v_color = a_color;
+    gl_Position = u_projection * eye;
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 v_corner;
+in vec4 v_color;
+in float v_depth;
+out vec4 o_color;
+void main() {
+    float r = length(v_corner);
+    float alpha = v_color.a * (1.0 - smoothstep(0.45, 1.0, r));
+    if (alpha <= 0.002) discard;
+    vec3 rgb = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.3, r)) * 0.5); // a bright core
+    o_color = vec4(applyFog(rgb, v_depth), alpha);
+}
+)";
+
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_textured;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+flat out float v_textured;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_textured = a_textured;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+flat in float v_textured;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    // Untextured quads ignore the bound texture, so they join any run of textured ones.
+    o_color = (v_textured > 0.5 ? texture(u_texture, v_uv) : vec4(1.0)) * v_color;
+}
+)";
+
+std::string fragmentWithFog(const char* body) {
+    return std::string("#version 300 es\nprecision highp float;\n") + kFogFunction + body;
+}
+
+GLuint compile(GLenum kind, const std::string& source, const char* label) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        log::errorf("GLES: the ", label, kind == GL_VERTEX_SHADER ? " vertex" : " fragment",
+                    " shader does not compile: ", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const std::string& vertex, const std::string& fragment, const char* label) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, label);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, label);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetProgramInfoLog(program, sizeof info, nullptr, info);
+        log::errorf("GLES: the ", label, " program does not link: ", info);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void setColor3(GLint location, const Color& c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+void setFog(GLint fog, GLint fogColor, const Fog& f) {
+    glUniform4f(fog, f.start, f.end, f.enabled ? 1.0f : 0.0f, 0.0f);
+    setColor3(fogColor, f.color);
+}
+
+// Rows from the bottom (as GL reads them) into rows from the top.
+void flipRows(std::vector<std::uint8_t>& pixels, int width, int height) {
+    const std::size_t row = std::size_t(width) * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = pixels.data() + std::size_t(y) * row;
+        std::uint8_t* b = pixels.data() + std::size_t(height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+}
+
+struct LitProgram {
+    GLuint id = 0;
+    GLint view, projection, texture, lightDirection, lightColor, ambient, fog, fogColor;
+    void locate() {
+        view = glGetUniformLocation(id, "u_view");
+        projection = glGetUniformLocation(id, "u_projection");
+        texture = glGetUniformLocation(id, "u_texture");
+        lightDirection = glGetUniformLocation(id, "u_lightDirection");
+        lightColor = glGetUniformLocation(id, "u_lightColor");
+        ambient = glGetUniformLocation(id, "u_ambient");
+        fog = glGetUniformLocation(id, "u_fog");
+        fogColor = glGetUniformLocation(id, "u_fogColor");
+    }
+};
+
+struct SkyProgram {
+    GLuint id = 0;
+    GLint top, horizon, horizonY;
+    void locate() {
+        top = glGetUniformLocation(id, "u_top");
+        horizon = glGetUniformLocation(id, "u_horizon");
+        horizonY = glGetUniformLocation(id, "u_horizonY");
+    }
+};
+
+struct ParticleProgram {
+    GLuint id = 0;
+    GLint view, projection, fog, fogColor;
+    void locate() {
+        view = glGetUniformLocation(id, "u_view");
+        projection = glGetUniformLocation(id, "u_projection");
+        fog = glGetUniformLocation(id, "u_fog");
+        fogColor = glGetUniformLocation(id, "u_fogColor");
+    }
+};
+
+struct UiProgram {
+    GLuint id = 0;
+    GLint screen, texture;
+    void locate() {
+        screen = glGetUniformLocation(id, "u_screen");
+        texture = glGetUniformLocation(id, "u_texture");
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    const Texture* owner = nullptr;
+    std::uint32_t revision = 0;
+    GLuint id = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct MeshInstance {
+    Mat4 model;
+    Vec3 normalRows[3];
+    Color color;
+    Color emission;
+    float lit;
+};
+
+// Points the instance attributes of the bound vertex array at instances from `first` on.
+void pointInstances(GLuint buffer, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t base = first * sizeof(MeshInstance);
+    auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              (void*)(base + offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column)
+        attribute(3 + column, 4, offsetof(MeshInstance, model) + column * sizeof(Vec4));
+    for (GLuint row = 0; row < 3; ++row)
+        attribute(7 + row, 3, offsetof(MeshInstance, normalRows) + row * sizeof(Vec3));
+    attribute(10, 4, offsetof(MeshInstance, color));
+    attribute(11, 4, offsetof(MeshInstance, emission));
+    attribute(12, 1, offsetof(MeshInstance, lit));
+}
+
+struct ParticleVertex {
+    Vec3 centre;
+    Vec3 cornerSize;
+    Color color;
+};
+
+struct UiVertex {
+    Vec2 position;
+    Vec2 uv;
+    Color color;
+    float textured;
+};
+
+// GL objects of one render target; freed with the target while the context lives.
+struct GlTarget final : RenderTarget::BackendState {
+    std::shared_ptr<bool> contextAlive;
+    int samples = 1;
+    GLuint fbo = 0, color = 0, depth = 0;    // drawn into (multisampled renderbuffers when samples > 1)
+    GLuint resolveFbo = 0, resolveColor = 0; // single-sampled copy for read-back
+    ~GlTarget() override {
+        if (!contextAlive || !*contextAlive) return;
+        GLuint fbos[2] = {fbo, resolveFbo};
+        GLuint rbs[3] = {color, depth, resolveColor};
+        glDeleteFramebuffers(2, fbos);
+        glDeleteRenderbuffers(3, rbs);
+    }
+};
+
+bool framebufferComplete(const char* what) {
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    log::errorf("GLES: the ", what, " framebuffer is incomplete (status 0x", std::hex, status, ")");
+    return false;
+}
+
+} // namespace
+
+struct GlesBackend::State {
+    std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
+    LitProgram lit;
+    SkyProgram sky;
+    ParticleProgram particle;
+    UiProgram ui;
+    GLuint emptyVao = 0;
+    GLuint instanceVbo = 0;
+    std::vector<MeshInstance> instances;
+    GLuint particleVao = 0, particleVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    std::size_t uiIndexQuads = 0;
+    GLuint white = 0;
+    GLint maxSamples = 1;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint32_t, GpuTexture> textures;
+    std::uint32_t nextTextureId = 1;
+    std::uint64_t frame = 0;
+    ScreenArea screen;
+    PassState pass;
+    std::vector<ParticleVertex> particleVertices;
+    std::vector<UiVertex> uiVertices;
+
+    ~State() {
+        *contextAlive = false;
+        for (auto& [serial, m] : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+        }
+        for (auto& [id, t] : textures)
+            glDeleteTextures(1, &t.id);
+        GLuint vaos[3] = {emptyVao, particleVao, uiVao};
+        GLuint buffers[4] = {particleVbo, uiVbo, uiIbo, instanceVbo};
+        glDeleteVertexArrays(3, vaos);
+        glDeleteBuffers(4, buffers);
+        glDeleteTextures(1, &white);
+        for (GLuint p : {lit.id, sky.id, particle.id, ui.id})
+            if (p) glDeleteProgram(p);
+    }
+
+    GpuMesh& meshFor(const Mesh& mesh) {
+        GpuMesh& gpu = meshes[mesh.serial()];
+        if (!gpu.vao) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glBindVertexArray(gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(MeshVertex)),
+                         mesh.vertices().data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  (void*)offsetof(MeshVertex, position));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  (void*)offsetof(MeshVertex, normal));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  (void*)offsetof(MeshVertex, uv));
+            gpu.count = GLsizei(mesh.vertices().size());
+        }
+        gpu.lastUsed = frame;
+        return gpu;
+    }
+
+    static bool usableTexture(const Texture* texture) {
+        return texture && !texture->empty() &&
+               texture->pixels.size() >= std::size_t(texture->width) * std::size_t(texture->height) * 4;
+    }
+
+    GLuint textureFor(const Texture* texture) {
+        if (!usableTexture(texture)) return white;
+        auto it = textures.find(texture->backendId);
+        if (it == textures.end() || it->second.owner != texture) {
+            // New, or a copy carrying another texture's id: give it its own GPU copy. The id field is
+            // the back end's by contract, so writing it through the const view is intended.
+            std::uint32_t id = nextTextureId++;
+            const_cast<Texture*>(texture)->backendId = id;
+            GpuTexture gpu;
+            gpu.owner = texture;
+            gpu.revision = texture->revision + 1; // forces the upload below
+            glGenTextures(1, &gpu.id);
+            it = textures.emplace(id, gpu).first;
+        }
+        GpuTexture& gpu = it->second;
+        gpu.lastUsed = frame;
+        glBindTexture(GL_TEXTURE_2D, gpu.id);
+        if (gpu.revision != texture->revision) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texture->pixels.data());
+            GLint filter = texture->linearFilter ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gpu.revision = texture->revision;
+        }
+        return gpu.id;
+    }
+
+    GlTarget* targetFor(RenderTarget& target) {
+        if (auto* existing = dynamic_cast<GlTarget*>(target.backendState())) return existing;
+        auto gl = std::make_unique<GlTarget>();
+        gl->contextAlive = contextAlive;
+        gl->samples = std::min(target.samples(), int(std::max(maxSamples, 1)));
+        int w = target.width(), h = target.height();
+        glGenFramebuffers(1, &gl->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+        glGenRenderbuffers(1, &gl->color);
+        glBindRenderbuffer(GL_RENDERBUFFER, gl->color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl->samples > 1 ? gl->samples : 0, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl->color);
+        if (target.depthBits() > 0) {
+            glGenRenderbuffers(1, &gl->depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, gl->depth);
+            GLenum format = target.depthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, gl->samples > 1 ? gl->samples : 0, format, w,
+                                             h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl->depth);
+        }
+        framebufferComplete("render target");
+        if (gl->samples > 1) {
+            glGenFramebuffers(1, &gl->resolveFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, gl->resolveFbo);
+            glGenRenderbuffers(1, &gl->resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, gl->resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      gl->resolveColor);
+            framebufferComplete("resolve");
+        }
+        if (target.samples() > gl->samples)
+            log::tracef("GLES: render target of ", target.samples(), " samples drawn with ", gl->samples,
+                        " (the device's most)");
+        GlTarget* raw = gl.get();
+        target.setBackendState(std::move(gl));
+        return raw;
+    }
+
+    // The logical-screen rectangle `r` in framebuffer pixels.
+    void screenRect(const PixelRect& r, GLint out[4]) const {
+        float sx = screen.framebuffer.width / screen.logicalSize.x;
+        float sy = screen.framebuffer.height / screen.logicalSize.y;
+        out[0] = GLint(std::lround(screen.framebuffer.x + r.x * sx));
+        out[1] = GLint(std::lround(screen.framebuffer.y + r.y * sy));
+        out[2] = GLint(std::lround(r.width * sx));
+        out[3] = GLint(std::lround(r.height * sy));
+    }
+
+    void bindScreen() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+
+    void setBlend(bool on) {
+        if (on) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+    }
+
+    void ensureUiIndices(std::size_t quads) {
+        if (quads <= uiIndexQuads) return;
+        std::size_t n = std::max<std::size_t>(quads, std::max<std::size_t>(uiIndexQuads * 2, 256));
+        std::vector<std::uint32_t> indices;
+        indices.reserve(n * 6);
+        for (std::uint32_t q = 0; q < n; ++q)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                indices.push_back(q * 4 + k);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        uiIndexQuads = n;
+    }
+
+    // Reads the bound read framebuffer's rectangle into `out`, rows from the top.
+    void readBound(int x, int y, int width, int height, Texture& out) {
+        out.width = width;
+        out.height = height;
+        out.pixels.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+        flipRows(out.pixels, width, height);
+        ++out.revision;
+    }
+};
+
+std::unique_ptr<GlesBackend> GlesBackend::create() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        log::error("GLES: no OpenGL context is current; cannot draw");
+        return nullptr;
+    }
+    if (!std::strstr(version, "OpenGL ES 3") && !std::strstr(version, "OpenGL ES 4")) {
+        log::errorf("GLES: the context is \"", version, "\", not OpenGL ES 3");
+        return nullptr;
+    }
+    auto s = std::make_unique<State>();
+    s->lit.id = link(kLitVertex, fragmentWithFog(kLitFragment), "lit");
+    s->sky.id = link(kSkyVertex, kSkyFragment, "sky");
+    s->particle.id = link(kParticleVertex, fragmentWithFog(kParticleFragment), "particle");
+    s->ui.id = link(kUiVertex, kUiFragment, "ui");
+    if (!s->lit.id || !s->sky.id || !s->particle.id || !s->ui.id) return nullptr;
+    s->lit.locate();
+    s->sky.locate();
+    s->particle.locate();
+    s->ui.locate();
+
+    glGetIntegerv(GL_MAX_SAMPLES, &s->maxSamples);
+    glGenVertexArrays(1, &s->emptyVao);
+    glGenBuffers(1, &s->instanceVbo);
+
+    glGenVertexArrays(1, &s->particleVao);
+    glGenBuffers(1, &s->particleVbo);
+    glBindVertexArray(s->particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->particleVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          (void*)offsetof(ParticleVertex, centre));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          (void*)offsetof(ParticleVertex, cornerSize));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          (void*)offsetof(ParticleVertex, color));
+
+    glGenVertexArrays(1, &s->uiVao);
+    glGenBuffers(1, &s->uiVbo);
+    glGenBuffers(1, &s->uiIbo);
+    glBindVertexArray(s->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, textured));
+    s->ensureUiIndices(256);
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s->white);
+    glBindTexture(GL_TEXTURE_2D, s->white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        log::errorf("GLES: setting up the renderer failed (error 0x", std::hex, error, ")");
+        return nullptr;
+    }
+    log::tracef("GLES: drawing with ", version, " on ",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return std::unique_ptr<GlesBackend>(new GlesBackend(std::move(s)));
+}
+
+GlesBackend::GlesBackend(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+GlesBackend::~GlesBackend() = default;
+
+void GlesBackend::beginFrame(const ScreenArea& screen) {
+    State& s = *m_state;
+    ++s.frame;
+    s.screen = screen;
+    s.bindScreen();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesBackend::beginPass(const PassState& pass) {
+    State& s = *m_state;
+    s.pass = pass;
+    GLint rect[4];
+    if (pass.target) {
+        GlTarget* gl = s.targetFor(*pass.target);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+        rect[0] = GLint(pass.viewport.x);
+        rect[1] = GLint(pass.viewport.y);
+        rect[2] = GLint(pass.viewport.width);
+        rect[3] = GLint(pass.viewport.height);
+    } else {
+        s.bindScreen();
+        s.screenRect(pass.viewport, rect);
+    }
+    glViewport(rect[0], rect[1], rect[2], rect[3]);
+    // Clearing obeys the scissor only: keep it to this camera's rectangle.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect[0], rect[1], rect[2], rect[3]);
+    glDepthMask(GL_TRUE);
+    switch (pass.clear) {
+    case ClearFlags::Skybox: // the sky itself comes after the opaque meshes (drawSky)
+        glClearColor(pass.skyHorizon.r, pass.skyHorizon.g, pass.skyHorizon.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearFlags::SolidColor:
+        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearFlags::Nothing:
+        break;
+    }
+}
+
+void GlesBackend::drawSky() {
+    State& s = *m_state;
+    const PassState& pass = s.pass;
+    // At the far plane behind the depth test: only pixels no opaque mesh covered are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    s.setBlend(false);
+    glUseProgram(s.sky.id);
+    setColor3(s.sky.top, pass.skyTop);
+    setColor3(s.sky.horizon, pass.skyHorizon);
+    glUniform1f(s.sky.horizonY, pass.horizonY);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
+    State& s = *m_state;
+    const PassState& pass = s.pass;
+    const LitProgram& p = s.lit;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(pass.view));
+    glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+    glUniform3f(p.lightDirection, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
+    setColor3(p.lightColor, pass.lightColor);
+    setColor3(p.ambient, pass.ambient);
+    setFog(p.fog, p.fogColor, pass.fog);
+    glUniform1i(p.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Triangles wind with their outward normal by the right-hand rule; seen through the left-handed
+    // camera that is clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    // Instance data for every draw at once, then one call per run sharing mesh, texture and state.
+    s.instances.clear();
+    for (const MeshDraw& d : draws) {
+        glm::mat3 n = glm::transpose(glm::inverseTranspose(glm::mat3(d.model)));
+        s.instances.push_back(
+            {d.model, {n[0], n[1], n[2]}, d.color, d.emission, d.shader == ShaderKind::Unlit ? 0.0f : 1.0f});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instances.size() * sizeof(MeshInstance)), s.instances.data(),
+                 GL_STREAM_DRAW);
+
+    int blend = -1, cull = -1;
+    std::size_t first = 0;
+    while (first < draws.size()) {
+        const MeshDraw& d = draws[first];
+        std::size_t end = first + 1;
+        while (end < draws.size() && draws[end].mesh == d.mesh && draws[end].texture == d.texture &&
+               draws[end].transparent == d.transparent && draws[end].doubleSided == d.doubleSided)
+            ++end;
+        if (!d.mesh) {
+            first = end;
+            continue;
+        }
+        if (int(d.transparent) != blend) {
+            blend = int(d.transparent);
+            s.setBlend(d.transparent);
+            glDepthMask(d.transparent ? GL_FALSE : GL_TRUE);
+        }
+        if (int(!d.doubleSided) != cull) {
+            cull = int(!d.doubleSided);
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        GpuMesh& mesh = s.meshFor(*d.mesh);
+        glBindTexture(GL_TEXTURE_2D, s.textureFor(d.texture));
+        glBindVertexArray(mesh.vao);
+        pointInstances(s.instanceVbo, first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, GLsizei(end - first));
+        first = end;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlesBackend::drawParticles(const std::vector<ParticleQuad>& particles) {
+    State& s = *m_state;
+    const PassState& pass = s.pass;
+    s.particleVertices.clear();
+    static const Vec2 kCorners[6] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+    for (const ParticleQuad& q : particles)
+        for (const Vec2& corner : kCorners)
+            s.particleVertices.push_back({q.centre, Vec3(corner, q.size), q.color});
+    if (s.particleVertices.empty()) return;
+    glUseProgram(s.particle.id);
+    glUniformMatrix4fv(s.particle.view, 1, GL_FALSE, glm::value_ptr(pass.view));
+    glUniformMatrix4fv(s.particle.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+    setFog(s.particle.fog, s.particle.fogColor, pass.fog);
+    glBindVertexArray(s.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.particleVertices.size() * sizeof(ParticleVertex)),
+                 s.particleVertices.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    s.setBlend(true);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.particleVertices.size()));
+    glDepthMask(GL_TRUE);
+}
+
+void GlesBackend::drawUi(const UiDrawList& list) {
+    State& s = *m_state;
+    if (list.quads.empty()) return;
+    s.uiVertices.clear();
+    for (const UiQuad& q : list.quads) {
+        float textured = s.usableTexture(q.texture) ? 1.0f : 0.0f;
+        for (int k = 0; k < 4; ++k)
+            s.uiVertices.push_back({q.corners[k], q.uvs[k], q.color, textured});
+    }
+    s.bindScreen();
+    GLint full[4];
+    s.screenRect({0, 0, s.screen.logicalSize.x, s.screen.logicalSize.y}, full);
+    glViewport(full[0], full[1], full[2], full[3]);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    s.setBlend(true);
+    glUseProgram(s.ui.id);
+    glUniform2f(s.ui.screen, s.screen.logicalSize.x, s.screen.logicalSize.y);
+    glUniform1i(s.ui.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    s.ensureUiIndices(list.quads.size());
+    glBindVertexArray(s.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.uiVertices.size() * sizeof(UiVertex)), s.uiVertices.data(),
+                 GL_STREAM_DRAW);
+
+    // One draw per run of quads sharing a clip rectangle and a texture (untextured quads fit any run).
+    std::size_t first = 0;
+    while (first < list.quads.size()) {
+        const UiQuad& head = list.quads[first];
+        const Texture* texture = nullptr;
+        std::size_t end = first;
+        for (; end < list.quads.size() && list.quads[end].clip == head.clip; ++end) {
+            const Texture* t = s.usableTexture(list.quads[end].texture) ? list.quads[end].texture : nullptr;
+            if (t && texture && t != texture) break;
+            if (t) texture = t;
+        }
+        GLint clip[4];
+        if (head.clip.z >= 0) {
+            s.screenRect({head.clip.x, head.clip.y, head.clip.z, head.clip.w}, clip);
+        } else {
+            std::copy(full, full + 4, clip);
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip[0], clip[1], std::max(clip[2], 0), std::max(clip[3], 0));
+        glBindTexture(GL_TEXTURE_2D, s.textureFor(texture));
+        glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT,
+                       (void*)(first * 6 * sizeof(std::uint32_t)));
+        first = end;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlesBackend::endFrame() {
+    State& s = *m_state;
+    glBindVertexArray(0);
+    if (s.frame % 60 != 0) return;
+    // Free GPU copies nobody drew for a while (their owners may be gone).
+    for (auto it = s.meshes.begin(); it != s.meshes.end();) {
+        if (s.frame - it->second.lastUsed > kEvictAfterFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            it = s.meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = s.textures.begin(); it != s.textures.end();) {
+        if (s.frame - it->second.lastUsed > kEvictAfterFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = s.textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool GlesBackend::readTarget(RenderTarget& target, int x, int y, int width, int height, Texture& out) {
+    State& s = *m_state;
+    GlTarget* gl = s.targetFor(target);
+    glDisable(GL_SCISSOR_TEST);
+    if (gl->samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl->resolveFbo);
+        glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, target.width(), target.height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->resolveFbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+    }
+    s.readBound(x, y, width, height, out);
+    s.bindScreen();
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        log::errorf("GLES: reading the render target back failed (error 0x", std::hex, error, ")");
+        return false;
+    }
+    return true;
+}
+
+bool GlesBackend::readScreen(Texture& out) {
+    State& s = *m_state;
+    GLint rect[4];
+    s.screenRect({0, 0, s.screen.logicalSize.x, s.screen.logicalSize.y}, rect);
+    if (rect[2] <= 0 || rect[3] <= 0) {
+        log::error("GLES: the screen has no area to read");
+        return false;
+    }
+    s.bindScreen();
+    glDisable(GL_SCISSOR_TEST);
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    GLuint fbo = 0, color = 0;
+    if (sampleBuffers > 0) {
+        // A multisampled window cannot be read directly: resolve into a buffer of the window's format.
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        // (A multisampled blit must keep its rectangle in place, hence the buffer reaching the origin.)
+        GLint right = rect[0] + rect[2], top = rect[1] + rect[3];
+        glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, right, top);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBlitFramebuffer(rect[0], rect[1], right, top, rect[0], rect[1], right, top, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        s.readBound(rect[0], rect[1], rect[2], rect[3], out);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &color);
+        s.bindScreen();
+    } else {
+        s.readBound(rect[0], rect[1], rect[2], rect[3], out);
+    }
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        log::errorf("GLES: reading the screen back failed (error 0x", std::hex, error, ")");
+        return false;
+    }
+    return true;
+}
+
+void GlesBackend::finish() {
+    glFinish();
+}
+
+} // namespace engine

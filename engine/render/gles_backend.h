@@ -1,0 +1,38 @@
+#pragma once
+// The OpenGL ES 3.0 back end (GLSL ES 3.00 shaders, so Android and WebGL 2 run the same ones). It draws
+// on the context current on the calling thread, which the window made; GPU copies of meshes and
+// textures are made on first use and refreshed when a texture's `revision` changes.
+
+#include "engine/render/render_backend.h"
+
+#include <memory>
+
+namespace engine {
+
+class GlesBackend final : public RenderBackend {
+public:
+    // None, with an error line, when no OpenGL ES 3 context is current or a shader does not build.
+    static std::unique_ptr<GlesBackend> create();
+    ~GlesBackend() override;
+
+    const char* name() const override { return "gles3"; }
+    void beginFrame(const ScreenArea& screen) override;
+    void beginPass(const PassState& pass) override;
+    void drawSky() override;
+    void drawMeshes(const std::vector<MeshDraw>& draws) override;
+    void drawParticles(const std::vector<ParticleQuad>& particles) override;
+    void drawUi(const UiDrawList& list) override;
+    void endFrame() override;
+    bool readTarget(RenderTarget& target, int x, int y, int width, int height, Texture& out) override;
+    bool readScreen(Texture& out) override;
+
+    // Waits until the GPU has finished the frame (benchmarks).
+    void finish();
+
+private:
+    struct State;
+    explicit GlesBackend(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace engine

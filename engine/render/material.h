@@ -1,0 +1,93 @@
+#pragma once
+// How a surface is shaded: a shader kind and named colour properties, optionally a texture.
+// Several renderers share one material; a renderer's property block overrides colours for that
+// renderer alone (see material_property_block.h).
+//
+// Colour properties the shaders read: "_Color" (base colour, multiplies the texture),
+// "_EmissionColor" (added after lighting; black = none), "_Tint" (the sky's colour at the top),
+// "_HorizonColor" (the sky's colour at the bottom; a lighter tint when unset).
+
+#include "engine/core/math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct Texture;
+
+enum class ShaderKind {
+    Lit,   // directional light, ambient, fog
+    Unlit, // flat colour and fog, no light
+    Sky,   // the background gradient; used as the scene's sky material
+};
+
+// Draw queues as game editors number them: opaque below 2500, transparent from there on.
+namespace render_queue {
+inline constexpr int kBackground = 1000;
+inline constexpr int kGeometry = 2000;
+inline constexpr int kTransparent = 3000;
+inline constexpr int kOverlay = 4000;
+} // namespace render_queue
+
+// A small ordered set of named colours (materials and property blocks use it).
+class ColorProperties {
+public:
+    void set(std::string_view name, const Color& color);
+    // Whether `name` is set, and its colour in `out` when it is.
+    bool get(std::string_view name, Color& out) const;
+    bool has(std::string_view name) const;
+    void clear() { m_entries.clear(); }
+    bool empty() const { return m_entries.empty(); }
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    std::vector<std::pair<std::string, Color>> m_entries;
+};
+
+class Material {
+public:
+    explicit Material(std::string name = "Material", ShaderKind shader = ShaderKind::Lit);
+
+    const std::string& name() const { return m_name; }
+    ShaderKind shader() const { return m_shader; }
+    void setShader(ShaderKind shader) { m_shader = shader; }
+
+    // "_Color" is white and "_EmissionColor" black until set.
+    Color color() const { return getColor("_Color"); }
+    void setColor(const Color& color) { setColor("_Color", color); }
+    void setColor(std::string_view name, const Color& color) { m_colors.set(name, color); }
+    // The named colour; when unset, defaultColor(name).
+    Color getColor(std::string_view name) const;
+    // White for "_Color", black with alpha 0 for every other name.
+    static Color defaultColor(std::string_view name);
+    bool hasColor(std::string_view name) const { return m_colors.has(name); }
+    const ColorProperties& colors() const { return m_colors; }
+
+    // Optional texture multiplied by "_Color"; the material shares it, the caller keeps it alive.
+    std::shared_ptr<const Texture> texture() const { return m_texture; }
+    void setTexture(std::shared_ptr<const Texture> texture) { m_texture = std::move(texture); }
+
+    // Draw queue (render_queue); from kTransparent on the material blends by its alpha and draws
+    // after the opaque ones, back to front.
+    int renderQueue() const { return m_renderQueue; }
+    void setRenderQueue(int queue) { m_renderQueue = queue; }
+    bool transparent() const { return m_renderQueue >= 2500; }
+
+    // Draw both sides of each triangle (planes seen from below, leaves, flags).
+    bool doubleSided() const { return m_doubleSided; }
+    void setDoubleSided(bool both) { m_doubleSided = both; }
+
+private:
+    std::string m_name;
+    ShaderKind m_shader;
+    ColorProperties m_colors;
+    std::shared_ptr<const Texture> m_texture;
+    int m_renderQueue = render_queue::kGeometry;
+    bool m_doubleSided = false;
+};
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// A one-shot burst of particles: on play, `count` particles leave the object's position in random
+// directions at up to `speed`, fall with `gravity`, fade and shrink, and are gone after `lifetime`
+// seconds of game time. Particles live in world space, so a moving emitter leaves them behind.
+// Drawn as soft round camera-facing dots, blended over the scene.
+
+#include "engine/core/math.h"
+#include "engine/render/render_component.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct Particle {
+    Vec3 position;
+    Vec3 velocity;
+    float age = 0;
+    float sizeFactor = 1; // each particle a little different
+};
+
+class ParticleBurst final : public RenderComponent {
+public:
+    ParticleBurst() : RenderComponent(Kind::ParticleBurst) {}
+
+    int count = 24;
+    float speed = 4.0f; // units per second, the fastest particle
+    Color color{1.0f, 0.9f, 0.3f, 1.0f};
+    float size = 0.25f;    // world units across, at birth
+    float lifetime = 1.0f; // seconds
+    float gravity = 6.0f;  // units per second squared, downwards
+    bool playOnEnable = true;
+    bool loop = false; // start a new burst each time one ends (sparkles)
+
+    // Starts a new burst (a burst still flying is replaced); playing lasts `lifetime` of game time.
+    void play();
+    void stop();
+    bool isPlaying() const { return m_playing; }
+    // Seconds from play to the last particle's end.
+    float duration() const { return lifetime; }
+    const std::vector<Particle>& particles() const { return m_particles; }
+
+    // Colour and size of a particle now (fading and shrinking with age).
+    Color colorOf(const Particle& particle) const;
+    float sizeOf(const Particle& particle) const;
+
+    void onEnable() override;
+    void update() override;
+    void onDisable() override;
+
+private:
+    float random01();
+
+    std::vector<Particle> m_particles;
+    bool m_playing = false;
+    float m_elapsed = 0;
+    std::uint32_t m_seed = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/render/render_components.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/io/component_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
+
+#include <map>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+struct Look {
+    ShaderKind shader = ShaderKind::Lit;
+    Color color{1, 1, 1, 1};
+    Color emission{0, 0, 0, 1};
+    bool transparent = false;
+    bool doubleSided = false;
+
+    static Look of(const MeshRenderer& renderer) {
+        Look look;
+        if (const auto& m = renderer.sharedMaterial()) {
+            look.shader = m->shader();
+            look.color = m->getColor("_Color");
+            look.emission = m->getColor("_EmissionColor");
+            look.transparent = m->transparent();
+            look.doubleSided = m->doubleSided();
+        }
+        return look;
+    }
+
+    std::string key() const {
+        std::ostringstream out;
+        out << static_cast<int>(shader) << '|' << color.r << ',' << color.g << ',' << color.b << ','
+            << color.a << '|' << emission.r << ',' << emission.g << ',' << emission.b << ',' << emission.a
+            << '|' << transparent << doubleSided;
+        return out.str();
+    }
+};
+
+// One material per distinct look, shared by every renderer that has it.
+std::shared_ptr<Material> materialFor(const Look& look) {
+    static std::map<std::string, std::shared_ptr<Material>> cache;
+    std::string key = look.key();
+    auto& slot = cache[key];
+    if (!slot) {
+        slot = std::make_shared<Material>("look " + key, look.shader);
+        slot->setColor("_Color", look.color);
+        slot->setColor("_EmissionColor", look.emission);
+        slot->setRenderQueue(look.transparent ? render_queue::kTransparent : render_queue::kGeometry);
+        slot->setDoubleSided(look.doubleSided);
+    }
+    return slot;
+}
+
+template <class Change>
+auto lookSetter(Change change) {
+    return [change](MeshRenderer& renderer, auto value) {
+        Look look = Look::of(renderer);
+        change(look, value);
+        renderer.setSharedMaterial(materialFor(look));
+    };
+}
+
+} // namespace
+
+void registerRenderComponents(ComponentRegistry& registry) {
+    registry.defineEnum<ShaderKind>(
+        {{"Lit", ShaderKind::Lit}, {"Unlit", ShaderKind::Unlit}, {"Sky", ShaderKind::Sky}});
+    registry.defineEnum<ClearFlags>({{"Skybox", ClearFlags::Skybox},
+                                     {"SolidColor", ClearFlags::SolidColor},
+                                     {"Depth", ClearFlags::Depth},
+                                     {"Nothing", ClearFlags::Nothing}});
+
+    registry.define<Camera>("Camera")
+        .property<float>("fieldOfView", [](Camera& c, float v) { c.setFieldOfView(v); })
+        .property<float>("nearClipPlane", [](Camera& c, float v) { c.setClipPlanes(v, c.farClipPlane()); })
+        .property<float>("farClipPlane", [](Camera& c, float v) { c.setClipPlanes(c.nearClipPlane(), v); })
+        .property<ClearFlags>("clearFlags", [](Camera& c, ClearFlags v) { c.setClearFlags(v); })
+        .property<Color>("backgroundColor", [](Camera& c, Color v) { c.setBackgroundColor(v); })
+        .property<float>("depth", [](Camera& c, float v) { c.setDepth(v); })
+        .property<std::vector<int>>("cullingLayers", [](Camera& c, std::vector<int> layers) {
+            unsigned mask = 0;
+            for (int layer : layers)
+                if (layer >= 0 && layer < 32) mask |= 1u << layer;
+            c.setCullingMask(mask);
+        });
+
+    registry.define<MeshRenderer>("MeshRenderer")
+        .property<std::string>("mesh",
+                               [](MeshRenderer& r, std::string name) {
+                                   if (!r.setMesh(name))
+                                       log::errorf("mesh \"", name, "\" unknown on ", r.object().path());
+                               })
+        .property<ShaderKind>("shader", lookSetter([](Look& l, ShaderKind v) { l.shader = v; }))
+        .property<Color>("color", lookSetter([](Look& l, Color v) { l.color = v; }))
+        .property<Color>("emission", lookSetter([](Look& l, Color v) { l.emission = v; }))
+        .property<bool>("transparent", lookSetter([](Look& l, bool v) { l.transparent = v; }))
+        .property<bool>("doubleSided", lookSetter([](Look& l, bool v) { l.doubleSided = v; }))
+        .property<int>("sortingOrder", [](MeshRenderer& r, int v) { r.setSortingOrder(v); });
+
+    registry.define<Light>("Light")
+        .property<Color>("color", [](Light& l, Color v) { l.setColor(v); })
+        .property<float>("intensity", [](Light& l, float v) { l.setIntensity(v); });
+
+    registry.define<ParticleBurst>("ParticleBurst")
+        .field("count", &ParticleBurst::count)
+        .field("speed", &ParticleBurst::speed)
+        .field("color", &ParticleBurst::color)
+        .field("size", &ParticleBurst::size)
+        .field("lifetime", &ParticleBurst::lifetime)
+        .field("gravity", &ParticleBurst::gravity)
+        .field("playOnEnable", &ParticleBurst::playOnEnable)
+        .field("loop", &ParticleBurst::loop);
+}
+
+} // namespace engine

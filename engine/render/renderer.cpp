@@ -1,0 +1,323 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/gles_backend.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/render_target.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+struct SortedDraw {
+    MeshDraw draw;
+    int queue = 0;
+    int order = 0;
+    float depth = 0;
+};
+
+// Bounding sphere of a mesh placed by `model`, tested against the camera's view volume.
+bool insideView(const Mesh& mesh, const Mat4& model, const Mat4& view, float tanHalfY, float aspect,
+                float nearPlane, float farPlane, float& depth, float& radius) {
+    Vec3 centre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    Vec3 half = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
+    float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    radius = glm::length(half) * scale;
+    Vec3 c = Vec3(view * (model * Vec4(centre, 1.0f)));
+    depth = c.z;
+    if (c.z + radius < nearPlane || c.z - radius > farPlane) return false;
+    // Side planes through the eye: a point is outside when its distance beyond a plane exceeds the radius.
+    float tanHalfX = tanHalfY * aspect;
+    float cy = 1 / std::sqrt(1 + tanHalfY * tanHalfY), sy = tanHalfY * cy;
+    float cx = 1 / std::sqrt(1 + tanHalfX * tanHalfX), sx = tanHalfX * cx;
+    if (c.y * cy - c.z * sy > radius || -c.y * cy - c.z * sy > radius) return false;
+    if (c.x * cx - c.z * sx > radius || -c.x * cx - c.z * sx > radius) return false;
+    return true;
+}
+
+// The clip-space height of the horizon (a point far away, level with the eye, straight ahead).
+float horizonOnScreen(const Camera& camera, const Mat4& view, const Mat4& projection) {
+    Vec3 f = camera.transform().forward();
+    Vec3 level{f.x, 0, f.z};
+    if (glm::length(level) < 1e-4f) return f.y < 0 ? 2.0f : -2.0f; // straight down or up
+    Vec3 far = camera.transform().position() + glm::normalize(level) * (camera.farClipPlane() * 0.5f);
+    Vec4 clip = projection * (view * Vec4(far, 1.0f));
+    return clip.w > 0 ? clip.y / clip.w : -2.0f;
+}
+
+Color scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+} // namespace
+
+struct Renderer::SceneContents {
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<ParticleBurst*> bursts;
+    Light* light = nullptr;
+    std::vector<SortedDraw> opaque, transparent;
+    std::vector<MeshDraw> draws;
+    std::vector<ParticleQuad> particles;
+
+    void clear() {
+        cameras.clear();
+        meshes.clear();
+        bursts.clear();
+        light = nullptr;
+    }
+
+    void walk(const Object& object) {
+        if (!object.activeInHierarchy()) return;
+        for (const auto& component : object.components()) {
+            if (!component->enabled() || component->isDestroying()) continue;
+            auto* rc = dynamic_cast<RenderComponent*>(component.get());
+            if (!rc) continue;
+            switch (rc->renderKind()) {
+            case RenderComponent::Kind::Camera:
+                cameras.push_back(static_cast<Camera*>(rc));
+                break;
+            case RenderComponent::Kind::MeshRenderer:
+                meshes.push_back(static_cast<MeshRenderer*>(rc));
+                break;
+            case RenderComponent::Kind::Light:
+                if (!light) light = static_cast<Light*>(rc);
+                break;
+            case RenderComponent::Kind::ParticleBurst:
+                bursts.push_back(static_cast<ParticleBurst*>(rc));
+                break;
+            }
+        }
+        for (const Object* child : object.children())
+            walk(*child);
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
+    : m_backend(backend ? std::move(backend) : std::make_unique<NullBackend>()),
+      m_contents(std::make_unique<SceneContents>()) {
+    m_settings.skybox = std::make_shared<Material>("Sky", ShaderKind::Sky);
+    m_settings.skybox->setColor("_Tint", Color{0.45f, 0.72f, 0.98f, 1.0f});
+}
+
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::createNull() {
+    return std::make_unique<Renderer>(std::make_unique<NullBackend>());
+}
+
+std::unique_ptr<Renderer> Renderer::createGles() {
+    auto backend = GlesBackend::create();
+    if (!backend) return nullptr;
+    return std::make_unique<Renderer>(std::move(backend));
+}
+
+void Renderer::setScreen(Vec2 logicalSize, const Vec4& framebufferRect) {
+    if (!(logicalSize.x >= 1) || !(logicalSize.y >= 1)) {
+        log::errorf("Renderer: screen size ", logicalSize.x, " x ", logicalSize.y, " is empty; kept ",
+                    m_screen.logicalSize.x, " x ", m_screen.logicalSize.y);
+        return;
+    }
+    m_screen.logicalSize = logicalSize;
+    m_screen.framebuffer = {framebufferRect.x, framebufferRect.y, framebufferRect.z, framebufferRect.w};
+}
+
+void Renderer::collect(Scene& scene) {
+    m_contents->clear();
+    for (const Object* root : scene.roots())
+        m_contents->walk(*root);
+}
+
+PassState Renderer::passFor(const Camera& camera) const {
+    PassState pass;
+    pass.target = camera.targetTexture();
+    pass.viewport = camera.pixelRect();
+    pass.clear = camera.clearFlags();
+    pass.background = camera.backgroundColor();
+    if (pass.clear == ClearFlags::Skybox) {
+        if (m_settings.skybox) {
+            pass.skyTop = m_settings.skybox->getColor("_Tint");
+            pass.skyTop.a = 1;
+            pass.skyHorizon = m_settings.skybox->hasColor("_HorizonColor")
+                                  ? m_settings.skybox->getColor("_HorizonColor")
+                                  : Color::lerp(pass.skyTop, Color{1, 1, 1, 1}, 0.45f);
+        } else {
+            pass.clear = ClearFlags::SolidColor; // no sky material: the background colour stands in
+        }
+    }
+    pass.view = camera.worldToCameraMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.horizonY = horizonOnScreen(camera, pass.view, pass.projection);
+    if (const Light* light = m_contents->light) {
+        pass.lightDirection = glm::normalize(light->transform().forward());
+        pass.lightColor = scaled(light->color(), light->intensity());
+    } else {
+        pass.lightDirection = glm::normalize(forward(eulerToQuat({50, -30, 0})));
+        pass.lightColor = Color{1.0f, 0.96f, 0.88f, 1.0f};
+    }
+    pass.ambient = m_settings.ambient;
+    pass.fog = m_settings.fog;
+    return pass;
+}
+
+void Renderer::drawCamera(Camera& camera) {
+    SceneContents& c = *m_contents;
+    PassState pass = passFor(camera);
+    m_backend->beginPass(pass);
+    ++m_stats.cameras;
+
+    const float tanHalf = std::tan(camera.fieldOfView() * kDegToRad * 0.5f);
+    const float aspect = camera.aspect();
+    c.opaque.clear();
+    c.transparent.clear();
+    for (MeshRenderer* renderer : c.meshes) {
+        const Mesh* mesh = renderer->mesh().get();
+        if (!mesh || mesh->vertices().empty() || !camera.seesLayer(renderer->object().layer())) continue;
+        Mat4 model = renderer->transform().localToWorld();
+        float depth = 0, radius = 0;
+        if (!insideView(*mesh, model, pass.view, tanHalf, aspect, camera.nearClipPlane(),
+                        camera.farClipPlane(), depth, radius)) {
+            ++m_stats.culled;
+            continue;
+        }
+        // Far away a coarse version looks the same and costs a fraction.
+        if (mesh->lowDetail() && depth > 0 &&
+            radius * pass.viewport.height / (depth * tanHalf) < m_settings.lowDetailPixels) {
+            mesh = mesh->lowDetail().get();
+            ++m_stats.lowDetail;
+        }
+        const Material* material = renderer->sharedMaterial().get();
+        SortedDraw item;
+        item.draw.mesh = mesh;
+        item.draw.model = model;
+        item.draw.color = renderer->effectiveColor("_Color");
+        item.draw.emission = renderer->effectiveColor("_EmissionColor");
+        item.draw.texture = material && material->texture() ? material->texture().get() : nullptr;
+        item.draw.shader = material ? material->shader() : ShaderKind::Lit;
+        item.draw.transparent = material && material->transparent();
+        item.draw.doubleSided = material && material->doubleSided();
+        item.queue = material ? material->renderQueue() : render_queue::kGeometry;
+        item.order = renderer->sortingOrder();
+        item.depth = depth;
+        (item.draw.transparent ? c.transparent : c.opaque).push_back(item);
+    }
+    auto byQueueThenOrder = [](const SortedDraw& a, const SortedDraw& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.order < b.order;
+    };
+    // Opaque: the picture does not depend on their order, so the same meshes go together (the back
+    // end draws a run of them in one call), each run near to far.
+    std::stable_sort(c.opaque.begin(), c.opaque.end(), [&](const SortedDraw& a, const SortedDraw& b) {
+        if (a.queue != b.queue || a.order != b.order) return byQueueThenOrder(a, b);
+        if (a.draw.mesh != b.draw.mesh) return a.draw.mesh->serial() < b.draw.mesh->serial();
+        if (a.draw.texture != b.draw.texture)
+            return std::less<const Texture*>()(a.draw.texture, b.draw.texture);
+        return a.depth < b.depth;
+    });
+    std::stable_sort(c.transparent.begin(), c.transparent.end(),
+                     [&](const SortedDraw& a, const SortedDraw& b) {
+                         if (a.queue != b.queue || a.order != b.order) return byQueueThenOrder(a, b);
+                         return a.depth > b.depth;
+                     });
+
+    auto drawAll = [&](const std::vector<SortedDraw>& items) {
+        if (items.empty()) return;
+        c.draws.clear();
+        for (const SortedDraw& item : items)
+            c.draws.push_back(item.draw);
+        m_backend->drawMeshes(c.draws);
+        m_stats.meshDraws += int(items.size());
+    };
+    drawAll(c.opaque);
+    if (pass.clear == ClearFlags::Skybox) m_backend->drawSky();
+    drawAll(c.transparent);
+
+    c.particles.clear();
+    for (ParticleBurst* burst : c.bursts) {
+        if (!camera.seesLayer(burst->object().layer())) continue;
+        for (const Particle& p : burst->particles())
+            c.particles.push_back({p.position, burst->sizeOf(p), burst->colorOf(p)});
+    }
+    if (!c.particles.empty()) {
+        // Far to near, so that blended dots cover each other correctly.
+        const Mat4& view = pass.view;
+        std::sort(c.particles.begin(), c.particles.end(), [&](const ParticleQuad& a, const ParticleQuad& b) {
+            return (view * Vec4(a.centre, 1)).z > (view * Vec4(b.centre, 1)).z;
+        });
+        m_backend->drawParticles(c.particles);
+        m_stats.particles += int(c.particles.size());
+    }
+}
+
+void Renderer::render(Scene& scene) {
+    m_stats = {};
+    collect(scene);
+    std::stable_sort(m_contents->cameras.begin(), m_contents->cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    m_backend->beginFrame(m_screen);
+    for (Camera* camera : m_contents->cameras)
+        drawCamera(*camera);
+    std::stable_sort(m_ui.begin(), m_ui.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, list] : m_ui) {
+        m_backend->drawUi(*list);
+        m_stats.uiQuads += int(list->quads.size());
+    }
+    m_ui.clear();
+    m_backend->endFrame();
+    m_haveScreenFrame = true;
+}
+
+void Renderer::renderCamera(Scene& scene, Camera& camera) {
+    collect(scene);
+    drawCamera(camera);
+}
+
+void Renderer::submitUi(const UiDrawList& list, int sortingOrder) {
+    m_ui.emplace_back(sortingOrder, &list);
+}
+
+bool Renderer::readPixels(RenderTarget& target, const PixelRect& rect, Texture& out) {
+    int x = int(std::lround(rect.x)), y = int(std::lround(rect.y));
+    int w = int(std::lround(rect.width)), h = int(std::lround(rect.height));
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > target.width() || y + h > target.height()) {
+        log::errorf("Renderer.readPixels: rectangle (", x, ", ", y, ") ", w, " x ", h, " is not inside the ",
+                    target.width(), " x ", target.height(), " target");
+        return false;
+    }
+    return m_backend->readTarget(target, x, y, w, h, out);
+}
+
+bool Renderer::readScreen(Texture& out) {
+    if (!m_haveScreenFrame) {
+        log::error("Renderer.readScreen: no frame has been rendered yet");
+        return false;
+    }
+    return m_backend->readScreen(out);
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    Texture picture;
+    if (!readScreen(picture)) {
+        log::errorf("screenshot: nothing to save in \"", path, "\"");
+        return false;
+    }
+    if (!writePng(picture, path)) return false;
+    log::tracef("screenshot: saved \"", path, "\" (", picture.width, " x ", picture.height, ")");
+    return true;
+}
+
+} // namespace engine

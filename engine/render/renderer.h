@@ -1,0 +1,94 @@
+#pragma once
+// The renderer service: once per frame, after end-of-frame destruction and before present,
+// `render(scene)` draws every enabled camera in order of depth into its target or the screen, then
+// the UI draw lists submitted this frame on top of the screen.
+//
+// Per camera: clear (sky, colour, depth or nothing); the mesh renderers on layers in its culling mask
+// and inside its view, opaque ones first (draw queue, sorting order, then grouped by mesh near to far),
+// the sky behind them, then the transparent ones and particles (far to near); lit by the first Light
+// (directional) plus ambient, with linear fog.
+//
+// UI: the canvas fills an engine::UiDrawList and calls `submitUi(list, sortingOrder)` once per frame
+// before `render`; lists draw in increasing sorting order (equal orders in submission order) over all
+// cameras, in logical screen pixels. A list must stay alive until `render` returns; the renderer
+// forgets it then. Textures upload to the GPU when their `revision` changes.
+//
+// Register it as a scene service (scene.setService<Renderer>(&renderer)); cameras reach it for the
+// screen size and Camera::render.
+
+#include "engine/render/render_backend.h"
+#include "engine/render/render_settings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Camera;
+class MeshRenderer;
+class ParticleBurst;
+class Light;
+
+struct RenderStats {
+    int cameras = 0;
+    int meshDraws = 0; // meshes drawn, all cameras
+    int culled = 0;    // mesh renderers outside a camera's view
+    int lowDetail = 0; // meshes drawn in their low-detail version
+    int particles = 0;
+    int uiQuads = 0;
+};
+
+class Renderer {
+public:
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer();
+    // No device: keeps sizes, draws nothing, reads back cleared pictures.
+    static std::unique_ptr<Renderer> createNull();
+    // OpenGL ES 3.0 on the context current on this thread (the window made it); none with an error
+    // line when there is no usable context. Destroy the renderer before the window.
+    static std::unique_ptr<Renderer> createGles();
+
+    RenderSettings& settings() { return m_settings; }
+    const RenderSettings& settings() const { return m_settings; }
+
+    // The logical screen (what cameras and the UI measure in) and where it lies in the framebuffer.
+    // Headless and by default: 540 x 960 filling the framebuffer.
+    // framebufferRect: x, y (from the bottom left), width, height in drawable pixels.
+    void setScreen(Vec2 logicalSize, const Vec4& framebufferRect);
+    Vec2 screenSize() const { return m_screen.logicalSize; }
+
+    void render(Scene& scene);
+    // One camera, now, into its target or the screen (a capture between frames).
+    void renderCamera(Scene& scene, Camera& camera);
+    void submitUi(const UiDrawList& list, int sortingOrder);
+
+    // Copies a rectangle of the target (pixels, origin bottom left) into `out` (resized; rows from the
+    // top). False with an error line when the rectangle is not inside the target.
+    bool readPixels(RenderTarget& target, const PixelRect& rect, Texture& out);
+    // The frame just rendered (call after render, before the display presents it).
+    bool readScreen(Texture& out);
+    // readScreen written as a PNG file; false with an error line on failure (or in a headless run,
+    // which has no picture).
+    bool saveScreenshot(const std::string& path);
+
+    RenderBackend& backend() { return *m_backend; }
+    const RenderStats& stats() const { return m_stats; }
+
+private:
+    struct SceneContents;
+    void collect(Scene& scene);
+    void drawCamera(Camera& camera);
+    PassState passFor(const Camera& camera) const;
+
+    std::unique_ptr<RenderBackend> m_backend;
+    RenderSettings m_settings;
+    ScreenArea m_screen;
+    std::unique_ptr<SceneContents> m_contents;
+    std::vector<std::pair<int, const UiDrawList*>> m_ui;
+    RenderStats m_stats;
+    bool m_haveScreenFrame = false;
+};
+
+} // namespace engine

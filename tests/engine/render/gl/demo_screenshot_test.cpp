@@ -1,0 +1,67 @@
+// The demo scene drawn in a window and saved as a PNG: sky tint at the top, fog far away, lit shapes.
+
+#include "engine/render/camera.h"
+#include "engine/render/demo_scene.h"
+#include "engine/render/mesh_renderer.h"
+#include "gl_fixture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <filesystem>
+#include <stb_image.h>
+
+using namespace engine;
+using test::near;
+using test::pixelAt;
+
+namespace {
+
+// Reads a PNG back the way any viewer would.
+Texture loadPng(const std::string& path) {
+    Texture t;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &t.width, &t.height, &channels, 4);
+    if (!data) return t;
+    t.pixels.assign(data, data + std::size_t(t.width) * std::size_t(t.height) * 4);
+    stbi_image_free(data);
+    return t;
+}
+
+} // namespace
+
+class DemoScreenshot : public test::GlTest {};
+
+TEST_F(DemoScreenshot, ShowsTheSkyTintAtTheTopAndFogFarAway) {
+    DemoScene demo = buildDemoScene(scene, *renderer);
+    runFrames(20);
+    std::string path = (std::filesystem::temp_directory_path() / "frogrun_demo_screenshot.png").string();
+    ASSERT_TRUE(renderer->saveScreenshot(path));
+    Texture shot = loadPng(path);
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+
+    for (int x : {5, 270, 535})
+        EXPECT_TRUE(near(pixelAt(shot, x, 958), demo.skyTint, 2.5f / 255)) << "top of the sky at x " << x;
+    // Ground and road beyond the fog's end are all fog colour.
+    for (Vec3 far : {Vec3(0, 0, 200), Vec3(-20, 0, 250), Vec3(15, 0, 300)}) {
+        Vec3 s = demo.camera->worldToScreenPoint(far);
+        ASSERT_GT(s.z, 100);
+        EXPECT_TRUE(near(pixelAt(shot, int(s.x), int(s.y)), demo.fogColor, 2.5f / 255))
+            << "fog at " << far.x << ", " << far.z;
+    }
+    // Near shapes show their own lit colour: the red box is red, not fog or sky.
+    Vec3 box = demo.camera->worldToScreenPoint(demo.shapes[0]->transform().position());
+    Color c = pixelAt(shot, int(box.x), int(box.y));
+    EXPECT_GT(c.r, 0.45f);
+    EXPECT_LT(c.g, c.r * 0.6f);
+    EXPECT_LT(c.b, c.r * 0.6f);
+    if (const char* keep = std::getenv("FROG_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(path);
+}
+
+TEST_F(DemoScreenshot, SavingToAFolderThatDoesNotExistFails) {
+    buildDemoScene(scene, *renderer);
+    runFrames(1);
+    EXPECT_FALSE(renderer->saveScreenshot("/nonexistent-folder/shot.png"));
+}

@@ -1,0 +1,170 @@
+// What the OpenGL ES back end puts on screen and into targets, read back pixel by pixel.
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_target.h"
+#include "engine/ui/ui_draw_list.h"
+#include "gl_fixture.h"
+
+using namespace engine;
+using test::near;
+using test::pixelAt;
+
+namespace {
+
+const Color kBlack{0, 0, 0, 1};
+const Color kTint{0.2f, 0.4f, 0.9f, 1};
+
+} // namespace
+
+class Drawing : public test::GlTest {
+protected:
+    // A camera at the origin looking along +z, clearing to black, with no fog.
+    Camera& addCamera(ClearFlags clear = ClearFlags::SolidColor) {
+        Object& object = scene.createObject("Main Camera");
+        object.setTag("MainCamera");
+        Camera& camera = object.addComponent<Camera>();
+        camera.setClearFlags(clear);
+        camera.setBackgroundColor(kBlack);
+        renderer->settings().skybox->setColor("_Tint", kTint);
+        return camera;
+    }
+    MeshRenderer& addBox(Vec3 position, std::shared_ptr<Material> material) {
+        Object& object = scene.createObject("Box");
+        object.transform().setPosition(position);
+        return object.addComponent<MeshRenderer>(meshes::builtin("box"), std::move(material));
+    }
+    static std::shared_ptr<Material> unlit(Color color) {
+        auto m = std::make_shared<Material>("flat", ShaderKind::Unlit);
+        m->setColor(color);
+        return m;
+    }
+};
+
+TEST_F(Drawing, APropertyBlockChangesOneRendererAndNotAnotherSharingItsMaterial) {
+    Camera& camera = addCamera();
+    auto shared = unlit({0.2f, 0.2f, 0.2f, 1});
+    MeshRenderer& left = addBox({-1.5f, 0, 6}, shared);
+    MeshRenderer& right = addBox({1.5f, 0, 6}, shared);
+    MaterialPropertyBlock block;
+    block.setColor("_EmissionColor", {0.8f, 0, 0, 0});
+    left.setPropertyBlock(block);
+    runFrames(1);
+    Texture screen;
+    ASSERT_TRUE(renderer->readScreen(screen));
+    Vec3 l = camera.worldToScreenPoint(left.transform().position());
+    Vec3 r = camera.worldToScreenPoint(right.transform().position());
+    EXPECT_TRUE(near(pixelAt(screen, int(l.x), int(l.y)), {1.0f, 0.2f, 0.2f, 1}, 3.0f / 255));
+    EXPECT_TRUE(near(pixelAt(screen, int(r.x), int(r.y)), {0.2f, 0.2f, 0.2f, 1}, 3.0f / 255));
+    EXPECT_EQ(shared->getColor("_EmissionColor"), (Color{0, 0, 0, 0}));
+}
+
+TEST_F(Drawing, AMultisampledTargetReadsBackTheRightSizeTheRightWayUp) {
+    Camera& camera = addCamera(ClearFlags::Skybox);
+    addBox({0, 1.2f, 6}, unlit({1, 0, 0, 1}));  // above the centre
+    addBox({0, -1.2f, 6}, unlit({0, 1, 0, 1})); // below it
+    RenderTarget target(750, 1664, 24, 8);
+    camera.setTargetTexture(&target);
+    ASSERT_TRUE(camera.render());
+    Texture picture;
+    ASSERT_TRUE(renderer->readPixels(target, {75, 332, 600, 1000}, picture));
+    ASSERT_EQ(picture.width, 600);
+    ASSERT_EQ(picture.height, 1000);
+    ASSERT_EQ(picture.pixels.size(), 600u * 1000u * 4u);
+    // Target pixel (x, y) is picture pixel (x - 75, y - 332); rows run from the top of the picture.
+    Vec3 up = camera.worldToScreenPoint({0, 1.2f, 6});
+    Vec3 down = camera.worldToScreenPoint({0, -1.2f, 6});
+    EXPECT_TRUE(near(pixelAt(picture, int(up.x) - 75, int(up.y) - 332), {1, 0, 0, 1}, 2.0f / 255));
+    EXPECT_TRUE(near(pixelAt(picture, int(down.x) - 75, int(down.y) - 332), {0, 1, 0, 1}, 2.0f / 255));
+    // The first row of the picture is the sky near the top of the target: bluer than the horizon.
+    Color top = pixelAt(picture, 300, 999);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_EQ(picture.pixels[3], 255);
+    EXPECT_FALSE(renderer->readPixels(target, {700, 0, 100, 100}, picture)); // beyond the right edge
+}
+
+TEST_F(Drawing, UiQuadsDrawOverTheSceneInScreenPixelsFromTheBottomLeft) {
+    addCamera(ClearFlags::SolidColor);
+    addBox({0, 0, 3}, unlit({0, 0, 1, 1})); // fills the middle of the screen
+    Texture checker;
+    checker.width = 2;
+    checker.height = 2;
+    // Top row red, bottom row white (rows from the top).
+    checker.pixels = {255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    checker.linearFilter = false;
+    UiDrawList list;
+    UiQuad flat;
+    flat.corners[0] = {0, 0};
+    flat.corners[1] = {100, 0};
+    flat.corners[2] = {100, 50};
+    flat.corners[3] = {0, 50};
+    flat.color = {1, 1, 0, 1};
+    list.quads.push_back(flat);
+    UiQuad textured;
+    Vec2 at{220, 430};
+    textured.corners[0] = at;
+    textured.corners[1] = at + Vec2(100, 0);
+    textured.corners[2] = at + Vec2(100, 100);
+    textured.corners[3] = at + Vec2(0, 100);
+    textured.uvs[0] = {0, 1};
+    textured.uvs[1] = {1, 1};
+    textured.uvs[2] = {1, 0};
+    textured.uvs[3] = {0, 0};
+    textured.color = {1, 1, 1, 1};
+    textured.texture = &checker;
+    list.quads.push_back(textured);
+    UiQuad clipped = flat;
+    clipped.color = {1, 0, 1, 1};
+    for (Vec2& c : clipped.corners)
+        c += Vec2(400, 0);
+    clipped.clip = {400, 0, 50, 50}; // only the left half shows
+    list.quads.push_back(clipped);
+
+    renderer->submitUi(list, 0);
+    runFrames(1);
+    Texture screen;
+    ASSERT_TRUE(renderer->readScreen(screen));
+    EXPECT_TRUE(near(pixelAt(screen, 10, 10), {1, 1, 0, 1}, 2.0f / 255));
+    EXPECT_TRUE(near(pixelAt(screen, 10, 60), kBlack, 2.0f / 255));
+    EXPECT_TRUE(near(pixelAt(screen, 270, 510), {1, 0, 0, 1}, 2.0f / 255)); // texture's top row on top
+    EXPECT_TRUE(near(pixelAt(screen, 270, 450), {1, 1, 1, 1}, 2.0f / 255));
+    EXPECT_TRUE(near(pixelAt(screen, 270, 400), {0, 0, 1, 1}, 2.0f / 255)); // the scene around it
+    EXPECT_TRUE(near(pixelAt(screen, 420, 20), {1, 0, 1, 1}, 2.0f / 255));
+    EXPECT_TRUE(near(pixelAt(screen, 480, 20), kBlack, 2.0f / 255));
+
+    // A new revision of the pixels is uploaded again.
+    checker.pixels[0] = 0;
+    checker.pixels[1] = 255;
+    checker.pixels[4] = 0;
+    checker.pixels[5] = 255;
+    ++checker.revision;
+    renderer->submitUi(list, 0);
+    runFrames(1);
+    ASSERT_TRUE(renderer->readScreen(screen));
+    EXPECT_TRUE(near(pixelAt(screen, 270, 510), {0, 1, 0, 1}, 2.0f / 255));
+}
+
+TEST_F(Drawing, LaterCamerasDrawOverEarlierOnesAndSeeOnlyTheirLayers) {
+    Camera& back = addCamera(ClearFlags::SolidColor);
+    back.setCullingMask(1u << 0);
+    Object& overlayObject = scene.createObject("Overlay Camera");
+    Camera& overlay = overlayObject.addComponent<Camera>();
+    overlay.setClearFlags(ClearFlags::Depth);
+    overlay.setDepth(1);
+    overlay.setCullingMask(1u << 5);
+    MeshRenderer& ground = addBox({0, 0, 6}, unlit({0, 1, 0, 1}));
+    MeshRenderer& front = addBox({0, 0, 8}, unlit({1, 0, 0, 1})); // further away, yet drawn on top
+    front.object().setLayer(5);
+    front.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    MeshRenderer& hidden = addBox({2, 0, 6}, unlit({1, 1, 1, 1}));
+    hidden.object().setLayer(7); // no camera sees layer 7
+    runFrames(1);
+    Texture screen;
+    ASSERT_TRUE(renderer->readScreen(screen));
+    Vec3 centre = back.worldToScreenPoint(front.transform().position());
+    EXPECT_TRUE(near(pixelAt(screen, int(centre.x), int(centre.y)), {1, 0, 0, 1}, 2.0f / 255));
+    Vec3 edge = back.worldToScreenPoint(ground.transform().position() + Vec3(0.4f, 0.4f, -0.5f));
+    EXPECT_TRUE(near(pixelAt(screen, int(edge.x), int(edge.y)), {0, 1, 0, 1}, 2.0f / 255));
+    Vec3 h = back.worldToScreenPoint(hidden.transform().position());
+    EXPECT_TRUE(near(pixelAt(screen, int(h.x), int(h.y)), kBlack, 2.0f / 255));
+}

@@ -1,0 +1,71 @@
+// Particle bursts: play, fly under gravity, fade, end after their lifetime; loop; stop.
+
+#include "engine/core/scene.h"
+#include "engine/render/particle_burst.h"
+#include "tests/support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+void step(Scene& scene, int frames, double dt = 0.1) {
+    for (int i = 0; i < frames; ++i) {
+        scene.time().advance(dt);
+        scene.runPendingStarts();
+        scene.runUpdates();
+    }
+}
+} // namespace
+
+TEST(ParticleBurst, FliesFromItsObjectFallsFadesAndEndsAfterItsLifetime) {
+    Scene scene;
+    Object& object = scene.createObject("Sparkles");
+    object.transform().setPosition({1, 2, 3});
+    object.setActive(false);
+    ParticleBurst& burst = object.addComponent<ParticleBurst>();
+    burst.playOnEnable = false;
+    object.setActive(true);
+    burst.count = 30;
+    burst.speed = 0; // only gravity moves them
+    burst.gravity = 10;
+    burst.lifetime = 1.0f;
+    EXPECT_FALSE(burst.isPlaying());
+    burst.play();
+    ASSERT_TRUE(burst.isPlaying());
+    ASSERT_EQ(burst.particles().size(), 30u);
+    EXPECT_FLOAT_EQ(burst.duration(), 1.0f);
+    EXPECT_EQ(burst.particles()[0].position, Vec3(1, 2, 3));
+    float bornAlpha = burst.colorOf(burst.particles()[0]).a;
+    step(scene, 5);
+    EXPECT_TRUE(burst.isPlaying());
+    EXPECT_LT(burst.particles()[0].position.y, 2.0f);
+    EXPECT_LT(burst.colorOf(burst.particles()[0]).a, bornAlpha);
+    step(scene, 6);
+    EXPECT_FALSE(burst.isPlaying());
+    EXPECT_TRUE(burst.particles().empty());
+}
+
+TEST(ParticleBurst, PlaysWhenEnabledLoopsOnRequestAndStopsWhenDisabled) {
+    Scene scene;
+    Object& object = scene.createObject("Sparkles");
+    ParticleBurst& burst = object.addComponent<ParticleBurst>();
+    EXPECT_TRUE(burst.isPlaying()); // plays on enable by default
+    burst.loop = true;
+    burst.lifetime = 0.25f;
+    step(scene, 10);
+    EXPECT_TRUE(burst.isPlaying());
+    object.setActive(false);
+    EXPECT_FALSE(burst.isPlaying());
+    EXPECT_TRUE(burst.particles().empty());
+}
+
+TEST(ParticleBurst, ABurstThatCannotFlyIsAnError) {
+    Scene scene;
+    ParticleBurst& burst = scene.createObject("bad").addComponent<ParticleBurst>();
+    burst.lifetime = 0;
+    test::LogCapture log;
+    burst.play();
+    EXPECT_FALSE(burst.isPlaying());
+    EXPECT_TRUE(log.hasError("cannot burst"));
+}

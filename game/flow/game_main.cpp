@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "game/ads/ad_gates.h"
 #include "game/ads/ad_play_mgr.h"
@@ -29,9 +30,12 @@ void GameMain::Init() {
         scaler->setMatchWidthOrHeight(1.0f);
     s.time().setTargetFrameRate(60);
     // Portrait orientation: the window is portrait already; a phone build sets it in its manifest.
-    if (engine::Object* camera = s.findWithTag("MainCamera")) {
+    if (engine::Camera* camera = engine::Camera::main(s)) {
         m_CameraPos = camera->transform().position();
         m_CameraQuaternion = camera->transform().rotation();
+        m_FieldOfView = camera->fieldOfView();
+    } else {
+        engine::log::error("GameMain.Init: no main camera");
     }
 
     TableDataMgr& tables = TableDataMgr::Instance(s);
@@ -82,9 +86,10 @@ void GameMain::GameInit(bool isNextLevel) {
 }
 
 void GameMain::CameraInit() {
-    if (engine::Object* camera = scene().findWithTag("MainCamera")) {
+    if (engine::Camera* camera = engine::Camera::main(scene())) {
         camera->transform().setPosition(m_CameraPos);
         camera->transform().setRotation(m_CameraQuaternion);
+        camera->setFieldOfView(m_FieldOfView);
     }
 }
 

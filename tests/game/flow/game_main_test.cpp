@@ -4,6 +4,7 @@
 
 #include "engine/io/preferences.h"
 #include "engine/motion/tweens.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_components.h"
 #include "game/ads/ad_gates.h"
 #include "game/ads/ad_play_mgr.h"
@@ -86,6 +87,7 @@ protected:
         scene.setService<AnalyticsSink>(&reports);
         camera.setTag("MainCamera");
         camera.transform().setPosition({0, 6, 17});
+        camera.addComponent<engine::Camera>().setFieldOfView(50);
     }
     ~GameMainTest() override { scene.clear(); }
 
@@ -186,6 +188,15 @@ TEST_F(GameMainTest, MoneyGoesToTheHudAndMessagesBeforeInitReachNobody) {
     calls.clear();
     game().SendMessage(ReferencePool::Acquire<EventMsgArgs_Money>().Fill(640));
     EXPECT_EQ(calls, Calls{"diamonds 640"});
+}
+
+TEST_F(GameMainTest, EveryLevelEntryPutsTheCameraBackToItsStartPose) {
+    game().Init();
+    camera.transform().setPosition({3, 1, 90});
+    camera.getComponent<engine::Camera>()->setFieldOfView(70);
+    enter(true);
+    EXPECT_TRUE(engine::approximately(camera.transform().position(), {0, 6, 17}));
+    EXPECT_FLOAT_EQ(camera.getComponent<engine::Camera>()->fieldOfView(), 50);
 }
 
 TEST_F(GameMainTest, MissingSubsystemsAreErrorLinesNotCrashes) {

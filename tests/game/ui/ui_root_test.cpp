@@ -3,12 +3,14 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_components.h"
+#include "engine/ui/ui_system.h"
 #include "game/ui/game_ui_components.h"
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/level/level_assets.h"
 #include "tests/support/log_capture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace game;
@@ -93,4 +95,29 @@ TEST_F(UIRootTest, ShowUIFindsOrLoadsAndHideUIHidesThroughTheContract) {
     GameExtend::ShowUI<NoNetWarningUI>(*root, "UtilityUI/NoNetWarningUI");
     EXPECT_TRUE(warning->object().activeSelf());
     EXPECT_EQ(root->object().childCount(), 1u);
+}
+
+TEST(ShippedScreens, LoadingOverlayAndNoNetworkWarningLoadFromTheAssets) {
+    test::LogCapture log;
+    engine::Scene scene;
+    engine::PosixFileSystem fs;
+    const char* root = std::getenv("FROG_SOURCE_DIR");
+    engine::Resources resources(fs, std::string(root ? root : ".") + "/assets");
+    engine::ComponentRegistry registry;
+    engine::registerUiComponents(registry);
+    registerGameUiComponents(registry);
+    engine::TemplateLibrary templates(resources, registry);
+    engine::UiSystem ui;
+    ui.attach(scene);
+    scene.setService<engine::Resources>(&resources);
+    scene.setService<engine::TemplateLibrary>(&templates);
+    UIRoot& uiRoot = UIRoot::Instance(scene);
+    uiRoot.ShowLoadingUI();
+    LoadingUI* loading = uiRoot.FindUI<LoadingUI>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_NE(loading->loadingImage.get(), nullptr);
+    GameExtend::ShowUI<NoNetWarningUI>(uiRoot, "UtilityUI/NoNetWarningUI");
+    EXPECT_NE(uiRoot.FindUI<NoNetWarningUI>(), nullptr);
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+    scene.clear();
 }

@@ -37,15 +37,15 @@ public:
             scene().destroy(this);
             return;
         }
-        scene().setService<T>(static_cast<T*>(this));
+        scene().template setService<T>(static_cast<T*>(this));
         object().setName(ClassName(typeid(T)));
     }
     void onDestroy() override {
-        if (scene().service<T>() == this) scene().setService<T>(nullptr);
+        if (scene().template service<T>() == this) scene().template setService<T>(nullptr);
     }
 
     // A duplicate that removed itself does nothing more.
-    bool IsRegistered() const { return scene().service<T>() == this; }
+    bool IsRegistered() const { return scene().template service<T>() == this; }
 
 protected:
     MonoSingleton() = default;

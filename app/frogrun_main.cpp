@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;
     engineOptions.overlayFolder = options.assetsDir;
     engineOptions.dataFolder = dataFolder;
+    engineOptions.offline = options.offline;
     std::unique_ptr<engine::Display> display = openDisplay(options);
     if (!display) {
         std::cerr << "frogrun: no window can be opened here (see the log); --headless runs without one\n";

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kGameName = "FrogRun";
 constexpr const char* kStartScene = "Scenes/Start";
+constexpr const char* kDemoOverlay = "Demo/Overlay";
 
 std::string prepareDataFolder(const app::Options& options) {
     std::string folder =
@@ -103,6 +104,12 @@ int main(int argc, char** argv) {
 
     if (options.demo) {
         engine::buildDemoScene(engine.scene(), engine.renderer());
+        if (!engine.templates().instantiate(kDemoOverlay, engine.scene())) {
+            std::cerr << "frogrun: the demo overlay \"" << kDemoOverlay
+                      << "\" cannot be loaded (see the log)\n";
+            engine::log::closeFile();
+            return 1;
+        }
     } else if (!engine.templates().instantiate(kStartScene, engine.scene())) {
         std::cerr << "frogrun: the start scene \"" << kStartScene << "\" cannot be loaded (see the log)\n";
         engine::log::closeFile();

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kGameName = "FrogRun";
 constexpr const char* kStartScene = "Scenes/Start";
+constexpr const char* kDemoOverlay = "Demo/Overlay";
 
 std::string prepareDataFolder(const app::Options& options) {
     std::string folder =
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;
     engineOptions.overlayFolder = options.assetsDir;
     engineOptions.dataFolder = dataFolder;
+    engineOptions.offline = options.offline;
     std::unique_ptr<engine::Display> display = openDisplay(options);
     if (!display) {
         std::cerr << "frogrun: no window can be opened here (see the log); --headless runs without one\n";
@@ -102,6 +104,12 @@ int main(int argc, char** argv) {
 
     if (options.demo) {
         engine::buildDemoScene(engine.scene(), engine.renderer());
+        if (!engine.templates().instantiate(kDemoOverlay, engine.scene())) {
+            std::cerr << "frogrun: the demo overlay \"" << kDemoOverlay
+                      << "\" cannot be loaded (see the log)\n";
+            engine::log::closeFile();
+            return 1;
+        }
     } else if (!engine.templates().instantiate(kStartScene, engine.scene())) {
         std::cerr << "frogrun: the start scene \"" << kStartScene << "\" cannot be loaded (see the log)\n";
         engine::log::closeFile();

@@ -16,9 +16,6 @@ class Object;
 
 namespace game {
 
-// The finish characters by number 1 .. 11, as the runner receives them.
-using NpcDic = std::map<int, engine::Handle<engine::Animator>>;
-
 class PartEnd : public PartBase {
 public:
     static constexpr int NpcCount = 11;
@@ -32,13 +29,14 @@ public:
 
     void OnActive();
 
-    const NpcDic& Npcs() const { return m_npc; }
+    // The finish characters by number 1 .. 11.
+    const std::map<int, engine::Handle<engine::Animator>>& Npcs() const { return m_npc; }
     const std::vector<int>& PlayedKisses() const { return m_playAniEnds; }
     engine::Object* Trigger() const { return m_trigger.get(); }
 
 private:
     engine::Handle<engine::Object> m_trigger;
-    NpcDic m_npc;
+    std::map<int, engine::Handle<engine::Animator>> m_npc;
     std::vector<int> m_playAniEnds;
     bool m_isUpdate = false;
     int m_multiple = 0;

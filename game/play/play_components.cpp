@@ -5,6 +5,7 @@
 #include "engine/io/component_registry.h"
 #include "game/flow/game_components.h"
 #include "game/level/builder/game_level_mgr.h"
+#include "game/parts/part_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/main_ui.h"
 
@@ -12,6 +13,7 @@ namespace game {
 
 void registerPlayComponents(engine::ComponentRegistry& registry) {
     registerGameComponents(registry);
+    registerPartComponents(registry);
     registry.define<EventTriggerListener>("EventTriggerListener");
 }
 

@@ -303,7 +303,7 @@ def kiss(name, lean, head, arms):
         c.root(t)
         for r in "bcd":
             c.region(r, t, rot=(lean * u, 0, 0) if r in "bc" else (0, 0, 0))
-        c.region("a", t, fwd=0.08 * u * (1 if lean > 0 else -1), rot=(head * u, 0, 10 * u))
+        c.region("a", t, fwd=(0.08 if lean > 0 else -0.02) * u, rot=(head * u, 0, 10 * u))
         c.region("e", t)
         c.region("f", t, rot=(0, 0, 0) if lean > 0 else (-25 * u, 0, 0))
         c.arm(t, (arms[0] * u, 0, arms[1] * u), (arms[0] * u, 0, -arms[1] * u))
@@ -311,6 +311,7 @@ def kiss(name, lean, head, arms):
 
 
 def result(name, hop, length):
+    # Small hops only: the crown of the full human is the root's child and stays where it is.
     c = Clip(name, length, True)
     for i, u in enumerate([0, 0.25, 0.5, 0.75, 1.0]):
         t = u * length
@@ -328,8 +329,8 @@ def result(name, hop, length):
 CLIPS = [idle(),
          run("Run_1", 0.28, 40, 12, 0.5), run("Run_2", 0.16, 34, 8, 0.46), run("Run_3", 0.08, 30, 4, 0.42),
          walk("Walk_1", 14, 24, 0.7), walk("Walk_2", 7, 28, 0.66), walk("Walk_3", 0, 30, 0.62),
-         dead(), kiss("Kiss", 18, 12, (-60, -20)), kiss("BeKiss", -10, -18, (-20, -60)),
-         result("Result_1", 0.25, 0.7), walk("Result_2", 0, 22, 0.8), result("Result_3", 0.4, 0.6)]
+         dead(), kiss("Kiss", 18, 12, (-60, -20)), kiss("BeKiss", -6, -6, (-20, -60)),
+         result("Result_1", 0.06, 0.7), walk("Result_2", 0, 22, 0.8), result("Result_3", 0.08, 0.6)]
 
 CONTROLLER = {
     "name": "player", "defaultState": "Idle", "triggers": ["Result_2", "Result_3"],

@@ -6,6 +6,7 @@
 #include "game/flow/game_components.h"
 #include "game/level/builder/game_level_mgr.h"
 #include "game/parts/part_components.h"
+#include "game/player/player_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/main_ui.h"
 
@@ -14,6 +15,7 @@ namespace game {
 void registerPlayComponents(engine::ComponentRegistry& registry) {
     registerGameComponents(registry);
     registerPartComponents(registry);
+    registerPlayerComponents(registry);
     registry.define<EventTriggerListener>("EventTriggerListener");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/io/component_registry.h"
 #include "game/flow/game_components.h"
 #include "game/level/builder/game_level_mgr.h"
+#include "game/play/render_settings_defaults.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/main_ui.h"
 
@@ -12,7 +13,17 @@ namespace game {
 
 void registerPlayComponents(engine::ComponentRegistry& registry) {
     registerGameComponents(registry);
+    // registry.define<GameLevelMgr>("GameLevelMgr");
     registry.define<EventTriggerListener>("EventTriggerListener");
+    registry.define<MainUI>("MainUI");
+    registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")
+        .field("fogEnabled", &RenderSettingsDefaults::fogEnabled)
+        .field("fogColor", &RenderSettingsDefaults::fogColor)
+        .field("fogStart", &RenderSettingsDefaults::fogStart)
+        .field("fogEnd", &RenderSettingsDefaults::fogEnd)
+        .field("ambient", &RenderSettingsDefaults::ambient)
+        .field("skyTint", &RenderSettingsDefaults::skyTint)
+        .field("horizonColor", &RenderSettingsDefaults::horizonColor);
 }
 
 } // namespace game

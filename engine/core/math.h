@@ -3,6 +3,7 @@
 // Axes: +x right, +y up, +z forward (left-handed, as game editors use); a camera looks along its +z.
 // Euler angles are degrees, applied z first, then x, then y.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -13,6 +14,9 @@ using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
+
+// A coordinate axis (tweens of one axis, capsule directions).
+enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

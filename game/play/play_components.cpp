@@ -4,7 +4,6 @@
 
 #include "engine/io/component_registry.h"
 #include "game/flow/game_components.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/play/render_settings_defaults.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/main_ui.h"
@@ -13,7 +12,7 @@ namespace game {
 
 void registerPlayComponents(engine::ComponentRegistry& registry) {
     registerGameComponents(registry);
-    // registry.define<GameLevelMgr>("GameLevelMgr");
+    // The course parts and the level builder join once the runner they act on is built.
     registry.define<EventTriggerListener>("EventTriggerListener");
     registry.define<MainUI>("MainUI");
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")

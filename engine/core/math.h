@@ -9,14 +9,14 @@
 
 namespace engine {
 
+// A coordinate axis (capsule directions, single-axis tweens).
+enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
+
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
-
-// A coordinate axis (tweens of one axis, capsule directions).
-enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -4,7 +4,10 @@
 
 #include "engine/io/component_registry.h"
 #include "game/flow/game_components.h"
+#include "game/level/builder/game_level_mgr.h"
+#include "game/parts/part_components.h"
 #include "game/play/render_settings_defaults.h"
+#include "game/player/player_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/main_ui.h"
 
@@ -12,7 +15,9 @@ namespace game {
 
 void registerPlayComponents(engine::ComponentRegistry& registry) {
     registerGameComponents(registry);
-    // The course parts and the level builder join once the runner they act on is built.
+    registerPartComponents(registry);
+    registerPlayerComponents(registry);
+    registry.define<GameLevelMgr>("GameLevelMgr");
     registry.define<EventTriggerListener>("EventTriggerListener");
     registry.define<MainUI>("MainUI");
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")

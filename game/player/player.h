@@ -41,8 +41,8 @@ struct PlayerBodyPart {
     engine::MotionHandle flash; // the pending or running flash, if any
 };
 
-// The finish characters by number 1 .. 11.
-using FinishCharacters = std::map<int, engine::Animator*>;
+// The finish characters by number 1 .. 11 (the finish section's own map).
+using FinishCharacters = std::map<int, engine::Handle<engine::Animator>>;
 
 class Player : public engine::Component {
 public:
@@ -66,6 +66,7 @@ public:
     void SetAni(const std::string& aniName, bool isCrossFade);
     void GameStart();
     void update() override;
+    void onDestroy() override;
     void Update_Move();
     // Changes the transformation level by `value`, clamped to 0 .. MaxProperty; 0 is death. Only a
     // running frog changes: after death or past the finish trigger the change is ignored.
@@ -107,6 +108,8 @@ public:
     const std::map<PartEnum, int>& Decorates() const { return m_decorateDic; }
     engine::Object* FrogPrince() const { return m_frog_prince.get(); }
     CameraFlow* cameraFlow() const { return m_cameraFlow.get(); }
+    // The ending's kiss effect while it is out.
+    EffectParam* KissEffect() const { return m_effect_kiss2.get(); }
     engine::Animator* EndNPCAni() const { return m_endNPCAni.get(); }
     const engine::Vec3& EndPos1() const { return m_endPos_1; }
     const engine::Vec3& EndPos2() const { return m_endPos_2; }
@@ -127,6 +130,8 @@ private:
     // Motions of this run's ending, stopped by Clear.
     void keep(const engine::MotionHandle& motion) { m_pending.push_back(motion); }
     void stopPending();
+    // Removes the ending's kiss effect if it is still out (it parks itself after its duration).
+    void takeBackKissEffect();
     engine::Tweens* tweens() const;
 
     std::shared_ptr<UnitData> m_data;

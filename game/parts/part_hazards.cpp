@@ -8,7 +8,8 @@
 #include "engine/motion/animator.h"
 #include "engine/physics/collider.h"
 #include "game/core/user.h"
-#include "game/parts/part_feedback.h"
+#include "game/audio/sound_extension.h"
+#include "game/audio/vibrator.h"
 #include "game/player/player.h"
 
 #include <vector>

@@ -7,7 +7,8 @@
 #include "engine/core/scene.h"
 #include "engine/motion/animator.h"
 #include "game/parts/effect_param.h"
-#include "game/parts/part_feedback.h"
+#include "game/audio/sound_extension.h"
+#include "game/audio/vibrator.h"
 #include "game/player/player.h"
 
 #include <string>

@@ -5,7 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "game/parts/part_feedback.h"
+#include "game/audio/sound_extension.h"
+#include "game/audio/vibrator.h"
 #include "game/player/player.h"
 
 #include <charconv>

@@ -3,6 +3,7 @@
 #include "game/play/play_components.h"
 
 #include "engine/io/component_registry.h"
+#include "game/audio/sound_mgr.h"
 #include "game/flow/game_components.h"
 #include "game/level/builder/game_level_mgr.h"
 #include "game/parts/part_components.h"
@@ -18,6 +19,7 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registerPartComponents(registry);
     registerPlayerComponents(registry);
     registry.define<GameLevelMgr>("GameLevelMgr");
+    registry.define<SoundMgr>("SoundMgr");
     registry.define<EventTriggerListener>("EventTriggerListener");
     registry.define<MainUI>("MainUI");
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")

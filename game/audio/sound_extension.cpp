@@ -1,0 +1,35 @@
+// The operations on the game's sound group "Sound".
+
+#include "game/audio/sound_extension.h"
+
+#include "engine/core/scene.h"
+#include "game/audio/sound_mgr.h"
+#include "game/level/asset_path_util.h"
+
+namespace game {
+
+void SoundExtension::BatchCreateGroup(SoundMgr& soundMgr) {
+    soundMgr.AddSoundGroup(std::string(GROUP_NAME_SOUND), false, 1.0f);
+}
+
+void SoundExtension::PlaySound(SoundMgr& soundMgr, std::string_view resName, bool isLoop) {
+    SoundGroup* group = soundMgr.GetSoundGroup(GROUP_NAME_SOUND);
+    if (!group || group->IsMute()) return;
+    engine::AudioClipPtr clip = soundMgr.LoadClip(AssetPathUtil::GetSoundPath(resName));
+    if (!clip) return; // nothing to play; the missing clip is reported where it is looked up
+    soundMgr.Play(*group, std::move(clip), isLoop, 0.0f);
+}
+
+void SoundExtension::StopSound(SoundMgr& soundMgr, std::string_view resName) {
+    if (SoundGroup* group = soundMgr.GetSoundGroup(GROUP_NAME_SOUND)) group->StopSound(resName);
+}
+
+void SoundExtension::Mute_SoundGroup(SoundMgr& soundMgr, bool mute) {
+    if (SoundGroup* group = soundMgr.GetSoundGroup(GROUP_NAME_SOUND)) group->SetMute(mute);
+}
+
+void SoundExtension::PlaySound(engine::Scene& scene, std::string_view name) {
+    if (auto* sound = scene.service<SoundPort>()) sound->PlaySound(std::string(name));
+}
+
+} // namespace game

@@ -3,6 +3,7 @@
 #include "game/play/play_components.h"
 
 #include "engine/io/component_registry.h"
+#include "game/audio/sound.h"
 #include "game/audio/sound_mgr.h"
 #include "game/flow/game_components.h"
 #include "game/level/builder/game_level_mgr.h"
@@ -20,6 +21,7 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registerPlayerComponents(registry);
     registry.define<GameLevelMgr>("GameLevelMgr");
     registry.define<SoundMgr>("SoundMgr");
+    registry.define<Sound>("Sound");
     registry.define<EventTriggerListener>("EventTriggerListener");
     registry.define<MainUI>("MainUI");
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")

@@ -1,7 +1,9 @@
 // The game's sounds in a booted game: every name the game plays has a clip, the start-up creates the
 // group "Sound" and mutes it when the saved sound switch is off, and a part's sound reaches the group.
 
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "game/audio/sound.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/sound_mgr.h"
 #include "game/core/user.h"
@@ -76,6 +78,29 @@ TEST(GameSounds, TheStartUpMutesTheGroupWhenSoundIsSwitchedOff) {
         SoundExtension::Mute_SoundGroup(*SoundMgr::Existing(play.scene()), openSound);
         EXPECT_EQ(group->IsMute(), openSound);
     }
+}
+
+TEST(GameSounds, TheSoundPlayerLoopsMusicAndMutesBothSources) {
+    test::PlayEngine play;
+    Sound& sound = Sound::Instance(play.scene());
+    std::vector<engine::AudioSource*> sources;
+    sound.object().getComponentsInChildren(sources, true);
+    ASSERT_EQ(sources.size(), 2u);
+    engine::AudioSource& bgm = *sources[0];
+    engine::AudioSource& oneShots = *sources[1];
+
+    sound.SetBGM("Sound/win");
+    sound.PlaySound("Sound/coin", 0.5f);
+    EXPECT_TRUE(bgm.isPlaying() && bgm.loop());
+    EXPECT_EQ(bgm.clip()->name(), "win");
+    EXPECT_TRUE(oneShots.isPlaying());
+    EXPECT_FALSE(oneShots.loop());
+
+    sound.mute(true);
+    EXPECT_TRUE(sound.mute() && bgm.mute() && oneShots.mute());
+    sound.volume(0.4f);
+    EXPECT_FLOAT_EQ(play.engine->audio().listenerVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(sound.volume(), 0.4f);
 }
 
 } // namespace

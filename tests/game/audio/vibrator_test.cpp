@@ -95,8 +95,22 @@ TEST(Vibration, AFailingVibratorIsReportedOnceAndTreatedAsAbsent) {
     }
 }
 
+// A short course of one group: the run's end is what vibrates.
+void shortCourse(test::PlayEngine& play) {
+    play.overlayText(
+        "LevelConfig/LevelGroup",
+        R"({"lst":[{"GroupName":"g","Length":30,"PartFixedObstacleLst":[],"PartNPCLst":[],)"
+        R"("PartWearLst":[],"PartMoveLst":[],"PartDiamondLst":[{"Pos":{"x":0,"y":0,"z":0},)"
+        R"("ResName":"diamond","Rotation":{"x":0,"y":0,"z":0,"w":1},"Scale":{"x":1,"y":1,"z":1},)"
+        R"("layerEnum":1}]}]})");
+    play.overlayText("Cfg/LevelTable", R"({"tables":[{"ID":1,"SkyColor":"4C9BF5","FogColor":"CFE8FA",)"
+                                       R"("RoadRes":"road_1","EndRes":"end_1","Group1":["g"]}]})");
+    play.overlayText("Cfg/ParamTable", R"({"tables":[{"ID":1,"Value":"1"},{"ID":2,"Value":"2"}]})");
+}
+
 TEST(Vibration, ARunEndsWithItsResultWhileTheVibratorFails) {
     test::PlayEngine play;
+    shortCourse(play);
     ASSERT_NE(play.instantiate("Scenes/Start"), nullptr);
     auto builder = [&] { return GameLevelMgr::Existing(play.scene()); };
     ASSERT_TRUE(play.runUntil([&] { return builder() && builder()->LevelRoot() && builder()->Own; }, 3.0));
@@ -109,12 +123,12 @@ TEST(Vibration, ARunEndsWithItsResultWhileTheVibratorFails) {
     test::LogCapture log;
     double t = play.now() + 0.1;
     play.script({{t, engine::PointerEvent::Type::Down, {270, 200}}});
-    ASSERT_TRUE(play.runUntil([&] { return results > 0; }, t + 60.0)) << "no result";
-    EXPECT_EQ(calls, 1); // the first pickup found it failing; nothing asked it again
+    ASSERT_TRUE(play.runUntil([&] { return results > 0; }, t + 30.0)) << "no result";
+    // The end of the run found the vibrator failing a second before the result, and went on.
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(log.errors().size(), 1u);
-    std::vector<long> requests = Vibrator::Existing(play.scene())->Requests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back(), 250); // the end of the run asked, and the run went on to its result
+    ASSERT_FALSE(Vibrator::Existing(play.scene())->Requests().empty());
+    EXPECT_EQ(Vibrator::Existing(play.scene())->Requests().back(), 250);
 }
 
 } // namespace

@@ -97,12 +97,9 @@ TEST(Vibration, AFailingVibratorIsReportedOnceAndTreatedAsAbsent) {
 
 // A short course of one group: the run's end is what vibrates.
 void shortCourse(test::PlayEngine& play) {
-    play.overlayText(
-        "LevelConfig/LevelGroup",
-        R"({"lst":[{"GroupName":"g","Length":30,"PartFixedObstacleLst":[],"PartNPCLst":[],)"
-        R"("PartWearLst":[],"PartMoveLst":[],"PartDiamondLst":[{"Pos":{"x":0,"y":0,"z":0},)"
-        R"("ResName":"diamond","Rotation":{"x":0,"y":0,"z":0,"w":1},"Scale":{"x":1,"y":1,"z":1},)"
-        R"("layerEnum":1}]}]})");
+    play.overlayText("LevelConfig/LevelGroup",
+                     R"({"lst":[{"GroupName":"g","Length":30,"PartFixedObstacleLst":[],"PartNPCLst":[],)"
+                     R"("PartWearLst":[],"PartMoveLst":[],"PartDiamondLst":[]}]})");
     play.overlayText("Cfg/LevelTable", R"({"tables":[{"ID":1,"SkyColor":"4C9BF5","FogColor":"CFE8FA",)"
                                        R"("RoadRes":"road_1","EndRes":"end_1","Group1":["g"]}]})");
     play.overlayText("Cfg/ParamTable", R"({"tables":[{"ID":1,"Value":"1"},{"ID":2,"Value":"2"}]})");

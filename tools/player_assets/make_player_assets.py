@@ -24,9 +24,9 @@ MAN = {"a": (0, 1.5, 0), "b": (0, 1.12, 0), "c": (0, 1.38, 0), "d": (0, 0.86, 0)
 GARMENT_REGION = {"hat_": "a", "clothes_": "b", "pants_": "d", "shoeR_": "e", "shoeL_": "f"}
 
 SKINS = {
-    1: dict(frog="#58B947", dark="#3E8E32", belly="#D3EE8E", spots=None, skin="#F5C9A0",
+    1: dict(frog="#58B947", dark="#3E8E32", belly="#D3EE8E", spots=None, stripe="#B8E05A", skin="#F5C9A0",
             hair="#5A3A22", shirt="#E94B3C", trousers="#2F4A8A", shoe="#FFFFFF"),
-    2: dict(frog="#3FA7D6", dark="#2A7FB0", belly="#C4EAF7", spots="#1B4F80", skin="#C98E64",
+    2: dict(frog="#3FA7D6", dark="#2A7FB0", belly="#C4EAF7", spots="#1B4F80", stripe=None, skin="#C98E64",
             hair="#1E1E1E", shirt="#F2B632", trousers="#3B7D3B", shoe="#8A4B2A"),
 }
 # Garments by model id: colours of the hat, the top, the pants and the shoes.
@@ -72,6 +72,9 @@ def frog_parts(s):
     head += eyes(0.2, 0.34, 0.15, 0.2)
     torso = [mesh("body", "sphere", s["frog"], (0, 0, 0), (0.8, 0.62, 0.66)),
              mesh("belly", "sphere", s["belly"], (0, -0.02, 0.16), (0.6, 0.5, 0.42))]
+    if s["stripe"]:  # a light line down the back, so the frog reads as one from behind as well
+        head.append(mesh("stripe", "sphere", s["stripe"], (0, 0.3, -0.12), (0.1, 0.08, 0.4)))
+        torso.append(mesh("stripe", "sphere", s["stripe"], (0, 0.12, -0.3), (0.12, 0.4, 0.1)))
     if spots:
         head += [mesh("spot1", "sphere", spots, (0.12, 0.33, -0.1), (0.14, 0.05, 0.14)),
                  mesh("spot2", "sphere", spots, (-0.17, 0.3, -0.16), (0.11, 0.05, 0.11))]

@@ -1,0 +1,95 @@
+// The kill test: a program saving a record in a loop is killed with SIGKILL at seeded random moments;
+// after each kill the file loads, holds one of the records written, and the count never goes back
+// past the last save the program reported. FROG_KILL_ROUNDS sets the number of kills (scripts/kill-test).
+
+#include "engine/io/preferences.h"
+#include "tests/engine/io/io_test_support.h"
+#include "tests/reliability/save_loop/record_text.h"
+#include "tests/support/log_capture.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct KilledRun {
+    int lastReported = 0; // the last "saved n" read before the kill
+    bool killed = false;  // false when the program ended by itself (a failure)
+};
+
+// Starts the save loop, lets it run for `delay`, kills it, and collects what it reported.
+KilledRun runAndKill(const std::string& folder, unsigned seed, std::chrono::microseconds delay) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {};
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        std::string seedText = std::to_string(seed);
+        ::execl(FROG_SAVE_LOOP, FROG_SAVE_LOOP, folder.c_str(), seedText.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    KilledRun run;
+    run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    // Only whole lines count: a line cut by the kill was not yet reported.
+    std::size_t end = output.rfind('\n');
+    if (end != std::string::npos) {
+        std::size_t start = output.rfind("saved ", end);
+        if (start != std::string::npos) run.lastReported = std::atoi(output.c_str() + start + 6);
+    }
+    return run;
+}
+
+int rounds() {
+    const char* text = std::getenv("FROG_KILL_ROUNDS");
+    int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 30;
+}
+
+} // namespace
+
+TEST(KillTest, AKilledSaveLeavesARecordWrittenAndNeverOlderThanReported) {
+    test::TempFolder dir;
+    engine::PosixFileSystem fs;
+    std::mt19937 random(20261223);
+    // Up to 60 ms: long enough for the program to start and save a few times, short enough to bound the run.
+    std::uniform_int_distribution<int> delay(0, 60000);
+    int durable = 0;
+    int kills = 0;
+    for (int round = 0; round < rounds(); ++round) {
+        KilledRun run = runAndKill(dir.path(), random(), std::chrono::microseconds(delay(random)));
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(run.killed) << "the save loop stopped by itself";
+        test::LogCapture log;
+        engine::Preferences prefs(fs, dir.path());
+        ASSERT_TRUE(log.errors().empty()) << log.errors().front();
+        ASSERT_TRUE(prefs.setAsidePath().empty()) << "the record was torn";
+        int count = prefs.getInt("count", 0);
+        ASSERT_GE(count, std::max(durable, run.lastReported)) << "a reported save was lost";
+        if (count > 0) {
+            ASSERT_EQ(prefs.getString("record"), test::recordText(count)) << "the record of round " << count;
+        }
+        kills += run.lastReported > 0 || count > durable;
+        durable = count;
+    }
+    EXPECT_GT(durable, 0) << "no save ever completed: the kills came too early to test anything";
+    EXPECT_GT(kills, rounds() / 2) << "most kills should land while the loop is saving";
+}

@@ -7,6 +7,8 @@
 #include "engine/platform/sdl_window.h"
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
+#include "game/ads/analytics.h"
+#include "game/flow/game_components.h"
 
 #include <filesystem>
 #include <iostream>
@@ -89,7 +91,11 @@ int main(int argc, char** argv) {
         engine::log::closeFile();
         return 1;
     }
+    // Before the engine, so it outlives the scene whose analytics service it is.
+    game::JsonLinesAnalyticsSink analytics(dataFolder);
     engine::Engine engine(std::move(display), engineOptions);
+    game::registerGameComponents(engine.registry());
+    engine.scene().setService<game::AnalyticsSink>(&analytics);
     if (script) engine.setScriptedInput(std::move(*script));
     for (const auto& shot : options.screenshots)
         engine.scheduleScreenshot(shot.file, shot.at);

@@ -1,8 +1,13 @@
-# One static library per source folder: every .cpp in the folder belongs to it, so a new file
-# needs no edit here. Include paths are rooted at the repository ("engine/core/object.h").
+# One static library per source folder (or per few folders that call each other): every .cpp in
+# them belongs to it, so a new file needs no edit here. Include paths are rooted at the repository
+# ("engine/core/object.h").
 function(frog_module name)
-    cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS;INCLUDES" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "DIR;DEPS;PRIVATE_DEPS;INCLUDES" ${ARGN})
+    set(sources "")
+    foreach(dir ${ARG_DIR})
+        file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND sources ${dir_sources})
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

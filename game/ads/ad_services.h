@@ -1,0 +1,18 @@
+#pragma once
+// The ad inventory behind the gates, an interface so the ad network (or a test) can stand behind it.
+
+#include "game/ui/loading_overlay.h"
+
+#include <functional>
+
+namespace game {
+
+// One kind of full-screen ad from the ad network. It answers a request at once, later, or never; a
+// request may be answered only once.
+class AdSource {
+public:
+    virtual ~AdSource() = default;
+    virtual void Request(std::function<void(bool shown)> answer) = 0;
+};
+
+} // namespace game

@@ -1,0 +1,112 @@
+// Level, ad and error reports, and the JSON-lines sink that records them on desktop.
+
+#include "game/ads/analytics.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/io/json.h"
+
+namespace game {
+
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(const std::string& dataFolder)
+    : m_path(dataFolder.empty() ? std::string(kFileName) : dataFolder + "/" + kFileName),
+      m_out(m_path, std::ios::app | std::ios::binary) {}
+
+std::string JsonLinesAnalyticsSink::ToJsonLine(const AnalyticsEvent& e) {
+    engine::OrderedJson j;
+    j["kind"] = e.kind;
+    j["status"] = e.status;
+    j["labels"] = e.labels;
+    j["score"] = e.score ? engine::OrderedJson(*e.score) : engine::OrderedJson(nullptr);
+    j["time"] = e.time;
+    // Labels come from the game and the ad network; text that is no UTF-8 is replaced, never thrown on.
+    return j.dump(-1, ' ', false, engine::OrderedJson::error_handler_t::replace);
+}
+
+void JsonLinesAnalyticsSink::Send(const AnalyticsEvent& event) {
+    if (m_out) {
+        m_out << ToJsonLine(event) << '\n';
+        m_out.flush();
+    }
+    if (!m_out && !m_reported) {
+        m_reported = true;
+        engine::log::errorf("analytics: cannot write ", m_path, "; events are not recorded");
+    }
+}
+
+const char* GaHelper::Name(AdState state) {
+    switch (state) {
+    case AdState::None:
+        return "None";
+    case AdState::AdOk:
+        return "AdOk";
+    case AdState::AdNo:
+        return "AdNo";
+    }
+    return "None";
+}
+
+const char* GaHelper::Name(AdType type) {
+    static const char* names[] = {"Undefined",    "Video",     "RewardedVideo", "Playable",
+                                  "Interstitial", "OfferWall", "Banner"};
+    auto i = static_cast<std::size_t>(type);
+    return i < std::size(names) ? names[i] : "Undefined";
+}
+
+const char* GaHelper::Name(AdAction action) {
+    static const char* names[] = {"Undefined",      "Clicked", "Show",  "FailedShow",
+                                  "RewardReceived", "Request", "Loaded"};
+    auto i = static_cast<std::size_t>(action);
+    return i < std::size(names) ? names[i] : "Undefined";
+}
+
+const char* GaHelper::Name(ErrorSeverity severity) {
+    static const char* names[] = {"Undefined", "Debug", "Info", "Warning", "Error", "Critical"};
+    auto i = static_cast<std::size_t>(severity);
+    return i < std::size(names) ? names[i] : "Undefined";
+}
+
+void GaHelper::awake() {
+    MonoSingleton::awake();
+    if (IsRegistered()) init();
+}
+
+void GaHelper::init() {
+    engine::log::trace("GaHelper init: analytics started");
+    m_initialised = true;
+}
+
+void GaHelper::send(std::string kind, std::string status, std::vector<std::string> labels,
+                    std::optional<int> score) {
+    AnalyticsSink* sink = m_sink ? m_sink : scene().service<AnalyticsSink>();
+    if (!sink) return;
+    AnalyticsEvent e{std::move(kind), std::move(status), std::move(labels), score,
+                     scene().time().realtimeSinceStartup()};
+    sink->Send(e);
+}
+
+void GaHelper::LogLevelStart(int level) {
+    send("progression", "start", {"1", "2"}, level);
+}
+
+void GaHelper::LogLevelFinish(int level, AdState adState) {
+    send("progression", "complete", {"1", Name(adState), std::to_string(level)}, 1);
+}
+
+void GaHelper::LogLevelFail(int level) {
+    send("progression", "fail", {"1", "2", std::to_string(level)}, std::nullopt);
+}
+
+void GaHelper::LogAd(const std::string& sdkName, const std::string& adPlacement, AdType adType,
+                     AdAction actionType) {
+    engine::log::tracef(sdkName, "  ", adPlacement, " ", Name(adType), "  ", Name(actionType));
+    send("ad", Name(actionType), {Name(adType), sdkName, adPlacement}, std::nullopt);
+}
+
+void GaHelper::LogGAError(const std::string& value, ErrorSeverity severity) {
+    engine::log::tracef(value, " ", Name(severity));
+    send("error", Name(severity), {value}, std::nullopt);
+}
+
+} // namespace game

@@ -1,0 +1,86 @@
+#pragma once
+// Analytics reporting: level start, finish (with how the result screen was reached) and fail, plus the
+// ad and error events of the ad-network integration. Events go to an AnalyticsSink; the desktop sink
+// appends each one as a JSON line to analytics.jsonl in the data folder.
+
+#include "game/core/mono_singleton.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct AnalyticsEvent {
+    std::string kind;   // "progression", "ad" or "error"
+    std::string status; // progression: "start", "complete", "fail"; ad: the action; error: the severity
+    std::vector<std::string> labels;
+    std::optional<int> score;
+    double time = 0; // real seconds since launch
+};
+
+class AnalyticsSink {
+public:
+    virtual ~AnalyticsSink() = default;
+    virtual void Send(const AnalyticsEvent& event) = 0;
+};
+
+// {"kind":..,"status":..,"labels":[..],"score":n or null,"time":s} per line, flushed at once.
+class JsonLinesAnalyticsSink final : public AnalyticsSink {
+public:
+    static constexpr const char* kFileName = "analytics.jsonl";
+    explicit JsonLinesAnalyticsSink(const std::string& dataFolder);
+    void Send(const AnalyticsEvent& event) override;
+    static std::string ToJsonLine(const AnalyticsEvent& event);
+
+private:
+    std::string m_path;
+    std::ofstream m_out;
+    bool m_reported = false; // one error line for a file that cannot be written, not one per event
+};
+
+class GaHelper : public MonoSingleton<GaHelper> {
+public:
+    enum class AdState : int { None = 0, AdOk = 1, AdNo = 2 };
+    enum class AdType : int { Undefined, Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner };
+    enum class AdAction : int { Undefined, Clicked, Show, FailedShow, RewardReceived, Request, Loaded };
+    enum class ErrorSeverity : int { Undefined, Debug, Info, Warning, Error, Critical };
+
+    static const char* Name(AdState state);
+    static const char* Name(AdType type);
+    static const char* Name(AdAction action);
+    static const char* Name(ErrorSeverity severity);
+
+    // Where events go: this sink, else the scene's AnalyticsSink service; none drops them.
+    void SetSink(AnalyticsSink* sink) { m_sink = sink; }
+
+    // Only phones that ask the user about tracking wait for the answer; everywhere else the analytics
+    // start at once.
+    void awake() override;
+
+    void LogLevelStart(int level);
+    void LogLevelFinish(int level, AdState adState);
+    void LogLevelFail(int level);
+    void LogAd(const std::string& sdkName, const std::string& adPlacement, AdType adType,
+               AdAction actionType);
+    void LogGAError(const std::string& value, ErrorSeverity severity);
+
+    // The answers to the tracking question; each starts the analytics.
+    virtual void TrackingNotDetermined() { init(); }
+    virtual void TrackingRestricted() { init(); }
+    virtual void TrackingDenied() { init(); }
+    virtual void TrackingAuthorized() { init(); }
+
+    void init();
+    bool Initialised() const { return m_initialised; }
+
+private:
+    void send(std::string kind, std::string status, std::vector<std::string> labels,
+              std::optional<int> score);
+
+    AnalyticsSink* m_sink = nullptr;
+    bool m_initialised = false;
+};
+
+} // namespace game

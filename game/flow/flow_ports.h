@@ -1,0 +1,35 @@
+#pragma once
+// What the game flow controller drives in subsystems built above it: the main HUD with its result
+// screens, the level builder with its runner, and the sound group. Each implementation is a component
+// that registers itself as the scene's service of its port, so the controller finds it without
+// depending on it.
+
+namespace game {
+
+// The main HUD ("UI/MainUI") and the victory and fail screens it holds.
+class MainScreen {
+public:
+    virtual ~MainScreen() = default;
+    virtual void Init(int maxLevel) = 0;
+    virtual void SetDiamond(int value) = 0;
+    virtual void ShowSucceed(int value, int nipple) = 0;
+    virtual void ShowFail() = 0;
+};
+
+// The level builder and the runner it places.
+class LevelBuilder {
+public:
+    virtual ~LevelBuilder() = default;
+    virtual void LoadLevel(int levelID) = 0;
+    // The runner starts running.
+    virtual void StartRun() = 0;
+};
+
+class SoundGroups {
+public:
+    virtual ~SoundGroups() = default;
+    virtual void BatchCreateGroup() = 0;
+    virtual void Mute_SoundGroup(bool mute) = 0;
+};
+
+} // namespace game

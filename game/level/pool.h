@@ -1,0 +1,42 @@
+#pragma once
+// The object pool: scene objects parked by the template path they were made from and handed out again
+// instead of being made anew. Its own object is the parking place; parked objects are its inactive children.
+
+#include "engine/core/handle.h"
+#include "game/core/mono_singleton.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class Pool : public MonoSingleton<Pool> {
+public:
+    // An active object of the template at `resName`: the oldest parked one, else a new copy of the
+    // template. None, with an error line, when there is no such template.
+    engine::Object* Get(const std::string& resName);
+    // Parks an object handed out by Get under its path. An object the pool did not hand out is left alone
+    // with an error line; one already parked stays parked once.
+    void Recycle(engine::Object* go);
+
+    std::size_t ParkedCount(const std::string& resName) const;
+
+private:
+    struct HandedOut {
+        std::weak_ptr<const char> life; // the entry is stale once its object is gone
+        std::string path;
+        bool parked = false;
+    };
+    HandedOut* entryFor(const engine::Object& go);
+
+    std::unordered_map<std::string, std::deque<engine::Handle<engine::Object>>> m_dic;
+    std::unordered_map<const engine::Object*, HandedOut> m_dic_go_resName;
+};
+
+} // namespace game

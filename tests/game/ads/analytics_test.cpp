@@ -1,0 +1,148 @@
+// Analytics: the level reports' statuses, labels and scores, the ad and error events, the JSON line
+// written for each, and the attribution start-up lines.
+
+#include "engine/core/scene.h"
+#include "game/ads/analytics.h"
+#include "game/ads/attribution.h"
+#include "tests/support/log_capture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace game;
+
+namespace {
+
+struct CapturedEvents : AnalyticsSink {
+    std::vector<AnalyticsEvent> events;
+    void Send(const AnalyticsEvent& e) override { events.push_back(e); }
+};
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    AnalyticsTest() {
+        ga = &GaHelper::Instance(scene);
+        ga->SetSink(&sink);
+    }
+    engine::Scene scene;
+    CapturedEvents sink;
+    GaHelper* ga = nullptr;
+};
+
+using Labels = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(AnalyticsTest, StartsAtCreationOffPhonesThatAskAboutTracking) {
+    EXPECT_TRUE(ga->Initialised());
+}
+
+TEST_F(AnalyticsTest, LevelReportsCarryTheirStatusLabelsAndScore) {
+    struct Case {
+        const char* name;
+        std::function<void()> report;
+        const char* status;
+        Labels labels;
+        std::optional<int> score;
+    };
+    const Case cases[] = {
+        {"start", [&] { ga->LogLevelStart(7); }, "start", {"1", "2"}, 7},
+        {"finish via interstitial",
+         [&] { ga->LogLevelFinish(7, GaHelper::AdState::AdOk); },
+         "complete",
+         {"1", "AdOk", "7"},
+         1},
+        {"finish without",
+         [&] { ga->LogLevelFinish(7, GaHelper::AdState::AdNo); },
+         "complete",
+         {"1", "AdNo", "7"},
+         1},
+        {"finish unstated",
+         [&] { ga->LogLevelFinish(12, GaHelper::AdState::None); },
+         "complete",
+         {"1", "None", "12"},
+         1},
+        {"fail", [&] { ga->LogLevelFail(7); }, "fail", {"1", "2", "7"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.events.clear();
+        c.report();
+        ASSERT_EQ(sink.events.size(), 1u);
+        const AnalyticsEvent& e = sink.events[0];
+        EXPECT_EQ(e.kind, "progression");
+        EXPECT_EQ(e.status, c.status);
+        EXPECT_EQ(e.labels, c.labels);
+        EXPECT_EQ(e.score, c.score);
+    }
+}
+
+TEST_F(AnalyticsTest, EventsAreStampedWithRealTimeSinceLaunch) {
+    scene.time().setTimeScale(0.3f);
+    scene.time().advance(2.0);
+    ga->LogLevelStart(1);
+    EXPECT_DOUBLE_EQ(sink.events.at(0).time, 2.0);
+}
+
+TEST_F(AnalyticsTest, AdAndErrorEventsAreLoggedAndSent) {
+    test::LogCapture log;
+    ga->LogAd("net", "victory", GaHelper::AdType::RewardedVideo, GaHelper::AdAction::Show);
+    ga->LogGAError("no fill", GaHelper::ErrorSeverity::Warning);
+    EXPECT_TRUE(log.hasTrace("net  victory RewardedVideo  Show"));
+    EXPECT_TRUE(log.hasTrace("no fill Warning"));
+    ASSERT_EQ(sink.events.size(), 2u);
+    EXPECT_EQ(sink.events[0].kind, "ad");
+    EXPECT_EQ(sink.events[0].status, "Show");
+    EXPECT_EQ(sink.events[0].labels, (Labels{"RewardedVideo", "net", "victory"}));
+    EXPECT_EQ(sink.events[1].kind, "error");
+    EXPECT_EQ(sink.events[1].labels, Labels{"no fill"});
+}
+
+TEST(JsonLinesAnalyticsSinkTest, AppendsOneJsonLinePerEvent) {
+    auto folder = std::filesystem::temp_directory_path() / ("frog_analytics_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        JsonLinesAnalyticsSink sink(folder.string());
+        sink.Send({"progression", "start", {"1", "2"}, 7, 1.5});
+    }
+    {
+        JsonLinesAnalyticsSink again(folder.string()); // a later launch appends
+        again.Send({"progression", "fail", {"1", "2", "7"}, std::nullopt, 9.25});
+    }
+    std::ifstream in(folder / "analytics.jsonl");
+    std::string first, second, third;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_FALSE(std::getline(in, third));
+    EXPECT_EQ(first, R"({"kind":"progression","status":"start","labels":["1","2"],"score":7,"time":1.5})");
+    EXPECT_EQ(second,
+              R"({"kind":"progression","status":"fail","labels":["1","2","7"],"score":null,"time":9.25})");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(JsonLinesAnalyticsSinkTest, UnwritableFolderIsOneErrorLine) {
+    test::LogCapture log;
+    JsonLinesAnalyticsSink sink("/nonexistent/folder");
+    sink.Send({"progression", "start", {}, 1, 0});
+    sink.Send({"progression", "start", {}, 1, 0});
+    EXPECT_EQ(log.errors().size(), 1u);
+}
+
+TEST(AttributionTest, StartUpsLogTheirLines) {
+    test::LogCapture log;
+    engine::Scene scene;
+    DeepLinkHelper::Instance(scene);
+    InstallTrackingHelper::Instance(scene).AppToken = "token";
+    AppEventsHelper::Instance(scene);
+    EXPECT_TRUE(log.hasTrace("AppEventsHelper"));
+    scene.runPendingStarts();
+    EXPECT_TRUE(log.hasTrace("Universal Object: {} Link Properties: {}"));
+    EXPECT_TRUE(log.hasTrace("install tracking started"));
+    EXPECT_TRUE(log.errors().empty());
+    DeepLinkHelper::Instance(scene).OnInitFinished("no network", "", "");
+    EXPECT_TRUE(log.hasError("DeepLinkHelper: no network"));
+}

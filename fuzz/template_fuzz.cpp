@@ -1,5 +1,5 @@
-// Fuzzes object and UI templates with the engine's real component registry: decoding, then a copy
-// in a bare scene (fields assigned, references resolved, components woken and destroyed).
+// Fuzzes object and UI templates with the real component registries (the engine's and the game's): decoding,
+// then a copy in a bare scene (fields assigned, references resolved, components woken and destroyed).
 
 #include "engine/audio/audio_components.h"
 #include "engine/core/scene.h"
@@ -10,6 +10,8 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "fuzz/fuzz_support.h"
+#include "game/flow/game_components.h"
+#include "game/ui/game_ui_components.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input = fuzz::text(data, size);
@@ -20,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::registerRenderComponents(*r);
         engine::registerUiComponents(*r);
         engine::registerAudioComponents(*r);
+        game::registerGameComponents(*r);
+        game::registerGameUiComponents(*r);
         return r;
     }();
     std::shared_ptr<const engine::ObjectTemplate> found =

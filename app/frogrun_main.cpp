@@ -2,6 +2,7 @@
 // engine with a window or the headless screen, loads the start scene and runs frames until told to stop.
 
 #include "app/options.h"
+#include "app/startup_checks.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl_window.h"
@@ -10,6 +11,7 @@
 #include "game/ads/analytics.h"
 #include "game/flow/game_components.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 
@@ -18,14 +20,36 @@ namespace {
 constexpr const char* kGameName = "FrogRun";
 constexpr const char* kStartScene = "Scenes/Start";
 
-std::string prepareDataFolder(const app::Options& options) {
+// Set by SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written.
+volatile std::sig_atomic_t g_stopRequested = 0;
+void requestStop(int) {
+    g_stopRequested = 1;
+}
+
+std::string dataFolderOf(const app::Options& options) {
     std::string folder =
         options.dataDir.empty() ? engine::defaultDataFolder(kGameName, kGameName) : options.dataDir;
-    if (folder.empty()) folder = ".";
+    return folder.empty() ? "." : folder;
+}
+
+bool makeDataFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) engine::log::errorf("data folder ", folder, " cannot be made: ", ec.message());
-    return folder;
+    if (!ec) return true;
+    std::cerr << "frogrun: --data-dir " << folder << " cannot be made: " << ec.message() << "\n";
+    return false;
+}
+
+// The session's pointer input in the scripted-input format, replaced atomically.
+bool writeRecording(engine::Engine& engine, const std::string& path) {
+    std::string text = engine::formatScriptedInput(engine.pointer().recorded());
+    if (engine::IoStatus written = engine::writeFileAtomic(engine.files(), path, text); !written) {
+        engine::log::errorf("the recording cannot be written: ", written.reason());
+        std::cerr << "frogrun: --record " << path << " cannot be written: " << written.reason() << "\n";
+        return false;
+    }
+    engine::log::tracef("recorded ", engine.pointer().recorded().size(), " pointer events in ", path);
+    return true;
 }
 
 // A window for a person; headless runs have none, unless they take screenshots, which then draw on
@@ -59,23 +83,24 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
-        std::cerr << "frogrun: --assets " << options.assetsDir << " is not a folder\n";
+    // Everything is checked before the first write, so a bad flag leaves nothing behind.
+    std::string dataFolder = dataFolderOf(options);
+    if (std::string error = app::checkStartupPaths(options, dataFolder); !error.empty()) {
+        std::cerr << "frogrun: " << error << "\n";
         return 2;
     }
-    std::string dataFolder = prepareDataFolder(options);
-    std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
-    engine::log::openFile(logFile);
-    engine::log::tracef("frogrun starting; data folder ", dataFolder);
-
     std::optional<engine::ScriptedInput> script;
     if (!options.inputFile.empty()) {
         script = engine::ScriptedInput::load(options.inputFile);
         if (!script) {
-            std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the log)\n";
+            std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the line above)\n";
             return 2;
         }
     }
+    if (!makeDataFolder(dataFolder)) return 2;
+    std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
+    engine::log::openFile(logFile);
+    engine::log::tracef("frogrun starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
     engineOptions.fixedStep = options.headless;
@@ -92,11 +117,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Before the engine, so it outlives the scene whose analytics service it is.
-    game::JsonLinesAnalyticsSink analytics(dataFolder);
+    engine::PosixFileSystem analyticsFiles;
+    game::JsonLinesAnalyticsSink analytics(analyticsFiles, dataFolder);
     engine::Engine engine(std::move(display), engineOptions);
     game::registerGameComponents(engine.registry());
     engine.scene().setService<game::AnalyticsSink>(&analytics);
     if (script) engine.setScriptedInput(std::move(*script));
+    if (!options.recordFile.empty()) engine.recordInput();
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
     for (const auto& shot : options.screenshots)
         engine.scheduleScreenshot(shot.file, shot.at);
 
@@ -109,12 +138,14 @@ int main(int argc, char** argv) {
     }
 
     long frames = 0;
-    while (engine.running() && !shouldStop(engine, options, frames)) {
+    while (engine.running() && !g_stopRequested && !shouldStop(engine, options, frames)) {
         engine.frame();
         ++frames;
     }
     engine::log::tracef("frogrun stopping after ", frames, " frames");
     int status = 0;
+    // The window's close button ends the loop like the end of a timed run: the recording is kept either way.
+    if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
     if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {
         std::cerr << "frogrun: "
                   << (engine.screenshotsPending() ? "the run ended before every --at time"

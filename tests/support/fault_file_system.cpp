@@ -71,10 +71,21 @@ engine::IoStatus FaultyFileSystem::readFile(const std::string& path, std::string
 
 engine::IoStatus FaultyFileSystem::openForWrite(const std::string& path,
                                                 std::unique_ptr<engine::WritableFile>& file) {
+    return open(path, file, false);
+}
+
+engine::IoStatus FaultyFileSystem::openForAppend(const std::string& path,
+                                                 std::unique_ptr<engine::WritableFile>& file) {
+    return open(path, file, true);
+}
+
+engine::IoStatus FaultyFileSystem::open(const std::string& path, std::unique_ptr<engine::WritableFile>& file,
+                                        bool append) {
     engine::IoStatus status = engine::IoStatus::success();
     if (due(FaultKind::Open, path, status)) return status;
     std::unique_ptr<engine::WritableFile> inner;
-    if (status = m_inner.openForWrite(path, inner); !status) return status;
+    status = append ? m_inner.openForAppend(path, inner) : m_inner.openForWrite(path, inner);
+    if (!status) return status;
     file = std::make_unique<FaultyFile>(*this, std::move(inner), path);
     return status;
 }

@@ -47,6 +47,8 @@ public:
     engine::IoStatus readFile(const std::string& path, std::string& contents) override;
     engine::IoStatus openForWrite(const std::string& path,
                                   std::unique_ptr<engine::WritableFile>& file) override;
+    engine::IoStatus openForAppend(const std::string& path,
+                                   std::unique_ptr<engine::WritableFile>& file) override;
     engine::IoStatus rename(const std::string& from, const std::string& to) override;
     engine::IoStatus syncDirectory(const std::string& path) override;
     engine::IoStatus remove(const std::string& path) override;
@@ -61,6 +63,8 @@ public:
     bool due(FaultKind kind, const std::string& path, engine::IoStatus& status);
 
 private:
+    engine::IoStatus open(const std::string& path, std::unique_ptr<engine::WritableFile>& file, bool append);
+
     engine::FileSystem& m_inner;
     std::vector<Fault> m_faults;
     std::array<int, kFaultKinds> m_calls{};

@@ -118,14 +118,24 @@ engine::IoStatus PowerCutFileSystem::readFile(const std::string& path, std::stri
 
 engine::IoStatus PowerCutFileSystem::openForWrite(const std::string& path,
                                                   std::unique_ptr<engine::WritableFile>& file) {
+    return open(path, file, false);
+}
+
+engine::IoStatus PowerCutFileSystem::openForAppend(const std::string& path,
+                                                   std::unique_ptr<engine::WritableFile>& file) {
+    return open(path, file, true);
+}
+
+engine::IoStatus PowerCutFileSystem::open(const std::string& path,
+                                          std::unique_ptr<engine::WritableFile>& file, bool append) {
     engine::IoStatus status = engine::IoStatus::success();
     if (!powered(status)) return status;
     if (!m_folders.count(engine::parentDirectory(path)))
         return engine::IoStatus::failure("no folder for \"" + path + "\"");
     std::shared_ptr<Inode>& inode = m_entries[path];
-    if (inode)
+    if (inode && !append)
         inode->current.clear(); // truncation is a data change like any other: durable at the next fsync
-    else
+    else if (!inode)
         inode = std::make_shared<Inode>();
     file = std::make_unique<ModelFile>(*this, inode);
     return status;

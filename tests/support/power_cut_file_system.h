@@ -43,6 +43,8 @@ public:
     engine::IoStatus readFile(const std::string& path, std::string& contents) override;
     engine::IoStatus openForWrite(const std::string& path,
                                   std::unique_ptr<engine::WritableFile>& file) override;
+    engine::IoStatus openForAppend(const std::string& path,
+                                   std::unique_ptr<engine::WritableFile>& file) override;
     engine::IoStatus rename(const std::string& from, const std::string& to) override;
     engine::IoStatus syncDirectory(const std::string& path) override;
     engine::IoStatus remove(const std::string& path) override;
@@ -59,6 +61,8 @@ public:
     bool powered(engine::IoStatus& status);
 
 private:
+    engine::IoStatus open(const std::string& path, std::unique_ptr<engine::WritableFile>& file, bool append);
+
     std::map<std::string, std::shared_ptr<Inode>> m_entries;        // path -> file, as seen now
     std::map<std::string, std::shared_ptr<Inode>> m_durableEntries; // as a reboot would find them
     std::set<std::string> m_folders;

@@ -105,12 +105,13 @@ TEST_F(AnalyticsTest, AdAndErrorEventsAreLoggedAndSent) {
 TEST(JsonLinesAnalyticsSinkTest, AppendsOneJsonLinePerEvent) {
     auto folder = std::filesystem::temp_directory_path() / ("frog_analytics_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    engine::PosixFileSystem fs;
     {
-        JsonLinesAnalyticsSink sink(folder.string());
+        JsonLinesAnalyticsSink sink(fs, folder.string());
         sink.Send({"progression", "start", {"1", "2"}, 7, 1.5});
     }
     {
-        JsonLinesAnalyticsSink again(folder.string()); // a later launch appends
+        JsonLinesAnalyticsSink again(fs, folder.string()); // a later launch appends
         again.Send({"progression", "fail", {"1", "2", "7"}, std::nullopt, 9.25});
     }
     std::ifstream in(folder / "analytics.jsonl");
@@ -126,7 +127,8 @@ TEST(JsonLinesAnalyticsSinkTest, AppendsOneJsonLinePerEvent) {
 
 TEST(JsonLinesAnalyticsSinkTest, UnwritableFolderIsOneErrorLine) {
     test::LogCapture log;
-    JsonLinesAnalyticsSink sink("/nonexistent/folder");
+    engine::PosixFileSystem fs;
+    JsonLinesAnalyticsSink sink(fs, "/nonexistent/folder");
     sink.Send({"progression", "start", {}, 1, 0});
     sink.Send({"progression", "start", {}, 1, 0});
     EXPECT_EQ(log.errors().size(), 1u);

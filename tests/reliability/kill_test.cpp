@@ -1,8 +1,10 @@
 // The kill test: a program saving a record in a loop is killed with SIGKILL at seeded random moments;
-// after each kill the file loads, holds one of the records written, and the count never goes back
-// past the last save the program reported. FROG_KILL_ROUNDS sets the number of kills (scripts/kill-test).
+// after each kill the file loads, holds one of the records written, and the round never goes back
+// past the last save the program reported. Once through the stored preferences, once through the
+// player's record (User.save()). FROG_KILL_ROUNDS sets the number of kills of each (scripts/kill-test).
 
 #include "engine/io/preferences.h"
+#include "game/core/game_data.h"
 #include "tests/engine/io/io_test_support.h"
 #include "tests/reliability/save_loop/record_text.h"
 #include "tests/support/log_capture.h"
@@ -10,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/wait.h>
@@ -24,7 +27,8 @@ struct KilledRun {
 };
 
 // Starts the save loop, lets it run for `delay`, kills it, and collects what it reported.
-KilledRun runAndKill(const std::string& folder, unsigned seed, std::chrono::microseconds delay) {
+KilledRun runAndKill(const std::string& folder, const std::string& mode, unsigned seed,
+                     std::chrono::microseconds delay) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return {};
     pid_t child = ::fork();
@@ -33,7 +37,7 @@ KilledRun runAndKill(const std::string& folder, unsigned seed, std::chrono::micr
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         std::string seedText = std::to_string(seed);
-        ::execl(FROG_SAVE_LOOP, FROG_SAVE_LOOP, folder.c_str(), seedText.c_str(),
+        ::execl(FROG_SAVE_LOOP, FROG_SAVE_LOOP, folder.c_str(), seedText.c_str(), mode.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -64,9 +68,28 @@ int rounds() {
     return n > 0 ? n : 30;
 }
 
-} // namespace
+// The round a reloaded folder holds (0 for none yet); a test failure when the record is not one written.
+using ReadRound = std::function<int(engine::Preferences&)>;
 
-TEST(KillTest, AKilledSaveLeavesARecordWrittenAndNeverOlderThanReported) {
+int preferencesRound(engine::Preferences& prefs) {
+    int count = prefs.getInt("count", 0);
+    if (count > 0) {
+        EXPECT_EQ(prefs.getString("record"), test::recordText(count)) << "the record of round " << count;
+    }
+    return count;
+}
+
+int userRound(engine::Preferences& prefs) {
+    if (!prefs.hasKey("FrogRun_SAVE_DATA")) return 0;
+    game::GameDataReading reading = game::GameDataFromJson(prefs.getString("FrogRun_SAVE_DATA"));
+    EXPECT_EQ(reading.outcome, game::GameDataReading::Outcome::Complete);
+    game::GameData expected;
+    test::fillRecord(expected, reading.data.money);
+    EXPECT_EQ(reading.data, expected) << "the record of round " << reading.data.money;
+    return reading.data.money;
+}
+
+void killAndReload(const std::string& mode, const ReadRound& readRound) {
     test::TempFolder dir;
     engine::PosixFileSystem fs;
     std::mt19937 random(20261223);
@@ -75,21 +98,29 @@ TEST(KillTest, AKilledSaveLeavesARecordWrittenAndNeverOlderThanReported) {
     int durable = 0;
     int kills = 0;
     for (int round = 0; round < rounds(); ++round) {
-        KilledRun run = runAndKill(dir.path(), random(), std::chrono::microseconds(delay(random)));
-        SCOPED_TRACE("round " + std::to_string(round));
+        KilledRun run = runAndKill(dir.path(), mode, random(), std::chrono::microseconds(delay(random)));
+        SCOPED_TRACE(mode + " round " + std::to_string(round));
         ASSERT_TRUE(run.killed) << "the save loop stopped by itself";
         test::LogCapture log;
         engine::Preferences prefs(fs, dir.path());
         ASSERT_TRUE(log.errors().empty()) << log.errors().front();
-        ASSERT_TRUE(prefs.setAsidePath().empty()) << "the record was torn";
-        int count = prefs.getInt("count", 0);
-        ASSERT_GE(count, std::max(durable, run.lastReported)) << "a reported save was lost";
-        if (count > 0) {
-            ASSERT_EQ(prefs.getString("record"), test::recordText(count)) << "the record of round " << count;
-        }
-        kills += run.lastReported > 0 || count > durable;
-        durable = count;
+        ASSERT_TRUE(prefs.setAsidePath().empty()) << "the file was torn";
+        int reached = readRound(prefs);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_GE(reached, std::max(durable, run.lastReported)) << "a reported save was lost";
+        kills += run.lastReported > 0 || reached > durable;
+        durable = reached;
     }
     EXPECT_GT(durable, 0) << "no save ever completed: the kills came too early to test anything";
     EXPECT_GT(kills, rounds() / 2) << "most kills should land while the loop is saving";
+}
+
+} // namespace
+
+TEST(KillTest, AKilledPreferencesSaveLeavesARecordWrittenAndNeverOlderThanReported) {
+    killAndReload("prefs", preferencesRound);
+}
+
+TEST(KillTest, AKilledUserSaveLeavesARecordWrittenAndNeverOlderThanReported) {
+    killAndReload("user", userRound);
 }

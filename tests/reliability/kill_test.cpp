@@ -10,6 +10,7 @@
 #include "tests/support/log_capture.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -111,8 +112,10 @@ void killAndReload(const std::string& mode, const ReadRound& readRound) {
         kills += run.lastReported > 0 || reached > durable;
         durable = reached;
     }
+    std::printf("kill test (%s): %d kills, %d of them once the loop was saving; %d rounds saved in all\n",
+                mode.c_str(), rounds(), kills, durable);
     EXPECT_GT(durable, 0) << "no save ever completed: the kills came too early to test anything";
-    EXPECT_GT(kills, rounds() / 2) << "most kills should land while the loop is saving";
+    EXPECT_GT(kills, rounds() / 2) << "most kills should land once the loop is saving";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -27,9 +28,24 @@ struct KilledRun {
     bool killed = false;  // false when the program ended by itself (a failure)
 };
 
-// Starts the save loop, lets it run for `delay`, kills it, and collects what it reported.
+// Waits (at most a few seconds) for the first whole line the save loop prints, so the delay before a
+// kill is counted from its first save, whatever the start-up costs on a loaded or instrumented machine.
+void awaitFirstLine(int fd, std::string& output) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (output.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0) continue;
+        char buffer[256];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return; // the program ended
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Starts the save loop, lets it run for `delay` (counted from its first save unless `duringStartUp`),
+// kills it, and collects what it reported.
 KilledRun runAndKill(const std::string& folder, const std::string& mode, unsigned seed,
-                     std::chrono::microseconds delay) {
+                     std::chrono::microseconds delay, bool duringStartUp) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return {};
     pid_t child = ::fork();
@@ -43,13 +59,14 @@ KilledRun runAndKill(const std::string& folder, const std::string& mode, unsigne
         ::_exit(127);
     }
     ::close(pipeEnds[1]);
+    std::string output;
+    if (!duringStartUp) awaitFirstLine(pipeEnds[0], output);
     std::this_thread::sleep_for(delay);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     KilledRun run;
     run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    std::string output;
     char buffer[4096];
     for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
         output.append(buffer, static_cast<std::size_t>(n));
@@ -94,12 +111,16 @@ void killAndReload(const std::string& mode, const ReadRound& readRound) {
     test::TempFolder dir;
     engine::PosixFileSystem fs;
     std::mt19937 random(20261223);
-    // Up to 60 ms: long enough for the program to start and save a few times, short enough to bound the run.
-    std::uniform_int_distribution<int> delay(0, 60000);
+    // Up to 20 ms after the first save: a few dozen saves at most, so the run stays short. One kill in
+    // eight lands during start-up instead (loading, the first save).
+    std::uniform_int_distribution<int> delay(0, 20000);
+    std::uniform_int_distribution<int> oneIn(0, 7);
     int durable = 0;
     int kills = 0;
     for (int round = 0; round < rounds(); ++round) {
-        KilledRun run = runAndKill(dir.path(), mode, random(), std::chrono::microseconds(delay(random)));
+        bool duringStartUp = oneIn(random) == 0;
+        KilledRun run =
+            runAndKill(dir.path(), mode, random(), std::chrono::microseconds(delay(random)), duringStartUp);
         SCOPED_TRACE(mode + " round " + std::to_string(round));
         ASSERT_TRUE(run.killed) << "the save loop stopped by itself";
         test::LogCapture log;
@@ -109,13 +130,13 @@ void killAndReload(const std::string& mode, const ReadRound& readRound) {
         int reached = readRound(prefs);
         ASSERT_FALSE(::testing::Test::HasFailure());
         ASSERT_GE(reached, std::max(durable, run.lastReported)) << "a reported save was lost";
-        kills += run.lastReported > 0 || reached > durable;
+        kills += !duringStartUp;
         durable = reached;
     }
-    std::printf("kill test (%s): %d kills, %d of them once the loop was saving; %d rounds saved in all\n",
-                mode.c_str(), rounds(), kills, durable);
-    EXPECT_GT(durable, 0) << "no save ever completed: the kills came too early to test anything";
-    EXPECT_GT(kills, rounds() / 2) << "most kills should land once the loop is saving";
+    std::printf(
+        "kill test (%s): %d kills, %d of them while saving, the rest during start-up; %d rounds saved\n",
+        mode.c_str(), rounds(), kills, durable);
+    EXPECT_GE(durable, kills) << "each kill while saving follows at least one save";
 }
 
 } // namespace

@@ -72,6 +72,8 @@ bool shouldStop(const engine::Engine& engine, const app::Options& options, long 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
     app::ParseResult parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "frogrun: " << parsed.error << "\n\n" << app::usage();
@@ -124,8 +126,6 @@ int main(int argc, char** argv) {
     engine.scene().setService<game::AnalyticsSink>(&analytics);
     if (script) engine.setScriptedInput(std::move(*script));
     if (!options.recordFile.empty()) engine.recordInput();
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
     for (const auto& shot : options.screenshots)
         engine.scheduleScreenshot(shot.file, shot.at);
 

@@ -4,11 +4,15 @@
 #include "engine/platform/scripted_input.h"
 #include "tests/engine/io/io_test_support.h"
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -18,7 +22,9 @@ struct Outcome {
     std::string messages;
 };
 
-Outcome runFrogrun(const std::vector<std::string>& args, const std::string& messagesFile) {
+// Runs the program to its end; with `stopAfter`, sends it SIGTERM after that long instead.
+Outcome runFrogrun(const std::vector<std::string>& args, const std::string& messagesFile,
+                   std::optional<std::chrono::milliseconds> stopAfter = std::nullopt) {
     pid_t child = ::fork();
     if (child == 0) {
         int out = ::open(messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -31,6 +37,10 @@ Outcome runFrogrun(const std::vector<std::string>& args, const std::string& mess
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::execv(FROGRUN_BINARY, argv.data());
         ::_exit(127);
+    }
+    if (stopAfter) {
+        std::this_thread::sleep_for(*stopAfter);
+        ::kill(child, SIGTERM);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -122,4 +132,16 @@ TEST(FrogrunRun, ARecordedSessionReplaysTheSameEvents) {
     ASSERT_EQ(replay.status, 0) << replay.messages;
     EXPECT_EQ(root.read("replay.json"), root.read("first.json")) << "the replay applies the same events";
     EXPECT_FALSE(root.exists("replay.json.tmp"));
+}
+
+TEST(FrogrunRun, ARunStoppedBySigtermStillWritesItsRecording) {
+    test::TempFolder root;
+    root.write("script.json", R"([{"t": 0.0, "type": "down", "x": 10, "y": 20}])");
+    Outcome outcome = runFrogrun({"--headless", "--data-dir", root.file("data"), "--input",
+                                  root.file("script.json"), "--record", root.file("session.json")},
+                                 root.file("messages.txt"), std::chrono::milliseconds(300));
+    EXPECT_EQ(outcome.status, 0) << outcome.messages;
+    auto recorded = engine::ScriptedInput::load(root.file("session.json"));
+    ASSERT_TRUE(recorded) << outcome.messages;
+    EXPECT_EQ(recorded->events().size(), 1u);
 }

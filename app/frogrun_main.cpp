@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kGameName = "FrogRun";
 constexpr const char* kStartScene = "Scenes/Start";
+constexpr const char* kDemoOverlay = "Demo/Overlay";
 
 // Set by SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written.
 volatile std::sig_atomic_t g_stopRequested = 0;
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;
     engineOptions.overlayFolder = options.assetsDir;
     engineOptions.dataFolder = dataFolder;
+    engineOptions.offline = options.offline;
     std::unique_ptr<engine::Display> display = openDisplay(options);
     if (!display) {
         std::cerr << "frogrun: no window can be opened here (see the log); --headless runs without one\n";
@@ -131,6 +133,12 @@ int main(int argc, char** argv) {
 
     if (options.demo) {
         engine::buildDemoScene(engine.scene(), engine.renderer());
+        if (!engine.templates().instantiate(kDemoOverlay, engine.scene())) {
+            std::cerr << "frogrun: the demo overlay \"" << kDemoOverlay
+                      << "\" cannot be loaded (see the log)\n";
+            engine::log::closeFile();
+            return 1;
+        }
     } else if (!engine.templates().instantiate(kStartScene, engine.scene())) {
         std::cerr << "frogrun: the start scene \"" << kStartScene << "\" cannot be loaded (see the log)\n";
         engine::log::closeFile();

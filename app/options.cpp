@@ -51,6 +51,12 @@ const std::map<std::string, Flag>& flags() {
               o.demo = true;
               return std::string();
           }}},
+        {"--offline",
+         {nullptr, "report the network as unreachable",
+          [](Options& o, const std::string&) {
+              o.offline = true;
+              return std::string();
+          }}},
         {"--headless",
          {nullptr, "no window and no audio device; a virtual 540 x 960 screen",
           [](Options& o, const std::string&) {

@@ -3,10 +3,14 @@
 // Axes: +x right, +y up, +z forward (left-handed, as game editors use); a camera looks along its +z.
 // Euler angles are degrees, applied z first, then x, then y.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {
+
+// A coordinate axis (capsule directions, single-axis tweens).
+enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;

@@ -31,7 +31,6 @@ struct TweenRecord;
 
 enum class TimeMode : std::uint8_t { Game, Real };
 enum class Space : std::uint8_t { World, Local };
-enum class Axis : std::uint8_t { X, Y, Z };
 
 struct PathOptions {
     int resolution = 10;     // length samples per segment between two points

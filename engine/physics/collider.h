@@ -82,8 +82,6 @@ private:
     float m_radius = 0.5f;
 };
 
-enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
-
 class CapsuleCollider : public Collider {
 public:
     float radius() const { return m_radius; }

@@ -24,6 +24,8 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
     m_scene->setService<TemplateLibrary>(&m_templates);
     m_scene->setService<Preferences>(m_preferences.get());
     m_scene->setService<Pointer>(&m_pointer);
+    m_network.setForcedOffline(options.offline);
+    m_scene->setService<NetworkReachability>(&m_network);
     m_scene->setService<Display>(m_display.get());
     m_scene->setService<Engine>(this);
     m_tweens = std::make_unique<Tweens>(*m_scene);

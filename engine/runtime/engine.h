@@ -13,6 +13,7 @@
 #include "engine/motion/tweens.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/display.h"
+#include "engine/platform/network.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/scripted_input.h"
 #include "engine/render/renderer.h"
@@ -34,6 +35,7 @@ struct EngineOptions {
     std::string generatedFolder; // resources made by the build's tools
     std::string overlayFolder;   // searched first; may be empty
     std::string dataFolder;      // preferences and other per-user files
+    bool offline = false;        // report the network as unreachable
 };
 
 class Engine {
@@ -55,6 +57,7 @@ public:
     AnimationSystem& animation() { return *m_animation; }
     PhysicsWorld& physics() { return *m_physics; }
     Renderer& renderer() { return *m_renderer; }
+    NetworkReachability& network() { return m_network; }
 
     // Writes a PNG of the screen in the first frame whose game time reaches `gameTime`.
     void scheduleScreenshot(std::string path, double gameTime);
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Display> m_display;
     Pointer m_pointer;
+    NetworkReachability m_network;
     std::optional<ScriptedInput> m_script;
     bool m_running = true;
     std::chrono::steady_clock::time_point m_lastFrame;

@@ -54,7 +54,7 @@ TEST(Options, BadFlagsAreRefusedWithAReason) {
 
 TEST(Options, UsageListsEveryFlag) {
     std::string text = app::usage();
-    for (const char* flag : {"--headless", "--demo", "--seconds", "--frames", "--dt", "--seed", "--data-dir",
+    for (const char* flag : {"--headless", "--demo", "--offline", "--seconds", "--frames", "--dt", "--seed", "--data-dir",
                              "--assets", "--input", "--log", "--screenshot", "--at"})
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
 }

@@ -1,0 +1,34 @@
+// Effects out of the pool count their time and park themselves again.
+
+#include "game/parts/effect_param.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "game/level/asset_path_util.h"
+#include "game/level/pool.h"
+
+namespace game {
+
+void EffectParam::update() {
+    if (!AutoDestroy) return;
+    m_tempTime += scene().time().deltaTime();
+    if (Duration <= m_tempTime) Remove();
+}
+
+void EffectParam::Remove() {
+    m_tempTime = 0;
+    object().setActive(false);
+    if (Pool* pool = Pool::Existing(scene()))
+        pool->Recycle(&object());
+    else
+        engine::log::errorf("EffectParam: no pool to take back ", object().name());
+}
+
+engine::Object* EffectParam::Take(engine::Scene& scene, std::string_view name) {
+    engine::Object* effect = Pool::Instance(scene).Get(AssetPathUtil::GetEffectPath(name));
+    if (effect && !effect->activeSelf()) effect->setActive(true);
+    return effect;
+}
+
+} // namespace game

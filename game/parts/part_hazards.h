@@ -1,0 +1,64 @@
+#pragma once
+// The hazards: a fixed one that changes the runner's transformation level on contact (the snake "obs_2"
+// swallows the runner, "obs_1" disappears, others stay), and the moving snake that slithers towards the
+// runner once it crosses its floor trigger and kills it on contact.
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/motion/tweens.h"
+#include "game/parts/part_base.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class PartFixedObstacle : public PartBase {
+public:
+    // Added to the runner's Property on contact (negative hurts).
+    int ChangeProperty = 0;
+
+    void Init() override;
+    void SetData(const PartConfigBase& config) override;
+    void TriggerEnter(engine::Collider& other) override;
+
+    void onDestroy() override;
+
+private:
+    engine::Sequence m_swallow;
+};
+
+class PartMove : public PartBase {
+public:
+    static constexpr float PathDuration = 15.0f;
+
+    void Init() override;
+    void SetData(const PartConfigBase& config) override;
+    void TriggerFloor() override;
+    void TriggerEnter(engine::Collider& other) override;
+    void Destroy() override;
+
+    // The snake starts along its path.
+    void OnActive();
+    // Where the floor trigger stands now, relative to the part's group (its parent), as the level
+    // tools store it.
+    engine::Vec3 TriggerPos() const;
+
+    engine::Object* Target() const { return m_target.get(); }
+    engine::Object* Trigger() const { return m_trigger.get(); }
+    bool Moving() const { return m_path.isActive(); }
+
+    void onDestroy() override;
+
+private:
+    void stop();
+
+    engine::Vec3 m_triggerPos{0, 0, 0};
+    engine::Handle<engine::Object> m_target;
+    engine::Handle<engine::Object> m_trigger;
+    engine::Tween m_path;
+    engine::Sequence m_swallow;
+};
+
+} // namespace game

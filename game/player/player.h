@@ -1,0 +1,164 @@
+#pragma once
+// The runner: the frog the player steers. It runs forward on its own while a finger drags it
+// sideways, carries the transformation level that picks its body parts and clothes, collects
+// diamonds, and at the finish walks to its character, plays the ending and publishes the result.
+// Course parts reach it through SetDiamond, SetProperty, AddDecorate and MoveEnd.
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/motion/tweens.h"
+#include "game/level/level_group_config.h"
+#include "game/player/player_define.h"
+
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+class CapsuleCollider;
+class CharacterController;
+class MeshRenderer;
+class Object;
+class RigidBody;
+} // namespace engine
+
+namespace game {
+
+class CameraFlow;
+class EffectParam;
+
+// A body-part object of the model with its renderers and the flash it may be running.
+struct PlayerBodyPart {
+    engine::Handle<engine::Object> object;
+    std::vector<engine::Handle<engine::MeshRenderer>> renderers;
+    // Where the part is heading: shown, or hidden. Decides the next ShowPart, not the visible state,
+    // which lags 0.3 s behind during a flash.
+    bool target = false;
+    engine::MotionHandle flash; // the pending or running flash, if any
+};
+
+// The finish characters by number 1 .. 11 (the finish section's own map).
+using FinishCharacters = std::map<int, engine::Handle<engine::Animator>>;
+
+class Player : public engine::Component {
+public:
+    // Texts of the log.
+    static constexpr const char* kNoClipError = " 请检查动作文件 ";
+    static constexpr const char* kPropertyTrace = "获得属性  ";
+    static constexpr const char* kGameOverTrace = " GameOver  倍数  ";
+    static constexpr const char* kEmission = "_EmissionColor";
+    // Below this height the runner has left the road and dies.
+    static constexpr float kFallDeathY = -5.0f;
+    // The flash of a changing body part: glow up and vanish, appear glowing and fade, each this long.
+    static constexpr float kFlashSeconds = 0.3f;
+
+    Player();
+
+    // The run record; none between Clear and the next SetData.
+    UnitData* Data() const { return m_data.get(); }
+    void SetData(std::shared_ptr<UnitData> data, const engine::Vec3& birthPos, const engine::Vec3& endPos);
+    // Prepares the character for a new level: placement, physics, animation, camera, frog body.
+    void Init();
+    void SetAni(const std::string& aniName, bool isCrossFade);
+    void GameStart();
+    void update() override;
+    void onDestroy() override;
+    void Update_Move();
+    // Changes the transformation level by `value`, clamped to 0 .. MaxProperty; 0 is death. Only a
+    // running frog changes: after death or past the finish trigger the change is ignored.
+    void SetProperty(int value);
+    void SetDiamond(int value, bool uiRefresh);
+    // Stops everything this run still had pending, takes back the kiss effect if it is still out,
+    // and forgets the record.
+    void Clear();
+
+    // Appearance.
+    void InitPart();
+    void ShowPart(const std::vector<std::string>& partLst);
+    void AddDecorate(PartEnum partType, int id);
+    void UpdateDecorate();
+
+    // Finish and ending.
+    void MoveEnd(const FinishCharacters& npcDic);
+    void Update_MoveEnd_1();
+    void Update_MoveEnd_2();
+    void GameOver_10();
+    void GameOver_11();
+    void Move_step_1();
+    void Move_step_2();
+    void Result();
+    void VictoryEffect();
+    bool MaxState() const;
+    void Kiss2Effect();
+    // The result messages one second after the run ended; at most once per run.
+    void OpenResultUI();
+
+    // The stage list shown at `property` 1 .. 7 (the list of 1 for anything else).
+    const std::vector<std::string>& PartList(int property) const;
+
+    // For the level builder, the camera, tests and tools.
+    engine::Animator* animator() const { return m_animator.get(); }
+    void setAnimator(engine::Animator* animator);
+    const std::map<std::string, PlayerBodyPart>& AllParts() const { return m_allPart; }
+    const std::map<std::string, engine::Handle<engine::Object>>& Clothes() const { return m_clothes; }
+    const std::map<PartEnum, int>& Decorates() const { return m_decorateDic; }
+    engine::Object* FrogPrince() const { return m_frog_prince.get(); }
+    CameraFlow* cameraFlow() const { return m_cameraFlow.get(); }
+    // The ending's kiss effect while it is out.
+    EffectParam* KissEffect() const { return m_effect_kiss2.get(); }
+    engine::Animator* EndNPCAni() const { return m_endNPCAni.get(); }
+    const engine::Vec3& EndPos1() const { return m_endPos_1; }
+    const engine::Vec3& EndPos2() const { return m_endPos_2; }
+    bool IsMouseDown() const { return m_isMouseDown; }
+    const engine::Vec3& Dir() const { return m_dir; }
+    const std::string& OldAniName() const { return m_oldAniName; }
+
+private:
+    // The main camera's follow component, added when it has none; none without a main camera.
+    CameraFlow* takeCameraFlow();
+    void flashOut(PlayerBodyPart& part);
+    void flashIn(PlayerBodyPart& part);
+    void setEmission(PlayerBodyPart& part, const engine::Color& color);
+    void showClothes(const std::string& name, bool shown);
+    void walkTowards(const engine::Vec3& goal);
+    // An effect from the pool, active, at `position` with scale 1; none when the pool lacks it.
+    engine::Object* takeEffect(const char* name, const engine::Vec3& position);
+    // Motions of this run's ending, stopped by Clear.
+    void keep(const engine::MotionHandle& motion) { m_pending.push_back(motion); }
+    void stopPending();
+    // Removes the ending's kiss effect if it is still out (it parks itself after its duration).
+    void takeBackKissEffect();
+    engine::Tweens* tweens() const;
+
+    std::shared_ptr<UnitData> m_data;
+    engine::Vec3 m_birthPos{0, 0, 0};
+    engine::Vec3 m_endPos_1{0, 0, 0};
+    engine::Vec3 m_endPos_2{0, 0, 0};
+    engine::Vec3 m_startMousePos{0, 0, 0};
+    engine::Handle<CameraFlow> m_cameraFlow;
+    bool m_isMouseDown = false;
+    engine::Handle<engine::Animator> m_animator;
+    std::map<std::string, PlayerBodyPart> m_allPart;
+    std::map<std::string, engine::Handle<engine::Object>> m_clothes;
+    std::vector<std::string> m_part_1, m_part_2, m_part_3, m_part_4, m_part_5, m_part_6, m_part_7;
+    std::map<PartEnum, int> m_decorateDic;
+    engine::Handle<engine::Object> m_frog_prince;
+    engine::Handle<EffectParam> m_effect_kiss2;
+    engine::Handle<engine::Animator> m_endNPCAni;
+    engine::Handle<engine::CharacterController> m_cc;
+    engine::Handle<engine::RigidBody> m_rigidbody;
+    engine::Handle<engine::CapsuleCollider> m_capsuleCollider;
+    std::string m_oldAniName;
+    engine::Vec3 m_dir{0, 0, 0};
+    float m_xx = std::numeric_limits<float>::max();
+
+    std::vector<engine::MotionHandle> m_pending;
+    engine::Timer m_npcKissTimer;
+    bool m_resultOpened = false; // OpenResultUI has run in this run
+};
+
+} // namespace game

@@ -1,0 +1,188 @@
+// The runner's look: which body-part objects of the model show for the transformation level (with a
+// glow flash on each change), and which version of each picked-up garment it wears.
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/motion/animator.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/player/player.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+constexpr engine::Color kNoGlow{0, 0, 0, 0};
+constexpr engine::Color kFullGlow{1, 1, 1, 0};
+
+bool contains(const std::string& name, const char* part) {
+    return name.find(part) != std::string::npos;
+}
+
+bool isClothes(const std::string& name) {
+    return contains(name, "clothes") || contains(name, "hat") || contains(name, "pants") ||
+           contains(name, "shoeL") || contains(name, "shoeR");
+}
+
+// The flash colour is kept with 8 bits per channel between steps.
+engine::Color quantized(const engine::Color& c) {
+    auto q = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; };
+    return engine::Color{q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+} // namespace
+
+void Player::InitPart() {
+    engine::Animator* animator = m_animator.get();
+    if (!animator) {
+        engine::log::errorf("Player.InitPart: ", object().name(), " has no model with an Animator");
+        return;
+    }
+    for (engine::Object* child : animator->object().children()) {
+        const std::string& name = child->name();
+        if (isClothes(name)) {
+            child->setActive(false);
+            m_clothes[name] = child;
+        } else if (contains(name, "FP_Animal") || contains(name, "FP_Man")) {
+            std::vector<engine::MeshRenderer*> renderers;
+            child->getComponentsInChildren(renderers, true);
+            if (renderers.empty()) {
+                engine::log::errorf("Player.InitPart: body part ", name, " has no mesh");
+                continue;
+            }
+            PlayerBodyPart& part = m_allPart[name];
+            part.object = child;
+            part.renderers.assign(renderers.begin(), renderers.end());
+            part.target = contains(name, "FP_Animal");
+            setEmission(part, kNoGlow);
+            child->setActive(part.target);
+        }
+    }
+}
+
+void Player::setEmission(PlayerBodyPart& part, const engine::Color& color) {
+    for (const auto& handle : part.renderers) {
+        if (engine::MeshRenderer* renderer = handle.get()) {
+            engine::MaterialPropertyBlock block;
+            renderer->getPropertyBlock(block);
+            block.setColor(kEmission, color);
+            renderer->setPropertyBlock(block);
+        }
+    }
+}
+
+void Player::ShowPart(const std::vector<std::string>& partLst) {
+    for (auto& [name, part] : m_allPart) {
+        bool wanted = std::find(partLst.begin(), partLst.end(), name) != partLst.end();
+        // Decided by where the part is heading, not by what shows now: a flash still under way
+        // would otherwise leave the part the wrong way round.
+        if (part.target == wanted) continue;
+        part.target = wanted;
+        part.flash.kill();
+        engine::Object* go = part.object.get();
+        if (!go) continue;
+        if (wanted) {
+            if (go->activeSelf())
+                setEmission(part, kNoGlow); // it was still glowing out: it simply stays
+            else
+                flashIn(part);
+        } else {
+            if (go->activeSelf())
+                flashOut(part);
+            else
+                setEmission(part, kNoGlow); // it had not appeared yet: it stays hidden
+        }
+    }
+}
+
+void Player::flashIn(PlayerBodyPart& part) {
+    engine::Tweens* tw = tweens();
+    if (!tw) {
+        part.object->setActive(true);
+        setEmission(part, kNoGlow);
+        return;
+    }
+    // Owned by the runner, which stays active while the part waits hidden.
+    engine::Object* owner = &object();
+    const std::string name = part.object->name();
+    auto glow = tw->fromTo<engine::Color>(
+        kFullGlow, kNoGlow, kFlashSeconds,
+        [this, name](engine::Color c) {
+            if (auto it = m_allPart.find(name); it != m_allPart.end()) setEmission(it->second, quantized(c));
+        },
+        owner);
+    engine::Sequence sequence = tw->sequence(owner);
+    sequence.appendInterval(kFlashSeconds)
+        .appendCallback([this, name] {
+            if (auto it = m_allPart.find(name); it != m_allPart.end() && it->second.object)
+                it->second.object->setActive(true);
+        })
+        .append(glow);
+    part.flash = sequence;
+}
+
+void Player::flashOut(PlayerBodyPart& part) {
+    engine::Tweens* tw = tweens();
+    if (!tw) {
+        part.object->setActive(false);
+        return;
+    }
+    const std::string name = part.object->name();
+    auto glow = tw->fromTo<engine::Color>(
+        kNoGlow, kFullGlow, kFlashSeconds,
+        [this, name](engine::Color c) {
+            if (auto it = m_allPart.find(name); it != m_allPart.end()) setEmission(it->second, quantized(c));
+        },
+        &object());
+    glow.onComplete([this, name] {
+        if (auto it = m_allPart.find(name); it != m_allPart.end() && it->second.object)
+            it->second.object->setActive(false);
+    });
+    part.flash = glow;
+}
+
+void Player::AddDecorate(PartEnum partType, int id) {
+    m_decorateDic[partType] = id;
+    UpdateDecorate();
+}
+
+void Player::showClothes(const std::string& name, bool shown) {
+    auto it = m_clothes.find(name);
+    if (it == m_clothes.end() || !it->second) {
+        engine::log::errorf("Player.UpdateDecorate: the model has no ", name);
+        return;
+    }
+    it->second->setActive(shown);
+}
+
+void Player::UpdateDecorate() {
+    for (auto& [name, go] : m_clothes)
+        if (go) go->setActive(false);
+    int p = m_data ? m_data->Property : 1;
+    for (const auto& [slot, id] : m_decorateDic) {
+        const std::string n = std::to_string(id);
+        // For each garment exactly one version shows: human from the level given, animal below it.
+        auto wear = [&](const char* garment, int humanFrom) {
+            bool human = p >= humanFrom;
+            showClothes(std::string(human ? "people_" : "animal_") + garment + n, true);
+        };
+        switch (slot) {
+        case PartEnum::Hat:
+            wear("hat_", 7);
+            break;
+        case PartEnum::Clothes:
+            wear("clothes_", 6);
+            break;
+        case PartEnum::Pants:
+            wear("pants_", 6);
+            break;
+        case PartEnum::Shoe:
+            wear("shoeL_", 2);
+            wear("shoeR_", 3);
+            break;
+        }
+    }
+}
+
+} // namespace game

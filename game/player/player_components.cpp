@@ -1,0 +1,16 @@
+// Registration of the runner's template components.
+
+#include "game/player/player_components.h"
+
+#include "engine/io/component_registry.h"
+#include "game/player/camera_flow.h"
+#include "game/player/player.h"
+
+namespace game {
+
+void registerPlayerComponents(engine::ComponentRegistry& registry) {
+    registry.define<Player>("Player");
+    registry.define<CameraFlow>("CameraFlow");
+}
+
+} // namespace game

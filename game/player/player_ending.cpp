@@ -1,0 +1,236 @@
+// The runner's finish: the hand-over at the finish trigger, the walk to the character the multiplier
+// picks, the two ending scenes, banking the diamonds and the result messages (also after a death).
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/motion/animator.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "game/core/user.h"
+#include "game/level/asset_path_util.h"
+#include "game/level/pool.h"
+#include "game/parts/effect_param.h"
+#include "game/parts/part_feedback.h"
+#include "game/player/camera_flow.h"
+#include "game/player/player.h"
+#include "game/player/player_messages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void Player::MoveEnd(const FinishCharacters& npcDic) {
+    if (!m_data || m_data->State != PlayerState::Move) return; // dead, or already finishing
+    m_data->Touch = false;
+    m_data->IsEnd = true;
+    m_data->State = PlayerState::MoveEnd_1;
+    m_isMouseDown = false;
+    if (engine::CharacterController* cc = m_cc.get()) cc->setEnabled(false);
+    if (engine::RigidBody* body = m_rigidbody.get()) {
+        body->setUseGravity(false);
+        body->setKinematic(true);
+    }
+    if (engine::CapsuleCollider* capsule = m_capsuleCollider.get()) capsule->setTrigger(true);
+
+    int slots = static_cast<int>(m_decorateDic.size());
+    m_data->Multiple = static_cast<float>(std::clamp(slots + m_data->Property, 1, 11));
+    int number = static_cast<int>(m_data->Multiple);
+    auto it = npcDic.find(number);
+    m_endNPCAni = it != npcDic.end() ? it->second.get() : nullptr;
+    if (engine::Animator* npc = m_endNPCAni.get()) {
+        m_endPos_2 = engine::Vec3(0, 0, npc->transform().position().z);
+    } else {
+        engine::log::errorf("Player.MoveEnd: the finish has no character ", number);
+        m_endPos_2 = m_endPos_1;
+    }
+}
+
+void Player::walkTowards(const engine::Vec3& goal) {
+    engine::Transform& t = transform();
+    t.setPosition(engine::moveTowards(t.position(), goal, PlayerDefine::Speed * scene().time().deltaTime()));
+}
+
+void Player::Update_MoveEnd_1() {
+    walkTowards(m_endPos_1);
+    if (engine::approximately(transform().position(), m_endPos_1)) m_data->State = PlayerState::MoveEnd_2;
+}
+
+void Player::Update_MoveEnd_2() {
+    walkTowards(m_endPos_2);
+    if (!engine::approximately(transform().position(), m_endPos_2)) return;
+    m_data->State = PlayerState::None;
+    if (m_data->Multiple != 11)
+        GameOver_10();
+    else
+        GameOver_11();
+}
+
+void Player::GameOver_10() {
+    engine::Tweens* tw = tweens();
+    CameraFlow* flow = m_cameraFlow.get();
+    if (flow) flow->SetFlowTarget(nullptr);
+    VictoryEffect();
+    if (!tw) {
+        engine::log::error("Player.GameOver_10: no tweens; the result follows at once");
+        Result();
+        return;
+    }
+    if (flow) {
+        engine::Object& camera = flow->object();
+        float z = camera.transform().position().z;
+        keep(tw->move(camera, engine::Vec3(-1, 2.6f, z + 7.6f), 1.5f)
+                 .setEase(engine::Ease::OutCubic)
+                 .setDelay(0.5f));
+        keep(tw->rotateLocal(camera, engine::Vec3(27, 32, 0), 1.5f)
+                 .setEase(engine::Ease::OutCubic)
+                 .setDelay(0.5f));
+    }
+    // Turn to face the character (+x), step towards it, kiss.
+    keep(tw->rotateLocal(object(), engine::Vec3(0, 90, 0), 0.2f).setDelay(0.5f).onComplete([this] {
+        engine::Tweens* tw = tweens();
+        if (!tw) return;
+        keep(tw->moveX(object(), 0.75f, 0.5f).onComplete([this] {
+            Kiss2Effect();
+            SetAni(MaxState() ? "BeKiss" : "Kiss", true);
+            if (engine::Tweens* tw = tweens()) {
+                m_npcKissTimer = tw->after(
+                    0.5f,
+                    [this] {
+                        if (engine::Animator* npc = m_endNPCAni.get())
+                            npc->play(MaxState() ? "kiss_2" : "kiss_1");
+                    },
+                    &object());
+            }
+            Result();
+        }));
+    }));
+}
+
+void Player::GameOver_11() {
+    VictoryEffect();
+    SetAni("Result_1", false);
+    if (engine::Animator* npc = m_endNPCAni.get()) npc->play("Result_1");
+    Move_step_1();
+}
+
+void Player::Move_step_1() {
+    engine::Tweens* tw = tweens();
+    if (!tw) {
+        engine::log::error("Player.Move_step_1: no tweens; the result follows at once");
+        Result();
+        return;
+    }
+    engine::Sequence step = tw->sequence(&object());
+    step.appendInterval(1.0f).appendCallback([this] {
+        engine::Tweens* tw = tweens();
+        engine::Animator* npc = m_endNPCAni.get();
+        if (engine::Animator* own = m_animator.get()) own->setTrigger("Result_2");
+        if (npc) npc->setTrigger("Result_2");
+        if (CameraFlow* flow = m_cameraFlow.get()) {
+            flow->SetFlowTarget(nullptr);
+            keep(tw->move(flow->object(), engine::Vec3(0.25f, 3.02f, 174), 3).setEase(engine::Ease::Linear));
+        }
+        keep(tw->moveZ(object(), 180, 3).setEase(engine::Ease::Linear).setDelay(0.1f));
+        if (npc)
+            keep(tw->moveZ(npc->object(), 180, 3)
+                     .setEase(engine::Ease::Linear)
+                     .setDelay(0.1f)
+                     .onComplete([this] { Move_step_2(); }));
+        else
+            Move_step_2();
+    });
+    keep(step);
+}
+
+void Player::Move_step_2() {
+    engine::Tweens* tw = tweens();
+    if (!tw) {
+        Result();
+        return;
+    }
+    engine::Sequence step = tw->sequence(&object());
+    step.appendInterval(0.1f)
+        .appendCallback([this] {
+            if (engine::Animator* own = m_animator.get()) own->setTrigger("Result_3");
+            if (engine::Animator* npc = m_endNPCAni.get()) npc->setTrigger("Result_3");
+        })
+        .appendInterval(1.5f)
+        .appendCallback([this] {
+            Kiss2Effect();
+            Result();
+        });
+    keep(step);
+}
+
+void Player::Result() {
+    if (!m_data) return;
+    engine::log::tracef(kGameOverTrace, m_data->Multiple);
+    if (m_data->IsEnd) {
+        m_data->Diamond =
+            static_cast<int>(std::ceil(static_cast<double>(m_data->Multiple) * m_data->Diamond));
+        User& user = User::Instance(scene());
+        user.Data().money += m_data->Diamond;
+        user.save();
+    }
+    OpenResultUI();
+}
+
+void Player::OpenResultUI() {
+    if (!m_data || m_resultOpened) return; // one result per run
+    m_resultOpened = true;
+    Extension::Shake(scene(), Vibration::MEDIUM);
+    auto publish = [this] {
+        if (!m_data) return;
+        if (m_data->IsEnd) {
+            SoundExtension::PlaySound(scene(), "win");
+            SendResult(scene(), true, m_data->Diamond, 0);
+            SendMoney(scene(), User::Instance(scene()).Data().money);
+        } else {
+            SendResult(scene(), false, 0, 0);
+        }
+    };
+    engine::Tweens* tw = tweens();
+    if (!tw) {
+        engine::log::error("Player.OpenResultUI: no tweens; the result is sent at once");
+        publish();
+        return;
+    }
+    engine::Sequence wait = tw->sequence(&object());
+    wait.appendInterval(1.0f).appendCallback(publish);
+    keep(wait);
+}
+
+engine::Object* Player::takeEffect(const char* name, const engine::Vec3& position) {
+    engine::Object* effect = EffectParam::Take(scene(), name);
+    if (!effect) return nullptr;
+    effect->transform().setPosition(position);
+    effect->transform().setLocalScale(engine::Vec3(1, 1, 1));
+    return effect;
+}
+
+void Player::VictoryEffect() {
+    takeEffect("effect_victory", engine::Vec3(0, 0, transform().position().z));
+}
+
+bool Player::MaxState() const {
+    return m_data && m_data->Property > 6;
+}
+
+void Player::Kiss2Effect() {
+    engine::Vec3 p = transform().position();
+    engine::Object* effect = takeEffect("effect_kiss2", engine::Vec3(p.x + 0.1f, 0, p.z));
+    m_effect_kiss2 = effect ? effect->getComponent<EffectParam>() : nullptr;
+}
+
+void Player::takeBackKissEffect() {
+    // Still out only while active: after its duration it parked itself, and parking it again
+    // would take it from whoever has it now.
+    if (EffectParam* effect = m_effect_kiss2.get(); effect && effect->object().activeSelf()) effect->Remove();
+    m_effect_kiss2 = nullptr;
+}
+
+} // namespace game

@@ -1,0 +1,90 @@
+#pragma once
+// The main HUD ("UI/MainUI"): between runs the level number, the diamond count, the touch-to-start area
+// with its finger hint, the settings and skin-shop buttons; during a run the diamond count and the
+// settings button. A press on the start area starts the run. It also holds the result and popup screens
+// that live in its template, so the flow controller reaches them through its fields.
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/motion/tweens.h"
+#include "game/flow/flow_ports.h"
+#include "game/ui/ui_interface.h"
+
+namespace engine {
+class Button;
+class Image;
+class Object;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class SucceedUI;
+class FailUI;
+class LotteryUI;
+class SettingUI;
+class LookVideoUI;
+class ShopSkinUI;
+
+class MainUI : public engine::Component, public UIInterface, public MainScreen {
+public:
+    static constexpr const char* kShopSkinUIPath = "UI/ShopSkinUI";
+    static constexpr const char* kNoNetWarningUIPath = "UtilityUI/NoNetWarningUI";
+    // A start press within this many real seconds of launch or of the last start is ignored.
+    static constexpr double StartPressGap = 0.5;
+    static constexpr float FingerSwing = -240;
+    static constexpr float FingerSwingSeconds = 1;
+
+    // The screens inside the template. The victory, fail, lottery, settings and reward-offer screens
+    // arrive with their own screens; until then these stay empty.
+    engine::Handle<SucceedUI> succeedUI;
+    engine::Handle<FailUI> failUI;
+    engine::Handle<LotteryUI> lotteryUI;
+    engine::Handle<SettingUI> settingUI;
+    engine::Handle<LookVideoUI> lookVideoUI;
+
+    // Finds its children, wires the start area and the buttons, loads the skin shop.
+    void awake() override;
+    // Builds the finger hint's loop before the first frame.
+    void start() override;
+
+    // MainScreen
+    void Init(int maxLevel) override;
+    void SetDiamond(int value) override;
+    void ShowSucceed(int value, int nipple) override;
+    void ShowFail() override;
+
+    void SetMoveProgress(float value);
+    // Starts a run: without a network, a warning and nothing else.
+    void GameStart();
+
+    // UIInterface: Show and Hide do nothing; Close destroys the HUD.
+    void Show() override {}
+    void Hide() override {}
+    void Close() override;
+
+    // For tools and tests.
+    int MaxLevel() const { return m_maxLevel; }
+    int CurLevel() const { return m_curLevel; }
+    double StartGameGap() const { return m_startGameGap; }
+
+private:
+    void onStartPress();
+    void onSettingClick();
+    void onSkinClick();
+
+    engine::Handle<engine::Object> m_Guide_img;
+    engine::Handle<engine::Object> m_Progress;
+    engine::Handle<engine::Object> m_LevelProgress;
+    engine::Handle<engine::Button> m_skinBtn;
+    engine::Handle<ShopSkinUI> m_ShopSkinUI;
+    engine::Handle<engine::Image> m_ProgressImg;
+    engine::Handle<engine::Text> m_LevelTxt;
+    engine::Handle<engine::Text> m_DiamondTxt;
+    double m_startGameGap = 0; // real seconds since launch at the last successful start
+    int m_maxLevel = 0;
+    int m_curLevel = 0;
+    engine::Sequence m_fingerLoop;
+};
+
+} // namespace game

@@ -12,7 +12,6 @@
 #include "game/flow/game_components.h"
 
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -33,12 +32,10 @@ std::string dataFolderOf(const app::Options& options) {
     return folder.empty() ? "." : folder;
 }
 
-bool makeDataFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!ec) return true;
-    std::cerr << "frogrun: --data-dir " << folder << " cannot be made: " << ec.message() << "\n";
-    return false;
+bool makeDataFolder(engine::FileSystem& files, const std::string& folder) {
+    engine::IoStatus made = files.makeDirectories(folder);
+    if (!made) std::cerr << "frogrun: --data-dir " << folder << ": " << made.reason() << "\n";
+    return made.ok();
 }
 
 // The session's pointer input in the scripted-input format, replaced atomically.
@@ -100,7 +97,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!makeDataFolder(dataFolder)) return 2;
+    // The program's own files (data folder, analytics); the engine has its own FileSystem for the rest.
+    engine::PosixFileSystem files;
+    if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
     engine::log::tracef("frogrun starting; data folder ", dataFolder);
@@ -121,8 +120,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Before the engine, so it outlives the scene whose analytics service it is.
-    engine::PosixFileSystem analyticsFiles;
-    game::JsonLinesAnalyticsSink analytics(analyticsFiles, dataFolder);
+    game::JsonLinesAnalyticsSink analytics(files, dataFolder);
     engine::Engine engine(std::move(display), engineOptions);
     game::registerGameComponents(engine.registry());
     engine.scene().setService<game::AnalyticsSink>(&analytics);

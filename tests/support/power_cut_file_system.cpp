@@ -171,10 +171,10 @@ engine::IoStatus PowerCutFileSystem::remove(const std::string& path) {
 }
 
 engine::IoStatus PowerCutFileSystem::makeDirectories(const std::string& path) {
-    // Folders are taken as durable at once: the save path never creates its own folder mid-save.
-    for (std::string folder = path; !folder.empty() && m_folders.insert(folder).second;
-         folder = engine::parentDirectory(folder)) {
-    }
+    // Folders are durable at once: the saves under test write into a folder that exists before they begin.
+    std::string folder = path;
+    while (!folder.empty() && m_folders.insert(folder).second)
+        folder = engine::parentDirectory(folder);
     return engine::IoStatus::success();
 }
 

@@ -9,7 +9,7 @@
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
-#include "game/flow/game_components.h"
+#include "game/play/play_components.h"
 
 #include <csignal>
 #include <iostream>
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     // Before the engine, so it outlives the scene whose analytics service it is.
     game::JsonLinesAnalyticsSink analytics(files, dataFolder);
     engine::Engine engine(std::move(display), engineOptions);
-    game::registerGameComponents(engine.registry());
+    game::registerPlayComponents(engine.registry());
     engine.scene().setService<game::AnalyticsSink>(&analytics);
     if (script) engine.setScriptedInput(std::move(*script));
     if (!options.recordFile.empty()) engine.recordInput();

@@ -38,10 +38,7 @@ void PartEnd::OnActive() {
     m_playAniEnds.clear();
     game::Player* player = Player();
     if (!player || !player->Data()) return;
-    FinishCharacters characters;
-    for (const auto& [k, animator] : m_npc)
-        characters[k] = animator.get();
-    player->MoveEnd(characters);
+    player->MoveEnd(m_npc);
     m_multiple = static_cast<int>(player->Data()->Multiple);
     // With the top multiplier the runner goes to the last character and no one blows a passing kiss.
     if (m_multiple <= 10) m_isUpdate = true;

@@ -6,6 +6,7 @@
 #include "game/flow/game_components.h"
 #include "game/level/builder/game_level_mgr.h"
 #include "game/parts/part_components.h"
+#include "game/play/render_settings_defaults.h"
 #include "game/player/player_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/main_ui.h"
@@ -16,7 +17,17 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registerGameComponents(registry);
     registerPartComponents(registry);
     registerPlayerComponents(registry);
+    registry.define<GameLevelMgr>("GameLevelMgr");
     registry.define<EventTriggerListener>("EventTriggerListener");
+    registry.define<MainUI>("MainUI");
+    registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")
+        .field("fogEnabled", &RenderSettingsDefaults::fogEnabled)
+        .field("fogColor", &RenderSettingsDefaults::fogColor)
+        .field("fogStart", &RenderSettingsDefaults::fogStart)
+        .field("fogEnd", &RenderSettingsDefaults::fogEnd)
+        .field("ambient", &RenderSettingsDefaults::ambient)
+        .field("skyTint", &RenderSettingsDefaults::skyTint)
+        .field("horizonColor", &RenderSettingsDefaults::horizonColor);
 }
 
 } // namespace game

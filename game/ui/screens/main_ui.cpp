@@ -1,0 +1,150 @@
+// The main HUD: level label, diamond count, start area with its finger hint, settings and shop buttons.
+
+#include "game/ui/screens/main_ui.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/user.h"
+#include "game/core/utility.h"
+#include "game/flow/game_main.h"
+#include "game/ui/no_net_warning_ui.h"
+#include "game/ui/screens/event_trigger_listener.h"
+#include "game/ui/ui_root.h"
+
+#include <string>
+
+namespace game {
+namespace {
+
+engine::Object* child(const engine::Object& root, const char* path) {
+    engine::Object* found = root.find(path);
+    if (!found) engine::log::errorf("MainUI: the template has no ", path);
+    return found;
+}
+
+template <class T>
+T* childComponent(const engine::Object& root, const char* path) {
+    engine::Object* found = child(root, path);
+    if (!found) return nullptr;
+    T* component = found->getComponent<T>();
+    if (!component) engine::log::errorf("MainUI: ", path, " lacks its component");
+    return component;
+}
+
+void setActive(const engine::Handle<engine::Object>& go, bool on) {
+    if (go) go->setActive(on);
+}
+
+} // namespace
+
+void MainUI::awake() {
+    const engine::Object& root = object();
+    m_Progress = child(root, "Game/Top/Progress");
+    m_LevelProgress = child(root, "Game/Top/LevelProgress");
+    m_Guide_img = child(root, "Game/Down/Guide_img");
+    m_ProgressImg = childComponent<engine::Image>(root, "Game/Top/Progress/ProgressImg");
+    m_DiamondTxt = childComponent<engine::Text>(root, "Game/Top/Diamond/Txt");
+    if (m_LevelProgress) m_LevelTxt = childComponent<engine::Text>(*m_LevelProgress, "LevelTxt");
+
+    if (m_Guide_img) {
+        if (engine::Object* startGo = child(*m_Guide_img, "StartGo")) {
+            engine::Handle<MainUI> self(this);
+            EventTriggerListener::Get(*startGo).onDown = [self](engine::Object&) {
+                if (self) self->onStartPress();
+            };
+        }
+    }
+    engine::Handle<MainUI> self(this);
+    if (auto* setting = childComponent<engine::Button>(root, "Game/Top/SettingBtn"))
+        setting->onClick().addListener([self] {
+            if (self) self->onSettingClick();
+        });
+    m_skinBtn = childComponent<engine::Button>(root, "Game/RightCenter/SkinBtn");
+    // The skin shop ("UI/ShopSkinUI") is loaded here once it exists as a screen; until then the button
+    // reports that it has nothing to open.
+    if (m_skinBtn)
+        m_skinBtn->onClick().addListener([self] {
+            if (self) self->onSkinClick();
+        });
+}
+
+void MainUI::start() {
+    engine::Object* finger = m_Guide_img ? m_Guide_img->find("Finger") : nullptr;
+    if (!finger) return engine::log::error("MainUI: the template has no Game/Down/Guide_img/Finger");
+    auto* tweens = scene().service<engine::Tweens>();
+    if (!tweens) return engine::log::error("MainUI: no tweens for the finger hint");
+    // Owned by the HUD, so the hint keeps its rhythm while the guide is hidden.
+    m_fingerLoop = tweens->sequence(&object());
+    m_fingerLoop.append(tweens->moveLocalX(*finger, FingerSwing, FingerSwingSeconds))
+        .append(tweens->moveLocalX(*finger, 0, FingerSwingSeconds))
+        .setLoops(-1);
+}
+
+void MainUI::Init(int maxLevel) {
+    m_maxLevel = maxLevel;
+    GameData& data = User::Instance(scene()).Data();
+    SetDiamond(data.money);
+    m_curLevel = data.level;
+    setActive(m_Guide_img, true);
+    setActive(m_Progress, false);
+    setActive(m_LevelProgress, true);
+    if (m_skinBtn) m_skinBtn->object().setActive(true);
+    if (m_LevelTxt) m_LevelTxt->setText(std::to_string(m_curLevel));
+}
+
+void MainUI::SetDiamond(int value) {
+    if (m_DiamondTxt) m_DiamondTxt->setText(std::to_string(value));
+}
+
+void MainUI::SetMoveProgress(float value) {
+    if (m_ProgressImg) m_ProgressImg->setFillAmount(value);
+}
+
+// The victory and fail screens come with the result screens; until then a result only shows in the log.
+void MainUI::ShowSucceed(int value, int nipple) {
+    engine::log::tracef("MainUI: victory ", value, " nipple ", nipple, " (no victory screen yet)");
+}
+
+void MainUI::ShowFail() {
+    engine::log::trace("MainUI: fail (no fail screen yet)");
+}
+
+void MainUI::onStartPress() {
+    if (scene().time().realtimeSinceStartup() - m_startGameGap > StartPressGap) GameStart();
+}
+
+void MainUI::GameStart() {
+    engine::Scene& s = scene();
+    if (!Utility::CheckIsNetWork(s)) {
+        if (auto* warning = UIRoot::Instance(s).LoadUI<NoNetWarningUI>(kNoNetWarningUIPath)) warning->Show();
+        return;
+    }
+    setActive(m_LevelProgress, false);
+    setActive(m_Progress, false);
+    setActive(m_Guide_img, false);
+    if (m_skinBtn) m_skinBtn->object().setActive(false);
+    m_startGameGap = s.time().realtimeSinceStartup();
+    if (GameMain* main = GameMain::Existing(s))
+        main->SendMessage(EventMsgID::GameStart);
+    else
+        engine::log::error("MainUI.GameStart: no game flow controller to start the run");
+}
+
+void MainUI::Close() {
+    scene().destroy(&object());
+}
+
+// The settings panel and the skin shop come with their own screens.
+void MainUI::onSettingClick() {
+    engine::log::trace("MainUI: settings (no settings panel yet)");
+}
+
+void MainUI::onSkinClick() {
+    engine::log::trace("MainUI: skin shop (no skin shop yet)");
+}
+
+} // namespace game

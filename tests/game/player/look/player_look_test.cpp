@@ -1,0 +1,191 @@
+// The two packaged characters drawn at three stages (frog, half way, human) and saved as a PNG: the
+// skins read apart (a green frog and a blue one, a red shirt and a yellow one). Set
+// FROG_KEEP_SCREENSHOT=<file.png> to keep the picture.
+
+#include "engine/io/component_registry.h"
+#include "engine/io/file_system.h"
+#include "engine/io/object_template.h"
+#include "engine/io/resources.h"
+#include "engine/motion/animation_components.h"
+#include "engine/motion/animation_system.h"
+#include "engine/motion/animator.h"
+#include "engine/motion/tweens.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/render_components.h"
+#include "game/player/camera_flow.h"
+#include "game/player/player.h"
+#include "game/player/player_components.h"
+#include "tests/engine/render/gl/gl_fixture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <cstdlib>
+#include <filesystem>
+#include <stb_image.h>
+
+using namespace game;
+
+namespace {
+
+std::string assetsFolder() {
+    const char* source = std::getenv("FROG_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/assets";
+}
+
+class PlayerLook : public test::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped()) return;
+        engine::registerRenderComponents(registry);
+        engine::registerPhysicsComponents(registry);
+        engine::registerAnimationComponents(registry);
+        registerPlayerComponents(registry);
+        scene.setService<engine::Resources>(&resources);
+        animation.useResources(resources);
+        renderer->settings().ambient = engine::Color{0.55f, 0.55f, 0.6f, 1};
+        renderer->settings().skybox->setColor("_Tint", engine::Color{0.45f, 0.7f, 0.98f, 1});
+        engine::Object& sun = scene.createObject("Sun");
+        sun.transform().setLocalEulerAngles({40, 200, 0});
+        sun.addComponent<engine::Light>().setIntensity(0.8f);
+        cameraObject = &scene.createObject("Main Camera");
+        cameraObject->setTag("MainCamera");
+        camera = &cameraObject->addComponent<engine::Camera>();
+        cameraObject->transform().setPosition({0, 0.3f, 9.5f});
+        cameraObject->transform().setEulerAngles({4, 180, 0});
+    }
+    void TearDown() override {
+        scene.clear();
+        GlTest::TearDown();
+    }
+    Player* character(const char* skin, int level, const engine::Vec3& at) {
+        engine::Object* root = templates.instantiate(std::string("Player/") + skin, scene);
+        if (!root) return nullptr;
+        Player* player = root->getComponent<Player>();
+        auto data = std::make_shared<UnitData>();
+        runs.push_back(data);
+        player->SetData(data, at, engine::Vec3(0, 0, 150));
+        player->Init();
+        player->GameStart();
+        data->Speed = 0;
+        player->SetProperty(level - 1);
+        root->transform().setEulerAngles({0, 25, 0}); // a three-quarter view
+        return player;
+    }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            scene.time().advance(1.0 / 60);
+            scene.runPendingStarts();
+            scene.runUpdates();
+            tweens.stepSequencesAndTimers();
+            tweens.stepTweens();
+            animation.step();
+            scene.runLateUpdates();
+            scene.destroyPending();
+            renderer->render(scene);
+            if (i + 1 < frames) window->present();
+        }
+    }
+    // The picture's colour at a point of a part, `up` above its centre.
+    engine::Color colourAt(const engine::Texture& shot, Player* p, const char* part, float up = 0) {
+        engine::Object* o = p->animator()->object().find(part);
+        engine::Vec3 s = camera->worldToScreenPoint(o->transform().position() + engine::Vec3(0, up, 0));
+        return test::pixelAt(shot, int(s.x), int(s.y));
+    }
+
+    engine::Tweens tweens{scene};
+    engine::AnimationSystem animation{scene};
+    engine::PosixFileSystem fs;
+    engine::Resources resources{fs, assetsFolder()};
+    engine::ComponentRegistry registry;
+    engine::TemplateLibrary templates{resources, registry};
+    engine::Object* cameraObject = nullptr;
+    engine::Camera* camera = nullptr;
+    std::vector<std::shared_ptr<UnitData>> runs;
+};
+
+engine::Texture loadPng(const std::string& path) {
+    engine::Texture t;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &t.width, &t.height, &channels, 4);
+    if (!data) return t;
+    t.pixels.assign(data, data + std::size_t(t.width) * std::size_t(t.height) * 4);
+    stbi_image_free(data);
+    return t;
+}
+
+TEST_F(PlayerLook, TwoSkinsFromFrogToHuman) {
+    Player* frog1 = character("player_1", 1, {1.7f, 0.2f, 0});
+    Player* half1 = character("player_1", 4, {0, 0.2f, 0});
+    Player* man1 = character("player_1", 7, {-1.7f, 0.2f, 0});
+    Player* frog2 = character("player_2", 1, {1.7f, -2.3f, 0});
+    Player* half2 = character("player_2", 4, {0, -2.3f, 0});
+    Player* man2 = character("player_2", 7, {-1.7f, -2.3f, 0});
+    ASSERT_TRUE(frog1 && half1 && man1 && frog2 && half2 && man2);
+    for (Player* p : {frog1, half1, man1, frog2, half2, man2})
+        p->SetAni("Idle", false);
+    man2->cameraFlow()->SetFlowTarget(nullptr); // every Init made the camera follow its runner
+    cameraObject->transform().setPosition({0, 0.3f, 9.5f});
+    step(50);
+    std::string path = (std::filesystem::temp_directory_path() / "frogrun_player_look.png").string();
+    ASSERT_TRUE(renderer->saveScreenshot(path));
+    engine::Texture shot = loadPng(path);
+    if (const char* keep = std::getenv("FROG_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(path);
+
+    engine::Color green = colourAt(shot, frog1, "FP_Animal_01e/thigh");
+    EXPECT_GT(green.g, green.r * 1.3f);
+    EXPECT_GT(green.g, green.b * 1.3f);
+    engine::Color blue = colourAt(shot, frog2, "FP_Animal_01e/thigh");
+    EXPECT_GT(blue.b, blue.r * 1.5f);
+    engine::Color red = colourAt(shot, man1, "FP_Man_01b/chest");
+    EXPECT_GT(red.r, red.g * 1.5f);
+    engine::Color yellow = colourAt(shot, man2, "FP_Man_01b/chest");
+    EXPECT_GT(yellow.g, yellow.b * 1.5f);
+    EXPECT_GT(yellow.r, yellow.b * 1.5f);
+    EXPECT_TRUE(man1->FrogPrince()->activeSelf());
+}
+
+TEST_F(PlayerLook, PosesReadAsWhatTheyAre) {
+    struct Pose {
+        const char* state;
+        int level;
+        float at; // normalised time
+    };
+    const Pose poses[] = {{"Run_1", 1, 0.25f}, {"Run_3", 3, 0.25f}, {"Walk_3", 7, 0.25f},
+                          {"Dead", 1, 1.0f},   {"Kiss", 4, 0.5f},   {"Result_1", 7, 0.25f}};
+    std::vector<Player*> players;
+    for (int i = 0; i < 6; ++i) {
+        engine::Vec3 at(1.6f - 1.6f * float(i % 3), i < 3 ? 0.2f : -2.3f, 0);
+        Player* p = character("player_1", poses[i].level, at);
+        ASSERT_NE(p, nullptr);
+        p->transform().setEulerAngles({0, 90, 0}); // side view: running towards the picture's left
+        p->Data()->State = PlayerState::None;
+        players.push_back(p);
+    }
+    players.back()->cameraFlow()->SetFlowTarget(nullptr);
+    cameraObject->transform().setPosition({0, 0.3f, 9.5f});
+    step(40); // the body parts' flashes end
+    for (int i = 0; i < 6; ++i)
+        players[std::size_t(i)]->animator()->play(poses[i].state, poses[i].at);
+    step(1);
+    std::string path = (std::filesystem::temp_directory_path() / "frogrun_player_poses.png").string();
+    ASSERT_TRUE(renderer->saveScreenshot(path));
+    if (const char* keep = std::getenv("FROG_KEEP_POSES"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(path);
+
+    auto height = [](Player* p, const char* part) {
+        return p->animator()->object().find(part)->transform().position().y - p->transform().position().y;
+    };
+    // The frog's hop leaves the ground, the run of stage 3 barely does; the dead frog lies flat.
+    EXPECT_GT(players[0]->animator()->transform().localPosition().y, 0.2f);
+    EXPECT_LT(players[1]->animator()->transform().localPosition().y, 0.12f);
+    EXPECT_LT(height(players[3], "FP_Animal_01a"), 0.5f);
+    EXPECT_GT(height(players[2], "FP_Man_01a"), 1.4f); // the human walks upright
+}
+
+} // namespace

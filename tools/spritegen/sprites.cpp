@@ -1,0 +1,288 @@
+// Sprite recipes: each is a stack of filled shapes painted back to front, sampled 4 x 4 per pixel.
+
+#include "tools/spritegen/sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace spritegen {
+namespace {
+
+struct V2 {
+    float x, y;
+};
+V2 operator-(V2 a, V2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+float length(V2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+float dot(V2 a, V2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+// Signed distances (negative inside), in pixels.
+using Shape = std::function<float(V2)>;
+
+Shape roundBox(V2 centre, V2 half, float radius) {
+    return [=](V2 p) {
+        V2 q{std::abs(p.x - centre.x) - half.x + radius, std::abs(p.y - centre.y) - half.y + radius};
+        V2 out{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+        return length(out) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    };
+}
+Shape circle(V2 centre, float radius) {
+    return [=](V2 p) { return length(p - centre) - radius; };
+}
+Shape capsule(V2 a, V2 b, float radius) {
+    return [=](V2 p) {
+        V2 pa = p - a, ba = b - a;
+        float h = std::clamp(dot(pa, ba) / dot(ba, ba), 0.0f, 1.0f);
+        return length(V2{pa.x - ba.x * h, pa.y - ba.y * h}) - radius;
+    };
+}
+// A convex polygon, corners in order (either winding).
+Shape polygon(std::vector<V2> corners) {
+    return [corners](V2 p) {
+        const std::size_t n = corners.size();
+        bool allLeft = true, allRight = true;
+        float edge = 1e9f;
+        for (std::size_t i = 0; i < n; ++i) {
+            V2 a = corners[i], b = corners[(i + 1) % n];
+            V2 e = b - a, pa = p - a;
+            float cross = e.x * pa.y - e.y * pa.x;
+            allLeft = allLeft && cross >= 0;
+            allRight = allRight && cross <= 0;
+            float h = std::clamp(dot(pa, e) / dot(e, e), 0.0f, 1.0f);
+            edge = std::min(edge, length(V2{pa.x - e.x * h, pa.y - e.y * h}));
+        }
+        return (allLeft || allRight) ? -edge : edge;
+    };
+}
+Shape unite(Shape a, Shape b) {
+    return [=](V2 p) { return std::min(a(p), b(p)); };
+}
+Shape subtract(Shape a, Shape b) {
+    return [=](V2 p) { return std::max(a(p), -b(p)); };
+}
+Shape outline(Shape a, float width) {
+    return [=](V2 p) { return std::abs(a(p)) - width * 0.5f; };
+}
+Shape grow(Shape a, float by) {
+    return [=](V2 p) { return a(p) - by; };
+}
+
+struct Layer {
+    Shape shape;
+    // Colour at a point inside (gradients and facets read the point).
+    std::function<Rgba(V2)> paint;
+};
+std::function<Rgba(V2)> flat(Rgba c) {
+    return [c](V2) { return c; };
+}
+// Top-to-bottom shade of one colour: `top` at y0, `bottom` at y1.
+std::function<Rgba(V2)> vertical(Rgba top, Rgba bottom, float y0, float y1) {
+    return [=](V2 p) {
+        float t = std::clamp((p.y - y0) / (y1 - y0), 0.0f, 1.0f);
+        return Rgba{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                    top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+    };
+}
+
+Picture paint(int width, int height, const std::vector<Layer>& layers) {
+    Picture picture{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0)};
+    constexpr int kSamples = 4;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float r = 0, g = 0, b = 0, a = 0; // premultiplied sums over the samples
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    V2 p{x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples};
+                    float pr = 0, pg = 0, pb = 0, pa = 0;
+                    for (const Layer& layer : layers) {
+                        if (layer.shape(p) > 0) continue;
+                        Rgba c = layer.paint(p);
+                        pr = c.r * c.a + pr * (1 - c.a);
+                        pg = c.g * c.a + pg * (1 - c.a);
+                        pb = c.b * c.a + pb * (1 - c.a);
+                        pa = c.a + pa * (1 - c.a);
+                    }
+                    r += pr, g += pg, b += pb, a += pa;
+                }
+            const float n = kSamples * kSamples;
+            std::uint8_t* px = &picture.rgba[(std::size_t(y) * width + x) * 4];
+            float alpha = a / n;
+            auto byte = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+            px[0] = byte(alpha > 0 ? r / a : 0);
+            px[1] = byte(alpha > 0 ? g / a : 0);
+            px[2] = byte(alpha > 0 ? b / a : 0);
+            px[3] = byte(alpha);
+        }
+    return picture;
+}
+
+const Rgba kWhite{1, 1, 1, 1};
+const Rgba kInk{0.16f, 0.22f, 0.36f, 1}; // outlines: a dark blue, softer than black
+
+// White, so the image's colour tints it; a darker lip at the bottom reads as a raised button.
+Picture roundButton() {
+    Shape body = roundBox({64, 62}, {60, 58}, 34);
+    Shape lip = roundBox({64, 66}, {60, 58}, 34);
+    return paint(
+        128, 128,
+        {{lip, flat({0.72f, 0.72f, 0.76f, 1})}, {body, vertical(kWhite, {0.93f, 0.93f, 0.95f, 1}, 8, 120)}});
+}
+
+Picture pill() {
+    return paint(256, 88, {{roundBox({128, 44}, {124, 40}, 40), flat(kWhite)}});
+}
+
+Picture panel() {
+    return paint(128, 128, {{roundBox({64, 64}, {62, 62}, 24), flat(kWhite)}});
+}
+
+// A cut gem: a flat table on top, a crown of facets, a pointed pavilion below; cyan with white glints.
+Picture diamond() {
+    const float cx = 48;
+    std::vector<V2> outlinePts{{18, 34}, {32, 18}, {64, 18}, {78, 34}, {cx, 82}};
+    Shape gem = polygon(outlinePts);
+    Shape crown = polygon({{18, 34}, {32, 18}, {64, 18}, {78, 34}});
+    Shape leftPavilion = polygon({{18, 34}, {38, 34}, {cx, 82}});
+    Shape midPavilion = polygon({{38, 34}, {58, 34}, {cx, 82}});
+    Shape table = polygon({{36, 22}, {60, 22}, {56, 32}, {40, 32}});
+    Shape glint = polygon({{26, 30}, {34, 22}, {37, 24}, {30, 31}});
+    return paint(96, 96,
+                 {{grow(gem, 4), flat(kInk)},
+                  {gem, flat({0.20f, 0.62f, 0.95f, 1})},
+                  {leftPavilion, flat({0.36f, 0.80f, 1.00f, 1})},
+                  {midPavilion, flat({0.26f, 0.70f, 0.98f, 1})},
+                  {crown, flat({0.55f, 0.90f, 1.00f, 1})},
+                  {table, flat({0.80f, 0.97f, 1.00f, 1})},
+                  {glint, flat(kWhite)}});
+}
+
+// A hand pointing up with its index finger, white with a dark outline, as a fingertip pressing.
+Picture finger() {
+    Shape index = capsule({58, 26}, {58, 92}, 14);
+    Shape palm = roundBox({70, 118}, {34, 30}, 16);
+    Shape knuckles = unite(unite(capsule({80, 84}, {80, 100}, 12), capsule({98, 92}, {98, 106}, 11)),
+                           capsule({112, 100}, {112, 112}, 9));
+    Shape thumb = capsule({38, 104}, {26, 88}, 11);
+    Shape wrist = roundBox({74, 150}, {26, 14}, 6);
+    Shape hand = unite(unite(unite(index, palm), unite(knuckles, thumb)), wrist);
+    Shape nail = capsule({58, 22}, {58, 30}, 6);
+    return paint(140, 168,
+                 {{grow(hand, 5), flat(kInk)},
+                  {hand, vertical(kWhite, {0.90f, 0.92f, 0.96f, 1}, 10, 164)},
+                  {nail, flat({1.0f, 0.86f, 0.86f, 1})}});
+}
+
+// A gear of eight teeth with a hole, white.
+Picture gear() {
+    Shape shape = circle({48, 48}, 28);
+    for (int i = 0; i < 8; ++i) {
+        float angle = float(i) * 3.14159265f / 4.0f;
+        V2 dir{std::cos(angle), std::sin(angle)};
+        shape =
+            unite(shape, capsule({48 + dir.x * 26, 48 + dir.y * 26}, {48 + dir.x * 38, 48 + dir.y * 38}, 7));
+    }
+    shape = subtract(shape, circle({48, 48}, 12));
+    return paint(96, 96, {{shape, flat(kWhite)}});
+}
+
+// A shopping bag with a rounded body and a handle, white.
+Picture bag() {
+    Shape body = roundBox({48, 60}, {32, 28}, 10);
+    Shape handle = subtract(outline(circle({48, 32}, 14), 7), roundBox({48, 44}, {30, 12}, 0));
+    Shape clasp = subtract(body, unite(circle({34, 46}, 4), circle({62, 46}, 4)));
+    return paint(96, 96, {{handle, flat(kWhite)}, {clasp, flat(kWhite)}});
+}
+
+struct Recipe {
+    SpriteInfo info;
+    Picture (*draw)();
+};
+
+const std::vector<Recipe>& recipes() {
+    static const std::vector<Recipe> all{
+        {{"round_button", "white rounded square with a grey lip below: a raised button, tinted by the image"},
+         roundButton},
+        {{"pill", "white capsule: the backs of the level label and the diamond counter"}, pill},
+        {{"panel", "white rounded square, flat: panels and bars"}, panel},
+        {{"diamond", "cut gem in cyans with a white glint and a dark outline"}, diamond},
+        {{"finger", "white hand pointing up with a pink nail and a dark outline"}, finger},
+        {{"gear", "white gear of eight teeth with a hole: the settings icon"}, gear},
+        {{"bag", "white shopping bag with a handle: the skin shop icon"}, bag},
+    };
+    return all;
+}
+
+} // namespace
+
+const std::vector<SpriteInfo>& spriteCatalogue() {
+    static const std::vector<SpriteInfo> infos = [] {
+        std::vector<SpriteInfo> out;
+        for (const Recipe& r : recipes())
+            out.push_back(r.info);
+        return out;
+    }();
+    return infos;
+}
+
+std::optional<Picture> drawSprite(std::string_view name) {
+    for (const Recipe& r : recipes())
+        if (r.info.name == name) return r.draw();
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> encodePng(const Picture& picture) {
+    std::vector<std::uint8_t> bytes;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        auto* begin = static_cast<std::uint8_t*>(data);
+        out->insert(out->end(), begin, begin + size);
+    };
+    if (!stbi_write_png_to_func(append, &bytes, picture.width, picture.height, 4, picture.rgba.data(),
+                                picture.width * 4))
+        bytes.clear();
+    return bytes;
+}
+
+bool writePngFile(const std::string& path, const Picture& picture, std::string& error) {
+    std::vector<std::uint8_t> bytes = encodePng(picture);
+    if (bytes.empty()) {
+        error = "the PNG encoder failed for " + path;
+        return false;
+    }
+    std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) {
+            error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = "cannot rename " + temporary + " to " + path + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace spritegen

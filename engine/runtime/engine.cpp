@@ -125,7 +125,7 @@ void Engine::takeDueScreenshots() {
             ++i;
             continue;
         }
-        if (m_renderer->saveScreenshot(m_screenshots[i].path))
+        if (m_renderer->saveScreenshot(m_files, m_screenshots[i].path))
             log::tracef("screenshot ", m_screenshots[i].path, " at ", now, " s");
         else
             ++m_failedScreenshots;

@@ -115,6 +115,7 @@ TEST(Preferences, AnUnusableFileIsKeptAsideByteForByte) {
         "{\"a\": \"caf\xe9\"}",                        // Latin-1, not UTF-8
         std::string("{\"a\":\0\"b\"}", 10),            // a NUL
         std::string(200, '[') + std::string(200, ']'), // too deep
+        "{\"count\": 1, \"count\": 2}",                // a key twice: which one is meant?
     };
     for (const std::string& contents : cases) {
         SCOPED_TRACE(contents);

@@ -40,13 +40,15 @@ TEST(ScriptedInput, EventsApplyWhenTheirTimeComesAndThePointerStaysPut) {
 
 TEST(ScriptedInput, BadFilesAreRefusedWithAnErrorLine) {
     const char* cases[] = {
-        "not json",
-        R"({"t": 1})",
-        R"([{"t": -1, "type": "down", "x": 1, "y": 1}])",
-        R"([{"t": 1, "type": "tap", "x": 1, "y": 1}])",
-        R"([{"t": 1, "type": "down", "x": "a", "y": 1}])",
-        R"([{"t": 1, "type": "down", "y": 1}])",
-        R"([3])",
+        "not json", R"({"t": 1})", R"([{"t": -1, "type": "down", "x": 1, "y": 1}])",
+        R"([{"t": 1, "type": "tap", "x": 1, "y": 1}])", R"([{"t": 1, "type": "down", "x": "a", "y": 1}])",
+        R"([{"t": 1, "type": "down", "y": 1}])", R"([3])",
+        // Found by fuzzing: a position beyond float range was read as infinity and could not be written back.
+        R"([{"t": 0.5, "type": "down", "x": 270, "y": 66666666777777777777777777777777777777777666300}])",
+        R"([{"t": 1, "type": "down", "x": -1e39, "y": 1}])",
+        R"([{"t": 1e400, "type": "down", "x": 1, "y": 1}])",
+        R"([{"t": 1, "type": "down", "type": "up", "x": 1, "y": 1}])",                 // which type is meant?
+        "[{\"t\": 1, \"type\": \"down\", \"x\": 1, \"y\": 1, \"note\": \"caf\xe9\"}]", // not UTF-8
     };
     for (const char* text : cases) {
         test::LogCapture log;

@@ -130,10 +130,11 @@ std::optional<J> parseAs(std::string_view text, std::string_view source, int max
     };
     try {
         J value = J::parse(text.begin(), text.end(), watchKeys, true, false);
-        if (duplicate) {
-            log::errorf(source, ": JSON has the key \"", *duplicate, "\" twice in one object");
-            return std::nullopt;
-        }
+        // The text is still usable: the last value counts, as most JSON readers do, so a hand-edited
+        // record keeps the player's progress; the error line says what was ignored.
+        if (duplicate)
+            log::errorf(source, ": JSON has the key \"", *duplicate,
+                        "\" twice in one object; the last one counts");
         return value;
     } catch (const std::exception& e) {
         log::errorf(source, ": JSON does not parse: ", withoutExceptionPrefix(e.what()));

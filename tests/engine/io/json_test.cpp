@@ -217,7 +217,7 @@ TEST(JsonWrite, RefusesWhatJsonCannotHold) {
     EXPECT_TRUE(log.hasError("w: cannot write JSON"));
 }
 
-TEST(JsonParse, AKeyTwiceInOneObjectIsRefused) {
+TEST(JsonParse, AKeyTwiceInOneObjectIsAnErrorLineAndTheLastCounts) {
     struct Case {
         const char* text;
         const char* key; // the duplicate named in the error line, or nullptr when the text is good
@@ -229,13 +229,16 @@ TEST(JsonParse, AKeyTwiceInOneObjectIsRefused) {
         {R"({"a": 1, "b": {"a": 2}, "c": [{"a": 3}]})", nullptr}, // equal keys in different objects
         {R"({"\u0061": 1, "a": 2})", "a"},                        // the same key, once escaped
     };
+    EXPECT_EQ(parseJson(cases[0].text, "Save")->at("level"), 99);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         test::LogCapture log;
-        EXPECT_EQ(parseJson(c.text, "Save").has_value(), c.key == nullptr);
-        EXPECT_EQ(parseOrderedJson(c.text, "Save").has_value(), c.key == nullptr);
+        EXPECT_TRUE(parseJson(c.text, "Save").has_value());
+        EXPECT_TRUE(parseOrderedJson(c.text, "Save").has_value());
         if (c.key) {
             EXPECT_TRUE(log.hasError(std::string("Save: JSON has the key \"") + c.key + "\" twice"));
+        } else {
+            EXPECT_TRUE(log.errors().empty());
         }
     }
 }

@@ -115,7 +115,6 @@ TEST(Preferences, AnUnusableFileIsKeptAsideByteForByte) {
         "{\"a\": \"caf\xe9\"}",                        // Latin-1, not UTF-8
         std::string("{\"a\":\0\"b\"}", 10),            // a NUL
         std::string(200, '[') + std::string(200, ']'), // too deep
-        "{\"count\": 1, \"count\": 2}",                // a key twice: which one is meant?
     };
     for (const std::string& contents : cases) {
         SCOPED_TRACE(contents);
@@ -134,6 +133,17 @@ TEST(Preferences, AnUnusableFileIsKeptAsideByteForByte) {
         EXPECT_EQ(Preferences(fs, dir.path()).getInt("level"), 2);
         EXPECT_EQ(dir.read("prefs.json.corrupt-1"), contents);
     }
+}
+
+TEST(Preferences, AKeyTwiceIsAnErrorLineAndTheLastOneCounts) {
+    test::TempFolder dir;
+    dir.write("prefs.json", "{\"count\": 1, \"count\": 2}");
+    PosixFileSystem fs;
+    test::LogCapture log;
+    Preferences prefs(fs, dir.path());
+    EXPECT_TRUE(log.hasError("twice"));
+    EXPECT_EQ(prefs.getInt("count"), 2) << "a hand-edited file keeps what it holds";
+    EXPECT_EQ(prefs.setAsidePath(), "");
 }
 
 TEST(Preferences, AnEarlierKeptFileIsNeverOverwritten) {

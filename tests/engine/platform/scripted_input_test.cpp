@@ -47,7 +47,6 @@ TEST(ScriptedInput, BadFilesAreRefusedWithAnErrorLine) {
         R"([{"t": 0.5, "type": "down", "x": 270, "y": 66666666777777777777777777777777777777777666300}])",
         R"([{"t": 1, "type": "down", "x": -1e39, "y": 1}])",
         R"([{"t": 1e400, "type": "down", "x": 1, "y": 1}])",
-        R"([{"t": 1, "type": "down", "type": "up", "x": 1, "y": 1}])",                 // which type is meant?
         "[{\"t\": 1, \"type\": \"down\", \"x\": 1, \"y\": 1, \"note\": \"caf\xe9\"}]", // not UTF-8
     };
     for (const char* text : cases) {
@@ -69,4 +68,13 @@ TEST(ScriptedInput, FormattedEventsParseBackTheSame) {
         EXPECT_EQ(back->events()[i].type, events[i].type);
         EXPECT_EQ(back->events()[i].position, events[i].position);
     }
+}
+
+TEST(ScriptedInput, AKeyTwiceIsAnErrorLineAndTheLastOneCounts) {
+    test::LogCapture log;
+    auto script =
+        ScriptedInput::parse(R"([{"t": 1, "type": "down", "type": "up", "x": 1, "y": 1}])", "twice.json");
+    ASSERT_TRUE(script);
+    EXPECT_TRUE(log.hasError("twice"));
+    EXPECT_EQ(script->events().at(0).type, PointerEvent::Type::Up);
 }

@@ -2,6 +2,7 @@
 // engine with a window or the headless screen, loads the start scene and runs frames until told to stop.
 
 #include "app/options.h"
+#include "app/startup_checks.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl_window.h"
@@ -10,7 +11,7 @@
 #include "game/ads/analytics.h"
 #include "game/play/play_components.h"
 
-#include <filesystem>
+#include <csignal>
 #include <iostream>
 
 namespace {
@@ -19,14 +20,34 @@ constexpr const char* kGameName = "FrogRun";
 constexpr const char* kStartScene = "Scenes/Start";
 constexpr const char* kDemoOverlay = "Demo/Overlay";
 
-std::string prepareDataFolder(const app::Options& options) {
+// Set by SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written.
+volatile std::sig_atomic_t g_stopRequested = 0;
+void requestStop(int) {
+    g_stopRequested = 1;
+}
+
+std::string dataFolderOf(const app::Options& options) {
     std::string folder =
         options.dataDir.empty() ? engine::defaultDataFolder(kGameName, kGameName) : options.dataDir;
-    if (folder.empty()) folder = ".";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) engine::log::errorf("data folder ", folder, " cannot be made: ", ec.message());
-    return folder;
+    return folder.empty() ? "." : folder;
+}
+
+bool makeDataFolder(engine::FileSystem& files, const std::string& folder) {
+    engine::IoStatus made = files.makeDirectories(folder);
+    if (!made) std::cerr << "frogrun: --data-dir " << folder << ": " << made.reason() << "\n";
+    return made.ok();
+}
+
+// The session's pointer input in the scripted-input format, replaced atomically.
+bool writeRecording(engine::Engine& engine, const std::string& path) {
+    std::string text = engine::formatScriptedInput(engine.pointer().recorded());
+    if (engine::IoStatus written = engine::writeFileAtomic(engine.files(), path, text); !written) {
+        engine::log::errorf("the recording cannot be written: ", written.reason());
+        std::cerr << "frogrun: --record " << path << " cannot be written: " << written.reason() << "\n";
+        return false;
+    }
+    engine::log::tracef("recorded ", engine.pointer().recorded().size(), " pointer events in ", path);
+    return true;
 }
 
 // A window for a person; headless runs have none, unless they take screenshots, which then draw on
@@ -49,6 +70,8 @@ bool shouldStop(const engine::Engine& engine, const app::Options& options, long 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
     app::ParseResult parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "frogrun: " << parsed.error << "\n\n" << app::usage();
@@ -60,23 +83,26 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
-        std::cerr << "frogrun: --assets " << options.assetsDir << " is not a folder\n";
+    // Everything is checked before the first write, so a bad flag leaves nothing behind.
+    std::string dataFolder = dataFolderOf(options);
+    if (std::string error = app::checkStartupPaths(options, dataFolder); !error.empty()) {
+        std::cerr << "frogrun: " << error << "\n";
         return 2;
     }
-    std::string dataFolder = prepareDataFolder(options);
-    std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
-    engine::log::openFile(logFile);
-    engine::log::tracef("frogrun starting; data folder ", dataFolder);
-
     std::optional<engine::ScriptedInput> script;
     if (!options.inputFile.empty()) {
         script = engine::ScriptedInput::load(options.inputFile);
         if (!script) {
-            std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the log)\n";
+            std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the line above)\n";
             return 2;
         }
     }
+    // The program's own files (data folder, analytics); the engine has its own FileSystem for the rest.
+    engine::PosixFileSystem files;
+    if (!makeDataFolder(files, dataFolder)) return 2;
+    std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
+    engine::log::openFile(logFile);
+    engine::log::tracef("frogrun starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
     engineOptions.fixedStep = options.headless;
@@ -94,11 +120,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Before the engine, so it outlives the scene whose analytics service it is.
-    game::JsonLinesAnalyticsSink analytics(dataFolder);
+    game::JsonLinesAnalyticsSink analytics(files, dataFolder);
     engine::Engine engine(std::move(display), engineOptions);
     game::registerPlayComponents(engine.registry());
     engine.scene().setService<game::AnalyticsSink>(&analytics);
     if (script) engine.setScriptedInput(std::move(*script));
+    if (!options.recordFile.empty()) engine.recordInput();
     for (const auto& shot : options.screenshots)
         engine.scheduleScreenshot(shot.file, shot.at);
 
@@ -117,12 +144,14 @@ int main(int argc, char** argv) {
     }
 
     long frames = 0;
-    while (engine.running() && !shouldStop(engine, options, frames)) {
+    while (engine.running() && !g_stopRequested && !shouldStop(engine, options, frames)) {
         engine.frame();
         ++frames;
     }
     engine::log::tracef("frogrun stopping after ", frames, " frames");
     int status = 0;
+    // The window's close button ends the loop like the end of a timed run: the recording is kept either way.
+    if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
     if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {
         std::cerr << "frogrun: "
                   << (engine.screenshotsPending() ? "the run ended before every --at time"

@@ -119,6 +119,13 @@ const std::map<std::string, Flag>& flags() {
               o.inputFile = v;
               return std::string();
           }}},
+        {"--record",
+         {"FILE", "write the session's pointer input to FILE at exit, for --input to replay",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--record wants a file");
+              o.recordFile = v;
+              return std::string();
+          }}},
         {"--log",
          {"FILE", "log file (default: frogrun.log in the data folder)",
           [](Options& o, const std::string& v) {

@@ -26,6 +26,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string inputFile;
+    std::string recordFile; // the session's pointer input, written at exit
     std::string logFile;
     std::vector<Screenshot> screenshots;
 };

@@ -1,7 +1,8 @@
 // One frame of the engine's core steps with 1,000 updating components and 500 running tweens:
 // the cost per component update, per tween step, and the heap allocations a warm frame makes
-// (the goal is none). Global operator new is replaced below to count them.
+// (the goal is none), counted by bench/allocation_counter.h.
 
+#include "bench/allocation_counter.h"
 #include "engine/core/scene.h"
 #include "engine/motion/tweens.h"
 
@@ -9,45 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-void* countedAlloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return countedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return countedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -135,10 +97,10 @@ benchmark::Counter perItem(benchmark::State& state, int items) {
 template <class Frame>
 double allocationsPerFrame(Frame frame) {
     constexpr int kFrames = 600;
-    long long before = g_allocations.load();
+    long long before = bench::allocations.load();
     for (int i = 0; i < kFrames; ++i)
         frame();
-    return static_cast<double>(g_allocations.load() - before) / kFrames;
+    return static_cast<double>(bench::allocations.load() - before) / kFrames;
 }
 
 void BM_Frame(benchmark::State& state) {

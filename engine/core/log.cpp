@@ -11,6 +11,7 @@ struct Logger {
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     bool stderrTraces = true;
+    bool stderrErrors = true;
     Sink sink = nullptr;
     void* sinkContext = nullptr;
 
@@ -30,7 +31,7 @@ Logger& logger() {
 void write(bool isError, std::string_view line) {
     Logger& l = logger();
     auto level = isError ? spdlog::level::err : spdlog::level::info;
-    if (isError || l.stderrTraces) l.console->log(level, "{}", line);
+    if (isError ? l.stderrErrors : l.stderrTraces) l.console->log(level, "{}", line);
     if (l.file) {
         l.file->log(level, "{}", line);
         if (isError) l.file->flush();
@@ -69,6 +70,10 @@ void closeFile() {
 
 void setStderrTraces(bool enabled) {
     logger().stderrTraces = enabled;
+}
+
+void setStderrErrors(bool enabled) {
+    logger().stderrErrors = enabled;
 }
 
 void setSink(Sink sink, void* context) {

@@ -15,6 +15,8 @@ bool openFile(const std::string& path);
 void closeFile();
 // Lines below this level are not printed to stderr (the file gets everything). Tests quiet traces.
 void setStderrTraces(bool enabled);
+// Error lines off stderr too: fuzz targets, which feed the readers millions of bad inputs.
+void setStderrErrors(bool enabled);
 
 // Test hook: every line also goes here while set ("T " or "E " prefixed).
 using Sink = void (*)(void* context, bool isError, std::string_view line);

@@ -88,6 +88,13 @@ IoStatus PosixFileSystem::openForWrite(const std::string& path, std::unique_ptr<
     return IoStatus::success();
 }
 
+IoStatus PosixFileSystem::openForAppend(const std::string& path, std::unique_ptr<WritableFile>& file) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return failure("cannot open", path, errno);
+    file = std::make_unique<PosixWritableFile>(fd, path);
+    return IoStatus::success();
+}
+
 IoStatus PosixFileSystem::rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return failure("cannot rename to \"" + to + "\"", from, errno);
@@ -167,8 +174,6 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
-namespace {
-
 IoStatus writeAll(WritableFile& file, std::string_view contents, const std::string& path) {
     while (!contents.empty()) {
         std::size_t written = 0;
@@ -179,6 +184,8 @@ IoStatus writeAll(WritableFile& file, std::string_view contents, const std::stri
     }
     return IoStatus::success();
 }
+
+namespace {
 
 // The first failure, with the clean-up's own failure added rather than lost.
 IoStatus abandonTemporary(FileSystem& fs, const std::string& temporary, IoStatus cause) {

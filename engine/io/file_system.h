@@ -46,6 +46,9 @@ public:
 
     virtual IoStatus readFile(const std::string& path, std::string& contents) = 0;
     virtual IoStatus openForWrite(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
+    // Opens for writing at the end (created when missing), for logs that only grow. Not atomic: a crash
+    // may cut the last line short, so readers of such files skip an unfinished last line.
+    virtual IoStatus openForAppend(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
     // Replaces `to` if it exists (atomically on POSIX file systems).
     virtual IoStatus rename(const std::string& from, const std::string& to) = 0;
     // Makes the folder's entries (created, renamed, removed files) durable.
@@ -64,6 +67,7 @@ class PosixFileSystem final : public FileSystem {
 public:
     IoStatus readFile(const std::string& path, std::string& contents) override;
     IoStatus openForWrite(const std::string& path, std::unique_ptr<WritableFile>& file) override;
+    IoStatus openForAppend(const std::string& path, std::unique_ptr<WritableFile>& file) override;
     IoStatus rename(const std::string& from, const std::string& to) override;
     IoStatus syncDirectory(const std::string& path) override;
     IoStatus remove(const std::string& path) override;
@@ -76,6 +80,9 @@ public:
 // The folder part of a path ("a/b/c.json" -> "a/b", "c.json" -> ".").
 std::string parentDirectory(const std::string& path);
 std::string joinPath(std::string_view folder, std::string_view name);
+
+// Writes all of `contents`, carrying on after short writes; a write that makes no progress is a failure.
+IoStatus writeAll(WritableFile& file, std::string_view contents, const std::string& path);
 
 // Replaces `path` with `contents` so that a crash or power cut at any moment leaves either the old
 // file or the new one: write "<path>.tmp", fsync it, close it, rename it over `path`, fsync the

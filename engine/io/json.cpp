@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace engine {
 
@@ -110,8 +112,30 @@ std::optional<J> parseAs(std::string_view text, std::string_view source, int max
                     at.column);
         return std::nullopt;
     }
+    // nlohmann keeps the last of two equal keys without a word; which one the author meant is
+    // unknowable, so such a text is refused like one that does not parse.
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+    std::optional<std::string> duplicate;
+    auto watchKeys = [&](int, typename J::parse_event_t event, J& parsed) {
+        using Event = typename J::parse_event_t;
+        if (event == Event::object_start) {
+            keysOfOpenObjects.emplace_back();
+        } else if (event == Event::object_end) {
+            keysOfOpenObjects.pop_back();
+        } else if (event == Event::key && !duplicate && !keysOfOpenObjects.empty()) {
+            const std::string& key = parsed.template get_ref<const std::string&>();
+            if (!keysOfOpenObjects.back().insert(key).second) duplicate = key;
+        }
+        return true;
+    };
     try {
-        return J::parse(text.begin(), text.end(), nullptr, true, false);
+        J value = J::parse(text.begin(), text.end(), watchKeys, true, false);
+        // The text is still usable: the last value counts, as most JSON readers do, so a hand-edited
+        // record keeps the player's progress; the error line says what was ignored.
+        if (duplicate)
+            log::errorf(source, ": JSON has the key \"", *duplicate,
+                        "\" twice in one object; the last one counts");
+        return value;
     } catch (const std::exception& e) {
         log::errorf(source, ": JSON does not parse: ", withoutExceptionPrefix(e.what()));
         return std::nullopt;

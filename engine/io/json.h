@@ -17,7 +17,8 @@ inline constexpr int kMaxJsonDepth = 64;
 
 enum class JsonStyle { Compact, Pretty };
 
-// `source` names the text in error lines ("prefs.json", "Cfg/LevelTable").
+// `source` names the text in error lines ("prefs.json", "Cfg/LevelTable"). A key found twice in one
+// object is refused with an error line (nlohmann would keep the last silently).
 std::optional<Json> parseJson(std::string_view text, std::string_view source, int maxDepth = kMaxJsonDepth);
 std::optional<OrderedJson> parseOrderedJson(std::string_view text, std::string_view source,
                                             int maxDepth = kMaxJsonDepth);

@@ -143,27 +143,27 @@ void Preferences::deleteAll() {
 }
 
 bool Preferences::save() {
-    if (m_saveBlocked) {
-        log::errorf("stored preferences not saved: \"", m_path,
-                    "\" could not be read at start and is kept as it is");
-        return false;
-    }
+    if (m_saveBlocked)
+        return saveFailed("\"" + m_path + "\" could not be read at start and is kept as it is");
     OrderedJson json = OrderedJson::object();
     for (const auto& entry : m_values)
         std::visit([&json, &entry](const auto& v) { json[entry.first] = v; }, entry.second);
     std::optional<std::string> text = writeJson(json, m_path, JsonStyle::Pretty);
-    if (!text) return false;
+    if (!text) return saveFailed("the values cannot be written as JSON");
     text->push_back('\n');
     if (!m_folder.empty())
-        if (IoStatus made = m_fs.makeDirectories(m_folder); !made) {
-            log::errorf("stored preferences not saved: ", made.reason());
-            return false;
-        }
-    if (IoStatus written = writeFileAtomic(m_fs, m_path, *text); !written) {
-        log::errorf("stored preferences not saved: ", written.reason());
-        return false;
-    }
+        if (IoStatus made = m_fs.makeDirectories(m_folder); !made) return saveFailed(made.reason());
+    if (IoStatus written = writeFileAtomic(m_fs, m_path, *text); !written)
+        return saveFailed(written.reason());
+    if (!m_lastFailure.empty()) log::tracef("stored preferences saved again in \"", m_path, "\"");
+    m_lastFailure.clear();
     return true;
+}
+
+bool Preferences::saveFailed(const std::string& reason) {
+    if (reason != m_lastFailure) log::errorf("stored preferences not saved: ", reason);
+    m_lastFailure = reason;
+    return false;
 }
 
 } // namespace engine

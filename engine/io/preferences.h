@@ -36,7 +36,8 @@ public:
     void deleteAll();
 
     // Writes every value to the file; false with an error line when it could not be written, or when
-    // the file found at start could neither be read nor moved aside (saving would destroy it).
+    // the file found at start could neither be read nor moved aside (saving would destroy it). A failure
+    // that repeats the one before is not logged again (a full disk would otherwise fill the log).
     bool save();
 
     const std::string& filePath() const { return m_path; }
@@ -49,12 +50,14 @@ private:
     void load();
     bool storable(std::string_view key, const Value& value) const;
     void setAside(const std::string& reason);
+    bool saveFailed(const std::string& reason);
 
     FileSystem& m_fs;
     std::string m_folder;
     std::string m_path;
     std::string m_setAside;
     bool m_saveBlocked = false;
+    std::string m_lastFailure; // of the previous save, empty when it succeeded
     std::map<std::string, Value, std::less<>> m_values;
 };
 

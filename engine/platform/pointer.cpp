@@ -3,6 +3,7 @@
 namespace engine {
 
 void Pointer::apply(const PointerEvent& event) {
+    if (m_recording) m_recorded.push_back(event);
     m_position = event.position;
     switch (event.type) {
     case PointerEvent::Type::Down:

@@ -4,6 +4,8 @@
 
 #include "engine/core/math.h"
 
+#include <vector>
+
 namespace engine {
 
 struct PointerEvent {
@@ -24,7 +26,13 @@ public:
     void beginFrame() { m_wentDown = m_wentUp = false; }
     void apply(const PointerEvent& event);
 
+    // Keeps every event applied from now on, in order, so a session can be written out and replayed.
+    void startRecording() { m_recording = true; }
+    const std::vector<PointerEvent>& recorded() const { return m_recorded; }
+
 private:
+    bool m_recording = false;
+    std::vector<PointerEvent> m_recorded;
     bool m_wentDown = false;
     bool m_wentUp = false;
     bool m_held = false;

@@ -1,9 +1,9 @@
 #include "engine/platform/scripted_input.h"
 
 #include "engine/core/log.h"
+#include "engine/io/json_value.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -31,10 +31,6 @@ const char* nameOf(PointerEvent::Type type) {
     return "move";
 }
 
-bool finiteNumber(const nlohmann::json& v) {
-    return v.is_number() && std::isfinite(v.get<double>());
-}
-
 } // namespace
 
 ScriptedInput::ScriptedInput(std::vector<PointerEvent> events) : m_events(std::move(events)) {
@@ -43,11 +39,13 @@ ScriptedInput::ScriptedInput(std::vector<PointerEvent> events) : m_events(std::m
 }
 
 std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const std::string& source) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
+    // The engine's parser: nesting capped, UTF-8 checked, a key twice refused, each with an error line.
+    std::optional<Json> parsed = parseJson(text, "input file " + source);
+    if (!parsed || !parsed->is_array()) {
         log::errorf("input file ", source, ": not a JSON array of pointer events");
         return std::nullopt;
     }
+    const Json& doc = *parsed;
     std::vector<PointerEvent> events;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& e = doc[i];
@@ -56,14 +54,19 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const s
             return std::nullopt;
         };
         if (!e.is_object()) return fail("not an object");
-        if (!e.contains("t") || !finiteNumber(e["t"]) || e["t"].get<double>() < 0)
+        double t = 0;
+        float x = 0, y = 0;
+        std::string error;
+        if (!e.contains("t") || !decodeJson(e["t"], t, error) || t < 0)
             return fail("\"t\" must be a number of seconds, 0 or more");
         if (!e.contains("type") || !e["type"].is_string()) return fail("\"type\" must be down, move or up");
         auto type = typeFromName(e["type"].get<std::string>());
         if (!type) return fail("\"type\" must be down, move or up");
-        if (!e.contains("x") || !e.contains("y") || !finiteNumber(e["x"]) || !finiteNumber(e["y"]))
-            return fail("\"x\" and \"y\" must be numbers");
-        events.push_back({e["t"].get<double>(), *type, Vec2(e["x"].get<float>(), e["y"].get<float>())});
+        // Pixels are floats: a number beyond float range would put the pointer at infinity.
+        if (!e.contains("x") || !e.contains("y") || !decodeJson(e["x"], x, error) ||
+            !decodeJson(e["y"], y, error))
+            return fail("\"x\" and \"y\" must be numbers in float range");
+        events.push_back({t, *type, Vec2(x, y)});
     }
     return ScriptedInput(std::move(events));
 }

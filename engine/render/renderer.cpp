@@ -309,13 +309,13 @@ bool Renderer::readScreen(Texture& out) {
     return m_backend->readScreen(out);
 }
 
-bool Renderer::saveScreenshot(const std::string& path) {
+bool Renderer::saveScreenshot(FileSystem& fs, const std::string& path) {
     Texture picture;
     if (!readScreen(picture)) {
         log::errorf("screenshot: nothing to save in \"", path, "\"");
         return false;
     }
-    if (!writePng(picture, path)) return false;
+    if (!writePng(fs, picture, path)) return false;
     log::tracef("screenshot: saved \"", path, "\" (", picture.width, " x ", picture.height, ")");
     return true;
 }

@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class FileSystem;
+
 class Scene;
 class Camera;
 class MeshRenderer;
@@ -71,7 +73,7 @@ public:
     bool readScreen(Texture& out);
     // readScreen written as a PNG file; false with an error line on failure (or in a headless run,
     // which has no picture).
-    bool saveScreenshot(const std::string& path);
+    bool saveScreenshot(FileSystem& fs, const std::string& path);
 
     RenderBackend& backend() { return *m_backend; }
     const RenderStats& stats() const { return m_stats; }

@@ -100,8 +100,11 @@ void Engine::readInput() {
 }
 
 void Engine::render() {
+    const std::vector<UiDrawList>& lists = m_ui->buildDrawLists(m_display->size()); // also lays the UI out
+    // The headless screen shows nothing: drawing it would only cost time (cameras rendered on request,
+    // such as a photo capture, still draw).
+    if (!m_display->drawsWithGpu()) return;
     m_renderer->setScreen(m_display->size(), m_display->framebufferViewport());
-    const std::vector<UiDrawList>& lists = m_ui->buildDrawLists(m_display->size());
     const std::vector<int>& orders = m_ui->drawListOrders();
     for (std::size_t i = 0; i < lists.size(); ++i)
         m_renderer->submitUi(lists[i], orders[i]);
@@ -122,7 +125,7 @@ void Engine::takeDueScreenshots() {
             ++i;
             continue;
         }
-        if (m_renderer->saveScreenshot(m_screenshots[i].path))
+        if (m_renderer->saveScreenshot(m_files, m_screenshots[i].path))
             log::tracef("screenshot ", m_screenshots[i].path, " at ", now, " s");
         else
             ++m_failedScreenshots;

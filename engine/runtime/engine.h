@@ -66,6 +66,8 @@ public:
     bool screenshotsPending() const { return !m_screenshots.empty(); }
     Display& display() { return *m_display; }
     const Pointer& pointer() const { return m_pointer; }
+    // Pointer events from the display and the script are kept from now on (Pointer::recorded()).
+    void recordInput() { m_pointer.startRecording(); }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
     void setScriptedInput(ScriptedInput input) { m_script = std::move(input); }
 

@@ -120,8 +120,8 @@ void UiSystem::collect(bool quads) {
     m_batchCount = 0;
     std::erase_if(m_canvases, [](const Handle<Canvas>& h) { return !h; });
     // A copy of the handles: laying out never changes the registry, but stay safe if it ever does.
-    std::vector<Handle<Canvas>> canvases = m_canvases;
-    for (auto& handle : canvases) {
+    m_canvasScratch.assign(m_canvases.begin(), m_canvases.end()); // keeps its capacity: no allocation
+    for (auto& handle : m_canvasScratch) {
         Canvas* canvas = handle.get();
         if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         canvas->applyScreen(m_screenSize);

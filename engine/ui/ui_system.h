@@ -100,6 +100,7 @@ private:
 
     Vec2 m_screenSize;
     std::vector<Handle<Canvas>> m_canvases;
+    std::vector<Handle<Canvas>> m_canvasScratch;
     std::vector<Batch> m_batches;
     std::size_t m_batchCount = 0;
     std::vector<std::size_t> m_sorted; // batch indices, back to front

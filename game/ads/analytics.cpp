@@ -9,9 +9,14 @@
 
 namespace game {
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(const std::string& dataFolder)
-    : m_path(dataFolder.empty() ? std::string(kFileName) : dataFolder + "/" + kFileName),
-      m_out(m_path, std::ios::app | std::ios::binary) {}
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(engine::FileSystem& fs, const std::string& dataFolder)
+    : m_path(dataFolder.empty() ? std::string(kFileName) : dataFolder + "/" + kFileName) {
+    if (engine::IoStatus opened = fs.openForAppend(m_path, m_out); !opened) {
+        m_out.reset();
+        m_reported = true;
+        engine::log::errorf("analytics: ", opened.reason(), "; events are not recorded");
+    }
+}
 
 std::string JsonLinesAnalyticsSink::ToJsonLine(const AnalyticsEvent& e) {
     engine::OrderedJson j;
@@ -25,13 +30,14 @@ std::string JsonLinesAnalyticsSink::ToJsonLine(const AnalyticsEvent& e) {
 }
 
 void JsonLinesAnalyticsSink::Send(const AnalyticsEvent& event) {
-    if (m_out) {
-        m_out << ToJsonLine(event) << '\n';
-        m_out.flush();
-    }
-    if (!m_out && !m_reported) {
+    if (!m_out) return;
+    // One write per line: O_APPEND keeps lines whole against other writers, and a crash cuts at most the
+    // last.
+    if (engine::IoStatus written = engine::writeAll(*m_out, ToJsonLine(event) + '\n', m_path); !written) {
+        m_out.reset();
+        if (!m_reported)
+            engine::log::errorf("analytics: ", written.reason(), "; events are no longer recorded");
         m_reported = true;
-        engine::log::errorf("analytics: cannot write ", m_path, "; events are not recorded");
     }
 }
 

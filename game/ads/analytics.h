@@ -3,9 +3,10 @@
 // ad and error events of the ad-network integration. Events go to an AnalyticsSink; the desktop sink
 // appends each one as a JSON line to analytics.jsonl in the data folder.
 
+#include "engine/io/file_system.h"
 #include "game/core/mono_singleton.h"
 
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,17 +27,18 @@ public:
     virtual void Send(const AnalyticsEvent& event) = 0;
 };
 
-// {"kind":..,"status":..,"labels":[..],"score":n or null,"time":s} per line, flushed at once.
+// {"kind":..,"status":..,"labels":[..],"score":n or null,"time":s} per line, written at once (appended
+// through `fs`, which must outlive the sink).
 class JsonLinesAnalyticsSink final : public AnalyticsSink {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
-    explicit JsonLinesAnalyticsSink(const std::string& dataFolder);
+    JsonLinesAnalyticsSink(engine::FileSystem& fs, const std::string& dataFolder);
     void Send(const AnalyticsEvent& event) override;
     static std::string ToJsonLine(const AnalyticsEvent& event);
 
 private:
     std::string m_path;
-    std::ofstream m_out;
+    std::unique_ptr<engine::WritableFile> m_out;
     bool m_reported = false; // one error line for a file that cannot be written, not one per event
 };
 

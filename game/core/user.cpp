@@ -34,9 +34,14 @@ bool User::save() {
     engine::Preferences* prefs = preferences("save");
     if (!prefs) return false;
     if (!prefs->setString(_key, GameDataToJson(_data)) || !prefs->save()) {
-        engine::log::errorf("User.save: the record under ", _key, " was not saved");
+        if (!_saveFailing)
+            engine::log::errorf("User.save: the record under ", _key, " was not saved: progress cannot be ",
+                                "saved for now; play goes on and the record is kept in memory");
+        _saveFailing = true;
         return false;
     }
+    if (_saveFailing) engine::log::tracef("User.save: the record under ", _key, " is saved again");
+    _saveFailing = false;
     return true;
 }
 

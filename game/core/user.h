@@ -26,8 +26,9 @@ public:
     GameData& Data() { return _data; }
     const std::string& Key() const { return _key; }
 
-    // Writes the record under the key and flushes the preferences; false with an error line on failure
-    // (the stored record is then the one saved before).
+    // Writes the record under the key and flushes the preferences; false on failure (the stored record is
+    // then the one saved before, and the live one stays in memory). A run of failures is one error line,
+    // so a data folder that stops being writable mid-play says so once, not at every save.
     bool save();
     // Replaces the record with the stored one (the defaults when nothing is stored).
     void load();
@@ -38,6 +39,7 @@ private:
 
     GameData _data;
     std::string _key;
+    bool _saveFailing = false;
 };
 
 } // namespace game

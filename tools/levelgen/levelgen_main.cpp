@@ -3,32 +3,21 @@
 //   ASSETS_DIR/Cfg/LevelTable.json
 // The files are committed; run it after changing the design (docs/levels.md).
 
+#include "engine/io/file_system.h"
 #include "tools/levelgen/course_design.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 bool writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            std::fprintf(stderr, "frog_levelgen: cannot write %s\n", temporary.c_str());
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-        std::fprintf(stderr, "frog_levelgen: cannot rename to %s: %s\n", path.c_str(), ec.message().c_str());
-    return !ec;
+    engine::PosixFileSystem fs;
+    engine::IoStatus status = fs.makeDirectories(path.parent_path().string());
+    if (status) status = engine::writeFileAtomic(fs, path.string(), text);
+    if (!status) std::fprintf(stderr, "frog_levelgen: %s\n", status.reason().c_str());
+    return status.ok();
 }
 
 } // namespace

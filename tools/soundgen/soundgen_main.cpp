@@ -2,6 +2,7 @@
 //   frog_soundgen OUTDIR [NAME...]   writes OUTDIR/NAME.wav for each name (every clip when none is given)
 //   frog_soundgen --list             prints each clip's name, length and what it sounds like
 
+#include "engine/io/file_system.h"
 #include "tools/soundgen/clips.h"
 #include "tools/soundgen/wav.h"
 
@@ -46,10 +47,9 @@ int main(int argc, char** argv) {
     if (std::string(argv[1]) == "--list") return list();
 
     const std::filesystem::path folder = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        std::fprintf(stderr, "frog_soundgen: cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
+    engine::PosixFileSystem files;
+    if (engine::IoStatus made = files.makeDirectories(folder.string()); !made) {
+        std::fprintf(stderr, "frog_soundgen: %s\n", made.reason().c_str());
         return 1;
     }
     bool ok = true;

@@ -2,8 +2,7 @@
 
 #include "tools/soundgen/wav.h"
 
-#include <fstream>
-#include <system_error>
+#include "engine/io/file_system.h"
 
 namespace soundgen {
 namespace {
@@ -47,24 +46,10 @@ std::vector<std::uint8_t> encodeWav(std::span<const std::int16_t> samples, int s
 bool writeWavFile(const std::filesystem::path& path, std::span<const std::int16_t> samples, int sampleRate,
                   std::string& error) {
     const std::vector<std::uint8_t> bytes = encodeWav(samples, sampleRate);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            error = "cannot write " + temporary.string();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot rename " + temporary.string() + " to " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
+    engine::PosixFileSystem fs;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (engine::IoStatus written = engine::writeFileAtomic(fs, path.string(), text); !written) {
+        error = written.reason();
         return false;
     }
     return true;

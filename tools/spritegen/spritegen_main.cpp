@@ -2,12 +2,12 @@
 //   frog_spritegen OUTDIR [NAME...]   writes OUTDIR/NAME.png for each name (every sprite when none is given)
 //   frog_spritegen --list             prints each sprite's name and look
 
+#include "engine/io/file_system.h"
 #include "tools/spritegen/sprites.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -21,10 +21,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::filesystem::path folder = first;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        std::fprintf(stderr, "frog_spritegen: cannot make %s: %s\n", folder.c_str(), ec.message().c_str());
+    engine::PosixFileSystem files;
+    if (engine::IoStatus made = files.makeDirectories(folder.string()); !made) {
+        std::fprintf(stderr, "frog_spritegen: %s\n", made.reason().c_str());
         return 1;
     }
     std::vector<std::string> names;

@@ -2,11 +2,12 @@
 
 #include "tools/spritegen/sprites.h"
 
+#include "engine/io/file_system.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -266,20 +267,10 @@ bool writePngFile(const std::string& path, const Picture& picture, std::string& 
         error = "the PNG encoder failed for " + path;
         return false;
     }
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot rename " + temporary + " to " + path + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
+    engine::PosixFileSystem fs;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (engine::IoStatus written = engine::writeFileAtomic(fs, path, text); !written) {
+        error = written.reason();
         return false;
     }
     return true;

@@ -61,6 +61,10 @@ public:
         file = std::make_unique<File>(std::move(real), m_failing);
         return engine::IoStatus::success();
     }
+    engine::IoStatus openForAppend(const std::string& path,
+                                   std::unique_ptr<engine::WritableFile>& file) override {
+        return m_real.openForAppend(path, file);
+    }
     engine::IoStatus rename(const std::string& from, const std::string& to) override {
         if (m_failing == Step::Rename) return injected("rename");
         return m_real.rename(from, to);

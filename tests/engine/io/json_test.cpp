@@ -216,3 +216,29 @@ TEST(JsonWrite, RefusesWhatJsonCannotHold) {
     EXPECT_EQ(log.errors().size(), 2u);
     EXPECT_TRUE(log.hasError("w: cannot write JSON"));
 }
+
+TEST(JsonParse, AKeyTwiceInOneObjectIsAnErrorLineAndTheLastCounts) {
+    struct Case {
+        const char* text;
+        const char* key; // the duplicate named in the error line, or nullptr when the text is good
+    };
+    const Case cases[] = {
+        {R"({"level": 3, "level": 99})", "level"},
+        {R"({"a": {"b": 1, "b": 2}})", "b"},
+        {R"([{"k": 1}, {"k": 2, "x": {"k": 3}, "k": 4}])", "k"},
+        {R"({"a": 1, "b": {"a": 2}, "c": [{"a": 3}]})", nullptr}, // equal keys in different objects
+        {R"({"\u0061": 1, "a": 2})", "a"},                        // the same key, once escaped
+    };
+    EXPECT_EQ(parseJson(cases[0].text, "Save")->at("level"), 99);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::LogCapture log;
+        EXPECT_TRUE(parseJson(c.text, "Save").has_value());
+        EXPECT_TRUE(parseOrderedJson(c.text, "Save").has_value());
+        if (c.key) {
+            EXPECT_TRUE(log.hasError(std::string("Save: JSON has the key \"") + c.key + "\" twice"));
+        } else {
+            EXPECT_TRUE(log.errors().empty());
+        }
+    }
+}

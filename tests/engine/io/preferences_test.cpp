@@ -135,6 +135,17 @@ TEST(Preferences, AnUnusableFileIsKeptAsideByteForByte) {
     }
 }
 
+TEST(Preferences, AKeyTwiceIsAnErrorLineAndTheLastOneCounts) {
+    test::TempFolder dir;
+    dir.write("prefs.json", "{\"count\": 1, \"count\": 2}");
+    PosixFileSystem fs;
+    test::LogCapture log;
+    Preferences prefs(fs, dir.path());
+    EXPECT_TRUE(log.hasError("twice"));
+    EXPECT_EQ(prefs.getInt("count"), 2) << "a hand-edited file keeps what it holds";
+    EXPECT_EQ(prefs.setAsidePath(), "");
+}
+
 TEST(Preferences, AnEarlierKeptFileIsNeverOverwritten) {
     test::TempFolder dir;
     PosixFileSystem fs;

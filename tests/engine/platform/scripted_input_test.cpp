@@ -40,13 +40,14 @@ TEST(ScriptedInput, EventsApplyWhenTheirTimeComesAndThePointerStaysPut) {
 
 TEST(ScriptedInput, BadFilesAreRefusedWithAnErrorLine) {
     const char* cases[] = {
-        "not json",
-        R"({"t": 1})",
-        R"([{"t": -1, "type": "down", "x": 1, "y": 1}])",
-        R"([{"t": 1, "type": "tap", "x": 1, "y": 1}])",
-        R"([{"t": 1, "type": "down", "x": "a", "y": 1}])",
-        R"([{"t": 1, "type": "down", "y": 1}])",
-        R"([3])",
+        "not json", R"({"t": 1})", R"([{"t": -1, "type": "down", "x": 1, "y": 1}])",
+        R"([{"t": 1, "type": "tap", "x": 1, "y": 1}])", R"([{"t": 1, "type": "down", "x": "a", "y": 1}])",
+        R"([{"t": 1, "type": "down", "y": 1}])", R"([3])",
+        // Found by fuzzing: a position beyond float range was read as infinity and could not be written back.
+        R"([{"t": 0.5, "type": "down", "x": 270, "y": 66666666777777777777777777777777777777777666300}])",
+        R"([{"t": 1, "type": "down", "x": -1e39, "y": 1}])",
+        R"([{"t": 1e400, "type": "down", "x": 1, "y": 1}])",
+        "[{\"t\": 1, \"type\": \"down\", \"x\": 1, \"y\": 1, \"note\": \"caf\xe9\"}]", // not UTF-8
     };
     for (const char* text : cases) {
         test::LogCapture log;
@@ -67,4 +68,13 @@ TEST(ScriptedInput, FormattedEventsParseBackTheSame) {
         EXPECT_EQ(back->events()[i].type, events[i].type);
         EXPECT_EQ(back->events()[i].position, events[i].position);
     }
+}
+
+TEST(ScriptedInput, AKeyTwiceIsAnErrorLineAndTheLastOneCounts) {
+    test::LogCapture log;
+    auto script =
+        ScriptedInput::parse(R"([{"t": 1, "type": "down", "type": "up", "x": 1, "y": 1}])", "twice.json");
+    ASSERT_TRUE(script);
+    EXPECT_TRUE(log.hasError("twice"));
+    EXPECT_EQ(script->events().at(0).type, PointerEvent::Type::Up);
 }

@@ -2,6 +2,7 @@
 // draw order within a camera, layers, culling, property blocks, targets and read-back, headless runs.
 
 #include "engine/core/scene.h"
+#include "engine/io/file_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -236,7 +237,8 @@ TEST_F(NullRendering, AHeadlessRunTouchesNoDisplayAndHasNoScreenPicture) {
     test::LogCapture log;
     Texture screen;
     EXPECT_FALSE(renderer.readScreen(screen));
-    EXPECT_FALSE(renderer.saveScreenshot("/tmp/frogrun-headless-shot.png"));
+    PosixFileSystem files;
+    EXPECT_FALSE(renderer.saveScreenshot(files, "/tmp/frogrun-headless-shot.png"));
     EXPECT_TRUE(log.hasError("draws no picture"));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "game/ads/analytics.h"
 #include "game/ads/attribution.h"
+#include "tests/support/fault_file_system.h"
 #include "tests/support/log_capture.h"
 
 #include <algorithm>
@@ -105,12 +106,13 @@ TEST_F(AnalyticsTest, AdAndErrorEventsAreLoggedAndSent) {
 TEST(JsonLinesAnalyticsSinkTest, AppendsOneJsonLinePerEvent) {
     auto folder = std::filesystem::temp_directory_path() / ("frog_analytics_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    engine::PosixFileSystem fs;
     {
-        JsonLinesAnalyticsSink sink(folder.string());
+        JsonLinesAnalyticsSink sink(fs, folder.string());
         sink.Send({"progression", "start", {"1", "2"}, 7, 1.5});
     }
     {
-        JsonLinesAnalyticsSink again(folder.string()); // a later launch appends
+        JsonLinesAnalyticsSink again(fs, folder.string()); // a later launch appends
         again.Send({"progression", "fail", {"1", "2", "7"}, std::nullopt, 9.25});
     }
     std::ifstream in(folder / "analytics.jsonl");
@@ -126,10 +128,34 @@ TEST(JsonLinesAnalyticsSinkTest, AppendsOneJsonLinePerEvent) {
 
 TEST(JsonLinesAnalyticsSinkTest, UnwritableFolderIsOneErrorLine) {
     test::LogCapture log;
-    JsonLinesAnalyticsSink sink("/nonexistent/folder");
+    engine::PosixFileSystem fs;
+    JsonLinesAnalyticsSink sink(fs, "/nonexistent/folder");
     sink.Send({"progression", "start", {}, 1, 0});
     sink.Send({"progression", "start", {}, 1, 0});
     EXPECT_EQ(log.errors().size(), 1u);
+}
+
+TEST(JsonLinesAnalyticsSinkTest, ADiskThatFillsUpMidPlayIsOneErrorLineAndKeepsTheLinesWritten) {
+    auto folder =
+        std::filesystem::temp_directory_path() / ("frog_analytics_full_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    engine::PosixFileSystem disk;
+    test::FaultyFileSystem fs(disk);
+    fs.inject({test::FaultKind::Write, 2, ENOSPC, true});
+    test::LogCapture log;
+    {
+        JsonLinesAnalyticsSink sink(fs, folder.string());
+        for (int i = 0; i < 4; ++i)
+            sink.Send({"progression", "start", {}, i, 0});
+    }
+    EXPECT_EQ(log.errors().size(), 1u);
+    EXPECT_TRUE(log.hasError("No space left on device"));
+    std::ifstream in(folder / "analytics.jsonl");
+    std::string first, second;
+    std::getline(in, first);
+    EXPECT_EQ(first, R"({"kind":"progression","status":"start","labels":[],"score":0,"time":0.0})");
+    EXPECT_FALSE(std::getline(in, second)) << "nothing after the failure, not even part of a line";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(AttributionTest, StartUpsLogTheirLines) {

@@ -108,6 +108,30 @@ TEST_F(UserTest, FailedWriteIsReportedAndLeavesTheOldRecord) {
     EXPECT_EQ(storedAt(kKey), kFresh) << "the record saved before is still there";
 }
 
+TEST_F(UserTest, AFolderThatStopsBeingWritableSaysSoOnceAndKeepsTheRecordInMemory) {
+    ASSERT_TRUE(user->save());
+    test::LogCapture log;
+    fs.setFailing(test::FailingFileSystem::Step::Open); // the disk is full from here on
+    for (int level = 2; level <= 6; ++level) {
+        user->Data().level = level;
+        EXPECT_FALSE(user->save());
+    }
+    EXPECT_EQ(log.errors().size(), 2u) << "one line from the store, one from the record, for five saves";
+    EXPECT_TRUE(log.hasError("progress cannot be saved"));
+    EXPECT_EQ(user->Data().level, 6) << "play goes on with the record in memory";
+    EXPECT_EQ(storedAt(kKey), kFresh);
+
+    fs.setFailing(test::FailingFileSystem::Step::None);
+    EXPECT_TRUE(user->save());
+    EXPECT_TRUE(log.hasTrace("saved again"));
+    reopen();
+    EXPECT_EQ(user->Data().level, 6) << "the first save on a healthy disk keeps everything played meanwhile";
+    log.clear();
+    fs.setFailing(test::FailingFileSystem::Step::Open);
+    EXPECT_FALSE(user->save());
+    EXPECT_TRUE(log.hasError("progress cannot be saved")) << "a new run of failures is told again";
+}
+
 TEST_F(UserTest, NoPreferencesMeansDefaultsAndAFailedSave) {
     test::LogCapture log;
     engine::Scene bare;

@@ -7,6 +7,8 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+#include "engine/io/file_system.h"
+
 #include <filesystem>
 #include <stb_image.h>
 
@@ -35,7 +37,8 @@ TEST_F(DemoScreenshot, ShowsTheSkyTintAtTheTopAndFogFarAway) {
     DemoScene demo = buildDemoScene(scene, *renderer);
     runFrames(20);
     std::string path = (std::filesystem::temp_directory_path() / "frogrun_demo_screenshot.png").string();
-    ASSERT_TRUE(renderer->saveScreenshot(path));
+    engine::PosixFileSystem files;
+    ASSERT_TRUE(renderer->saveScreenshot(files, path));
     Texture shot = loadPng(path);
     ASSERT_EQ(shot.width, 540);
     ASSERT_EQ(shot.height, 960);
@@ -63,5 +66,6 @@ TEST_F(DemoScreenshot, ShowsTheSkyTintAtTheTopAndFogFarAway) {
 TEST_F(DemoScreenshot, SavingToAFolderThatDoesNotExistFails) {
     buildDemoScene(scene, *renderer);
     runFrames(1);
-    EXPECT_FALSE(renderer->saveScreenshot("/nonexistent-folder/shot.png"));
+    engine::PosixFileSystem files;
+    EXPECT_FALSE(renderer->saveScreenshot(files, "/nonexistent-folder/shot.png"));
 }

@@ -130,7 +130,7 @@ TEST_F(PlayerLook, TwoSkinsFromFrogToHuman) {
     cameraObject->transform().setPosition({0, 0.3f, 9.5f});
     step(50);
     std::string path = (std::filesystem::temp_directory_path() / "frogrun_player_look.png").string();
-    ASSERT_TRUE(renderer->saveScreenshot(path));
+    ASSERT_TRUE(renderer->saveScreenshot(fs, path));
     engine::Texture shot = loadPng(path);
     if (const char* keep = std::getenv("FROG_KEEP_SCREENSHOT"))
         std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
@@ -173,7 +173,7 @@ TEST_F(PlayerLook, PosesReadAsWhatTheyAre) {
         players[std::size_t(i)]->animator()->play(poses[i].state, poses[i].at);
     step(1);
     std::string path = (std::filesystem::temp_directory_path() / "frogrun_player_poses.png").string();
-    ASSERT_TRUE(renderer->saveScreenshot(path));
+    ASSERT_TRUE(renderer->saveScreenshot(fs, path));
     if (const char* keep = std::getenv("FROG_KEEP_POSES"))
         std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(path);

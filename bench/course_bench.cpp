@@ -1,0 +1,104 @@
+// The course under load: building the largest level (goal under 5 ms), a headless run of level 1 from
+// the start press to its Result (game seconds per CPU second; goal at least 1000x), and the heap
+// allocations of a frame while the frog runs (goal none). Global operator new is replaced below to count.
+
+#include "bench/allocation_counter.h"
+#include "engine/core/log.h"
+#include "game/core/user.h"
+#include "game/flow/game_main.h"
+#include "game/level/builder/game_level_mgr.h"
+#include "game/level/table_data.h"
+#include "game/player/player.h"
+#include "tests/game/play_engine.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+using namespace game;
+
+// The game booted from its start scene on the packaged levels, waiting on level 1.
+struct BootedGame {
+    BootedGame() {
+        engine::log::setStderrTraces(false);
+        play.instantiate("Scenes/Start");
+        play.runUntil([&] { return builder() && builder()->Own; }, 5.0);
+    }
+    GameLevelMgr* builder() { return GameLevelMgr::Existing(play.scene()); }
+    Player* runner() { return builder() ? builder()->Own.get() : nullptr; }
+    void pressStart() {
+        play.script({{play.now() + 0.6, engine::PointerEvent::Type::Down, {270, 200}}});
+        play.runUntil([&] { return runner() && runner()->Data()->State == PlayerState::Move; },
+                      play.now() + 2);
+    }
+    test::PlayEngine play;
+};
+
+void BM_LoadLargestLevel(benchmark::State& state) {
+    BootedGame game;
+    GameLevelMgr& builder = *game.builder();
+    int largest = 1;
+    std::size_t most = 0;
+    for (const LevelTable& row : TableDataMgr::Instance(game.play.scene()).GetValues<LevelTable>()) {
+        builder.LoadLevel(row.ID);
+        game.play.frames(1);
+        if (builder.AllParts().size() > most) most = builder.AllParts().size(), largest = row.ID;
+    }
+    for (auto _ : state) {
+        builder.LoadLevel(largest);
+        state.PauseTiming();
+        game.play.frames(1); // the previous course goes at the end of the frame; parts start
+        state.ResumeTiming();
+    }
+    state.counters["level"] = largest;
+    state.counters["parts"] = double(most);
+}
+BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
+
+// Timed by hand: only the frames from the start press to the Result count, not the boot.
+void BM_HeadlessRunOfLevel1(benchmark::State& state) {
+    double gameSeconds = 0, cpuSeconds = 0;
+    for (auto _ : state) {
+        BootedGame game;
+        bool result = false;
+        auto onResult = [&](EventMsgArgs*) { result = true; };
+        GameMain::Existing(game.play.scene())
+            ->RegisterMessage(EventMsgID::Result, MessageHandler::Of(onResult));
+        game.pressStart();
+        double from = game.play.scene().time().time();
+        auto start = std::chrono::steady_clock::now();
+        game.play.runUntil([&] { return result; }, game.play.now() + 120);
+        double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(spent);
+        cpuSeconds += spent;
+        gameSeconds += game.play.scene().time().time() - from;
+        if (!result) state.SkipWithError("no Result within two minutes of game time");
+    }
+    state.counters["game_s_per_cpu_s"] = gameSeconds / cpuSeconds;
+    state.counters["game_s"] = gameSeconds / double(state.iterations());
+}
+BENCHMARK(BM_HeadlessRunOfLevel1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AllocationsPerFrameWhileRunning(benchmark::State& state) {
+    BootedGame game;
+    game.pressStart();
+    game.play.frames(60); // warm: pools, first contacts, caches
+    long long frames = 0, allocations = 0;
+    for (auto _ : state) {
+        if (game.runner()->Data()->State != PlayerState::Move) {
+            state.SkipWithError("the run ended during the measurement");
+            break;
+        }
+        long long before = bench::allocations.load();
+        game.play.frames(1);
+        allocations += bench::allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
+}
+BENCHMARK(BM_AllocationsPerFrameWhileRunning)->Iterations(600);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,147 @@
+// The program itself: every bad path or value is refused before anything is written, and --record
+// writes a session that --input replays event for event.
+
+#include "engine/platform/scripted_input.h"
+#include "tests/engine/io/io_test_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1; // exit status, or -1 when it did not exit normally
+    std::string messages;
+};
+
+// Runs the program to its end; with `stopAfter`, sends it SIGTERM after that long instead.
+Outcome runFrogrun(const std::vector<std::string>& args, const std::string& messagesFile,
+                   std::optional<std::chrono::milliseconds> stopAfter = std::nullopt) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        int out = ::open(messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(FROGRUN_BINARY)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::execv(FROGRUN_BINARY, argv.data());
+        ::_exit(127);
+    }
+    if (stopAfter) {
+        std::this_thread::sleep_for(*stopAfter);
+        ::kill(child, SIGTERM);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Outcome outcome;
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(messagesFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    outcome.messages = text.str();
+    return outcome;
+}
+
+std::vector<std::string> entriesUnder(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(FrogrunRun, BadFlagsAreRefusedClearlyAndWriteNothing) {
+    test::TempFolder root;
+    test::TempFolder messages;
+    root.write("bad_input.json", R"([{"t": -1, "type": "down", "x": 1, "y": 1}])");
+    root.write("a_file", "not a folder");
+    std::filesystem::create_directories(root.file("locked"));
+    ::chmod(root.file("locked").c_str(), 0555);
+    const std::string data = root.file("data");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+        bool needsPermissions = false; // a locked folder is no obstacle to root
+    };
+    const std::vector<Case> cases = {
+        {{"--seconds", "-1"}, "--seconds wants a number of seconds, 0 or more"},
+        {{"--dt", "-0.5"}, "--dt wants seconds above 0"},
+        {{"--input", root.file("missing.json")}, "missing.json: no such file"},
+        {{"--input", root.file("bad_input.json")}, "cannot be used"},
+        {{"--data-dir", root.file("a_file/data")}, "is a file, not a folder"},
+        {{"--data-dir", root.file("locked/data")}, "cannot be written", true},
+        {{"--record", root.file("no_folder/session.json")},
+         "the folder \"" + root.file("no_folder") + "\" does not exist"},
+        {{"--record", root.path()}, "is a folder, not a file"},
+        {{"--log", root.file("no_folder/frogrun.log")}, "does not exist"},
+        {{"--screenshot", root.file("no_folder/a.png"), "--at", "0"}, "does not exist"},
+    };
+    const std::vector<std::string> before = entriesUnder(root.path());
+    for (const Case& c : cases) {
+        if (c.needsPermissions && ::geteuid() == 0) continue;
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", data};
+        args.insert(args.end(), c.args.begin(), c.args.end()); // a later --data-dir wins
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        Outcome outcome = runFrogrun(args, messages.file("out.txt"));
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_NE(outcome.messages.find(c.message), std::string::npos) << outcome.messages;
+        EXPECT_EQ(entriesUnder(root.path()), before) << "nothing written";
+    }
+    ::chmod(root.file("locked").c_str(), 0755);
+}
+
+TEST(FrogrunRun, ARecordedSessionReplaysTheSameEvents) {
+    test::TempFolder root;
+    root.write("script.json", R"([
+        {"t": 0.1, "type": "down", "x": 270, "y": 300},
+        {"t": 0.25, "type": "move", "x": 320.5, "y": 310},
+        {"t": 0.4, "type": "move", "x": 200, "y": 330},
+        {"t": 0.55, "type": "up", "x": 200, "y": 330},
+        {"t": 0.7, "type": "down", "x": 100, "y": 900}])");
+    auto run = [&](const std::string& input, const std::string& record) {
+        return runFrogrun({"--headless", "--seconds", "1", "--data-dir", root.file("data"), "--input",
+                           root.file(input), "--record", root.file(record)},
+                          root.file("messages.txt"));
+    };
+    Outcome first = run("script.json", "first.json");
+    ASSERT_EQ(first.status, 0) << first.messages;
+    auto script = engine::ScriptedInput::load(root.file("script.json"));
+    auto recorded = engine::ScriptedInput::load(root.file("first.json"));
+    ASSERT_TRUE(script && recorded);
+    ASSERT_EQ(recorded->events().size(), script->events().size());
+    for (std::size_t i = 0; i < script->events().size(); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i));
+        EXPECT_DOUBLE_EQ(recorded->events()[i].time, script->events()[i].time);
+        EXPECT_EQ(recorded->events()[i].type, script->events()[i].type);
+        EXPECT_EQ(recorded->events()[i].position, script->events()[i].position);
+    }
+    Outcome replay = run("first.json", "replay.json");
+    ASSERT_EQ(replay.status, 0) << replay.messages;
+    EXPECT_EQ(root.read("replay.json"), root.read("first.json")) << "the replay applies the same events";
+    EXPECT_FALSE(root.exists("replay.json.tmp"));
+}
+
+TEST(FrogrunRun, ARunStoppedBySigtermStillWritesItsRecording) {
+    test::TempFolder root;
+    root.write("script.json", R"([{"t": 0.0, "type": "down", "x": 10, "y": 20}])");
+    Outcome outcome = runFrogrun({"--headless", "--data-dir", root.file("data"), "--input",
+                                  root.file("script.json"), "--record", root.file("session.json")},
+                                 root.file("messages.txt"), std::chrono::milliseconds(300));
+    EXPECT_EQ(outcome.status, 0) << outcome.messages;
+    auto recorded = engine::ScriptedInput::load(root.file("session.json"));
+    ASSERT_TRUE(recorded) << outcome.messages;
+    EXPECT_EQ(recorded->events().size(), 1u);
+}

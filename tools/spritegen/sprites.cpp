@@ -211,6 +211,51 @@ Picture bag() {
     return paint(96, 96, {{handle, flat(kWhite)}, {clasp, flat(kWhite)}});
 }
 
+// A switch: a track with its knob at the right (on, green) or the left (off, grey).
+Picture toggle(bool on) {
+    Shape track = roundBox({64, 40}, {58, 32}, 32);
+    Shape knob = circle({on ? 96.0f : 32.0f, 40}, 26);
+    Rgba back = on ? Rgba{0.30f, 0.80f, 0.40f, 1} : Rgba{0.62f, 0.64f, 0.70f, 1};
+    return paint(128, 80, {{grow(track, 3), flat(kInk)}, {track, flat(back)}, {knob, flat(kWhite)}});
+}
+Picture switchOn() {
+    return toggle(true);
+}
+Picture switchOff() {
+    return toggle(false);
+}
+
+// A padlock, white with a dark outline: the mark of a skin not owned yet.
+Picture lock() {
+    Shape body = roundBox({48, 62}, {28, 22}, 6);
+    Shape shackle = subtract(outline(circle({48, 38}, 16), 6), roundBox({48, 52}, {30, 12}, 0));
+    Shape whole = unite(body, shackle);
+    return paint(96, 96, {{grow(whole, 3), flat(kInk)}, {whole, flat(kWhite)}, {circle({48, 60}, 5), flat(kInk)}});
+}
+
+// A round face on a tinted disc: the skin pictures of the shop, the frog and its prince.
+Picture face(Rgba skin, Rgba back, bool frogEyes) {
+    Shape disc = circle({80, 80}, 76);
+    Shape head = circle({80, 88}, 50);
+    Shape eyes = frogEyes ? unite(circle({56, 46}, 18), circle({104, 46}, 18))
+                          : unite(circle({62, 80}, 1), circle({98, 80}, 1));
+    Shape pupils = frogEyes ? unite(circle({56, 46}, 8), circle({104, 46}, 8))
+                            : unite(circle({62, 80}, 7), circle({98, 80}, 7));
+    Shape mouth = subtract(outline(circle({80, 98}, 24), 4), roundBox({80, 86}, {30, 16}, 0));
+    return paint(160, 160,
+                 {{disc, flat(back)},
+                  {grow(unite(head, eyes), 4), flat(kInk)},
+                  {unite(head, eyes), flat(skin)},
+                  {pupils, flat(kInk)},
+                  {mouth, flat(kInk)}});
+}
+Picture skinFrog() {
+    return face({0.42f, 0.82f, 0.30f, 1}, {0.80f, 0.94f, 1.0f, 1}, true);
+}
+Picture skinPrince() {
+    return face({1.0f, 0.84f, 0.70f, 1}, {1.0f, 0.90f, 0.60f, 1}, false);
+}
+
 struct Recipe {
     SpriteInfo info;
     Picture (*draw)();
@@ -226,6 +271,11 @@ const std::vector<Recipe>& recipes() {
         {{"finger", "white hand pointing up with a pink nail and a dark outline"}, finger},
         {{"gear", "white gear of eight teeth with a hole: the settings icon"}, gear},
         {{"bag", "white shopping bag with a handle: the skin shop icon"}, bag},
+        {{"switch_on", "green switch track with its white knob at the right: a setting that is on"}, switchOn},
+        {{"switch_off", "grey switch track with its white knob at the left: a setting that is off"}, switchOff},
+        {{"lock", "white padlock with a dark outline: a skin not owned yet"}, lock},
+        {{"skin_frog", "green frog face on a pale blue disc: the first skin"}, skinFrog},
+        {{"skin_prince", "pink face on a golden disc: the second skin"}, skinPrince},
     };
     return all;
 }

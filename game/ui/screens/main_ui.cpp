@@ -13,6 +13,8 @@
 #include "game/flow/game_main.h"
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/screens/event_trigger_listener.h"
+#include "game/ui/screens/setting_ui.h"
+#include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/ui_root.h"
 
 #include <string>
@@ -63,9 +65,13 @@ void MainUI::awake() {
         setting->onClick().addListener([self] {
             if (self) self->onSettingClick();
         });
+    settingUI = childComponent<SettingUI>(root, "SettingUI");
     m_skinBtn = childComponent<engine::Button>(root, "Game/RightCenter/SkinBtn");
-    // The skin shop ("UI/ShopSkinUI") is loaded here once it exists as a screen; until then the button
-    // reports that it has nothing to open.
+    m_ShopSkinUI = UIRoot::Instance(scene()).LoadUI<ShopSkinUI>(kShopSkinUIPath);
+    if (m_ShopSkinUI)
+        m_ShopSkinUI->Hide();
+    else
+        engine::log::errorf("MainUI: no skin shop at ", kShopSkinUIPath);
     if (m_skinBtn)
         m_skinBtn->onClick().addListener([self] {
             if (self) self->onSkinClick();
@@ -138,13 +144,19 @@ void MainUI::Close() {
     scene().destroy(&object());
 }
 
-// The settings panel and the skin shop come with their own screens.
 void MainUI::onSettingClick() {
-    engine::log::trace("MainUI: settings (no settings panel yet)");
+    if (!settingUI) return engine::log::error("MainUI: no settings panel to open");
+    if (settingUI->object().activeSelf())
+        settingUI->Hide();
+    else
+        settingUI->Show();
 }
 
 void MainUI::onSkinClick() {
-    engine::log::trace("MainUI: skin shop (no skin shop yet)");
+    if (m_ShopSkinUI)
+        m_ShopSkinUI->Show();
+    else
+        engine::log::error("MainUI: no skin shop to open");
 }
 
 } // namespace game

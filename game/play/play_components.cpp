@@ -2,8 +2,11 @@
 
 #include "game/play/play_components.h"
 
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/io/component_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_mgr.h"
 #include "game/flow/game_components.h"
@@ -17,9 +20,6 @@
 #include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/sprite_array.h"
 #include "game/ui/screens/unlock_ui.h"
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
-#include "engine/ui/ui_system.h"
 
 namespace game {
 
@@ -34,13 +34,14 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registry.define<MainUI>("MainUI");
     registry.define<SettingUI>("SettingUI");
     registry.define<SpriteArray>("SpriteArray")
-        .property<std::vector<std::string>>("SpriteArr", [](SpriteArray& array, const std::vector<std::string>& paths) {
-            auto* ui = array.scene().service<engine::UiSystem>();
-            if (!ui) return engine::log::error("SpriteArray: no UI system for its sprites");
-            array.SpriteArr.clear();
-            for (const std::string& path : paths)
-                if (auto sprite = ui->sprite(path)) array.SpriteArr.push_back(std::move(sprite));
-        });
+        .property<std::vector<std::string>>(
+            "SpriteArr", [](SpriteArray& array, const std::vector<std::string>& paths) {
+                auto* ui = array.scene().service<engine::UiSystem>();
+                if (!ui) return engine::log::error("SpriteArray: no UI system for its sprites");
+                array.SpriteArr.clear();
+                for (const std::string& path : paths)
+                    if (auto sprite = ui->sprite(path)) array.SpriteArr.push_back(std::move(sprite));
+            });
     registry.define<ShopSkinUI>("ShopSkinUI")
         .field("Btn_1", &ShopSkinUI::Btn_1)
         .field("Btn_2", &ShopSkinUI::Btn_2)

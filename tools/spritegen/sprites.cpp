@@ -230,7 +230,8 @@ Picture lock() {
     Shape body = roundBox({48, 62}, {28, 22}, 6);
     Shape shackle = subtract(outline(circle({48, 38}, 16), 6), roundBox({48, 52}, {30, 12}, 0));
     Shape whole = unite(body, shackle);
-    return paint(96, 96, {{grow(whole, 3), flat(kInk)}, {whole, flat(kWhite)}, {circle({48, 60}, 5), flat(kInk)}});
+    return paint(96, 96,
+                 {{grow(whole, 3), flat(kInk)}, {whole, flat(kWhite)}, {circle({48, 60}, 5), flat(kInk)}});
 }
 
 // A round face on a tinted disc: the skin pictures of the shop, the frog and its prince.
@@ -271,8 +272,10 @@ const std::vector<Recipe>& recipes() {
         {{"finger", "white hand pointing up with a pink nail and a dark outline"}, finger},
         {{"gear", "white gear of eight teeth with a hole: the settings icon"}, gear},
         {{"bag", "white shopping bag with a handle: the skin shop icon"}, bag},
-        {{"switch_on", "green switch track with its white knob at the right: a setting that is on"}, switchOn},
-        {{"switch_off", "grey switch track with its white knob at the left: a setting that is off"}, switchOff},
+        {{"switch_on", "green switch track with its white knob at the right: a setting that is on"},
+         switchOn},
+        {{"switch_off", "grey switch track with its white knob at the left: a setting that is off"},
+         switchOff},
         {{"lock", "white padlock with a dark outline: a skin not owned yet"}, lock},
         {{"skin_frog", "green frog face on a pale blue disc: the first skin"}, skinFrog},
         {{"skin_prince", "pink face on a golden disc: the second skin"}, skinPrince},

@@ -76,12 +76,14 @@ void ShopSkinUI::awake() {
 
 void ShopSkinUI::build() {
     m_isInit = true;
-    if (!SourceItem || !GridRoot) return engine::log::error("ShopSkinUI: the template lacks SourceItem or GridRoot");
+    if (!SourceItem || !GridRoot)
+        return engine::log::error("ShopSkinUI: the template lacks SourceItem or GridRoot");
     auto* library = scene().service<engine::TemplateLibrary>();
     engine::Handle<ShopSkinUI> self(this);
     for (int i = 0; i < SkinCount; ++i) {
         // SourceItem is a copy of the entry template too, so each entry is a fresh copy of that template.
-        engine::Object* copy = library ? library->instantiate(kSkinItemPath, scene(), GridRoot.get()) : nullptr;
+        engine::Object* copy =
+            library ? library->instantiate(kSkinItemPath, scene(), GridRoot.get()) : nullptr;
         if (!copy) return engine::log::error("ShopSkinUI: cannot copy the entry template");
         copy->setActive(true);
         m_skinItems.emplace_back(*copy, i, [self](int index) {
@@ -116,7 +118,10 @@ void ShopSkinUI::SelectIndex(int index) {
             continue;
         }
         item.SetSelect(true);
-        if (Btn_1) Btn_1->setEnabled(!owned);
+        if (Btn_1) {
+            Btn_1->setEnabled(!owned);
+            Btn_1->setInteractable(!owned); // greyed while there is nothing to buy
+        }
         m_index = index;
         if (owned) {
             engine::log::tracef(" 选中的皮肤 ", index);

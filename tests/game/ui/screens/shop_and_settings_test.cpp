@@ -4,6 +4,9 @@
 
 #include "engine/ui/button.h"
 #include "game/ads/ad_play_mgr.h"
+#include "game/audio/sound_extension.h"
+#include "game/audio/sound_group.h"
+#include "game/audio/sound_mgr.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
 #include "game/level/builder/game_level_mgr.h"
@@ -130,12 +133,18 @@ TEST_F(ShopAndSettingsTest, ASwitchPressIsSavedAndShownAsSavedAfterAReload) {
     }
 }
 
-TEST_F(ShopAndSettingsTest, APressOnTheSoundSwitchFlipsTheSavedSetting) {
+TEST_F(ShopAndSettingsTest, APressOnTheSoundSwitchFlipsTheSavedSettingAndMutesTheGroup) {
+    SoundMgr& sound = SoundMgr::Instance(play.scene());
+    SoundExtension::BatchCreateGroup(sound);
+    SoundGroup* group = sound.GetSoundGroup(SoundExtension::GROUP_NAME_SOUND);
+    ASSERT_NE(group, nullptr);
     tapAt(kSettingButton);
     tapAt(kSoundSwitch);
     EXPECT_FALSE(data().OpenSound);
+    EXPECT_TRUE(group->IsMute());
     tapAt(kSoundSwitch);
     EXPECT_TRUE(data().OpenSound);
+    EXPECT_FALSE(group->IsMute());
     EXPECT_EQ(starts, 0);
 }
 

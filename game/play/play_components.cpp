@@ -11,7 +11,9 @@
 #include "game/play/render_settings_defaults.h"
 #include "game/player/player_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
+#include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/main_ui.h"
+#include "game/ui/screens/succeed_ui.h"
 
 namespace game {
 
@@ -24,6 +26,8 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registry.define<Sound>("Sound");
     registry.define<EventTriggerListener>("EventTriggerListener");
     registry.define<MainUI>("MainUI");
+    registry.define<SucceedUI>("SucceedUI");
+    registry.define<FailUI>("FailUI");
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")
         .field("fogEnabled", &RenderSettingsDefaults::fogEnabled)
         .field("fogColor", &RenderSettingsDefaults::fogColor)

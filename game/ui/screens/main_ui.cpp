@@ -13,6 +13,8 @@
 #include "game/flow/game_main.h"
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/screens/event_trigger_listener.h"
+#include "game/ui/screens/fail_ui.h"
+#include "game/ui/screens/succeed_ui.h"
 #include "game/ui/ui_root.h"
 
 #include <string>
@@ -58,6 +60,8 @@ void MainUI::awake() {
             };
         }
     }
+    succeedUI = childComponent<SucceedUI>(root, "SucceedUI");
+    failUI = childComponent<FailUI>(root, "FailUI");
     engine::Handle<MainUI> self(this);
     if (auto* setting = childComponent<engine::Button>(root, "Game/Top/SettingBtn"))
         setting->onClick().addListener([self] {
@@ -104,13 +108,18 @@ void MainUI::SetMoveProgress(float value) {
     if (m_ProgressImg) m_ProgressImg->setFillAmount(value);
 }
 
-// The victory and fail screens come with the result screens; until then a result only shows in the log.
 void MainUI::ShowSucceed(int value, int nipple) {
-    engine::log::tracef("MainUI: victory ", value, " nipple ", nipple, " (no victory screen yet)");
+    if (succeedUI)
+        succeedUI->Show(value, nipple);
+    else
+        engine::log::errorf("MainUI: no victory screen to show ", value, " diamonds");
 }
 
 void MainUI::ShowFail() {
-    engine::log::trace("MainUI: fail (no fail screen yet)");
+    if (failUI)
+        failUI->Show();
+    else
+        engine::log::error("MainUI: no fail screen to show");
 }
 
 void MainUI::onStartPress() {

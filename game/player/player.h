@@ -8,6 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/motion/tweens.h"
+#include "engine/render/material_property_block.h"
 #include "game/level/level_group_config.h"
 #include "game/player/player_define.h"
 
@@ -143,6 +144,8 @@ private:
     bool m_isMouseDown = false;
     engine::Handle<engine::Animator> m_animator;
     std::map<std::string, PlayerBodyPart> m_allPart;
+    // Reused by every flash step, so a glowing part allocates nothing per frame.
+    engine::MaterialPropertyBlock m_flashBlock;
     std::map<std::string, engine::Handle<engine::Object>> m_clothes;
     std::vector<std::string> m_part_1, m_part_2, m_part_3, m_part_4, m_part_5, m_part_6, m_part_7;
     std::map<PartEnum, int> m_decorateDic;

@@ -64,10 +64,9 @@ void Player::InitPart() {
 void Player::setEmission(PlayerBodyPart& part, const engine::Color& color) {
     for (const auto& handle : part.renderers) {
         if (engine::MeshRenderer* renderer = handle.get()) {
-            engine::MaterialPropertyBlock block;
-            renderer->getPropertyBlock(block);
-            block.setColor(kEmission, color);
-            renderer->setPropertyBlock(block);
+            renderer->getPropertyBlock(m_flashBlock);
+            m_flashBlock.setColor(kEmission, color);
+            renderer->setPropertyBlock(m_flashBlock);
         }
     }
 }

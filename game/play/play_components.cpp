@@ -15,11 +15,13 @@
 #include "game/play/render_settings_defaults.h"
 #include "game/player/player_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
+#include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/main_ui.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/sprite_array.h"
 #include "game/ui/screens/unlock_ui.h"
+#include "game/ui/screens/succeed_ui.h"
 
 namespace game {
 
@@ -52,6 +54,8 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
         .field("Image_1", &UnlockUI::Image_1)
         .field("LookBtn", &UnlockUI::LookBtn)
         .field("CancelBtn", &UnlockUI::CancelBtn);
+    registry.define<SucceedUI>("SucceedUI");
+    registry.define<FailUI>("FailUI");
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")
         .field("fogEnabled", &RenderSettingsDefaults::fogEnabled)
         .field("fogColor", &RenderSettingsDefaults::fogColor)

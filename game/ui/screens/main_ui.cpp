@@ -15,6 +15,8 @@
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
+#include "game/ui/screens/fail_ui.h"
+#include "game/ui/screens/succeed_ui.h"
 #include "game/ui/ui_root.h"
 
 #include <string>
@@ -60,6 +62,8 @@ void MainUI::awake() {
             };
         }
     }
+    succeedUI = childComponent<SucceedUI>(root, "SucceedUI");
+    failUI = childComponent<FailUI>(root, "FailUI");
     engine::Handle<MainUI> self(this);
     if (auto* setting = childComponent<engine::Button>(root, "Game/Top/SettingBtn"))
         setting->onClick().addListener([self] {
@@ -110,13 +114,18 @@ void MainUI::SetMoveProgress(float value) {
     if (m_ProgressImg) m_ProgressImg->setFillAmount(value);
 }
 
-// The victory and fail screens come with the result screens; until then a result only shows in the log.
 void MainUI::ShowSucceed(int value, int nipple) {
-    engine::log::tracef("MainUI: victory ", value, " nipple ", nipple, " (no victory screen yet)");
+    if (succeedUI)
+        succeedUI->Show(value, nipple);
+    else
+        engine::log::errorf("MainUI: no victory screen to show ", value, " diamonds");
 }
 
 void MainUI::ShowFail() {
-    engine::log::trace("MainUI: fail (no fail screen yet)");
+    if (failUI)
+        failUI->Show();
+    else
+        engine::log::error("MainUI: no fail screen to show");
 }
 
 void MainUI::onStartPress() {

@@ -35,8 +35,8 @@ public:
     static constexpr float FingerSwing = -240;
     static constexpr float FingerSwingSeconds = 1;
 
-    // The screens inside the template. The victory, fail, lottery, settings and reward-offer screens
-    // arrive with their own screens; until then these stay empty.
+    // The screens inside the template. The lottery, settings and reward-offer screens arrive with their
+    // own screens; until then those stay empty.
     engine::Handle<SucceedUI> succeedUI;
     engine::Handle<FailUI> failUI;
     engine::Handle<LotteryUI> lotteryUI;

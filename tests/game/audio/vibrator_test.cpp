@@ -102,7 +102,8 @@ void shortCourse(test::PlayEngine& play) {
                      R"("PartWearLst":[],"PartMoveLst":[],"PartDiamondLst":[]}]})");
     play.overlayText("Cfg/LevelTable", R"({"tables":[{"ID":1,"SkyColor":"4C9BF5","FogColor":"CFE8FA",)"
                                        R"("RoadRes":"road_1","EndRes":"end_1","Group1":["g"]}]})");
-    play.overlayText("Cfg/ParamTable", R"({"tables":[{"ID":1,"Value":"1"},{"ID":2,"Value":"2"}]})");
+    play.overlayText("Cfg/ParamTable",
+                     R"({"tables":[{"ID":1,"Value":"1"},{"ID":2,"Value":"2"},{"ID":5,"Value":"3"}]})");
 }
 
 TEST(Vibration, ARunEndsWithItsResultWhileTheVibratorFails) {

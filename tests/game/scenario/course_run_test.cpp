@@ -102,7 +102,8 @@ protected:
         for (std::size_t i = 0; i < slots.size(); ++i)
             row += ",\"Group" + std::to_string(i + 1) + "\":[\"" + slots[i] + "\"]";
         play.overlayText("Cfg/LevelTable", R"({"tables":[)" + row + "}]}");
-        play.overlayText("Cfg/ParamTable", R"({"tables":[{"ID":1,"Value":"1"},{"ID":2,"Value":"2"}]})");
+        play.overlayText("Cfg/ParamTable",
+                         R"({"tables":[{"ID":1,"Value":"1"},{"ID":2,"Value":"2"},{"ID":5,"Value":"3"}]})");
     }
     void oneGroupCourse(const std::vector<Part>& parts) {
         course({group("g", 150, parts, kGroupMiddle)}, {"g"});

@@ -1,0 +1,75 @@
+#pragma once
+// The victory screen, inside the main HUD: the run's diamonds, a bonus for a rewarded video (the
+// multiplier in parameter row 5 times the run's diamonds), the progress towards the next unlock picture
+// (a third per level, the popup on every third level, nothing after level 12), and a cancel button shown
+// two seconds after Show. Both buttons enter the next level.
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/motion/tweens.h"
+
+#include <vector>
+
+namespace engine {
+class Button;
+class Image;
+class Object;
+class RectTransform;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class SucceedUI : public engine::Component {
+public:
+    static constexpr float CancelDelay = 2;
+    static constexpr float FillStep = 0.33f;
+    static constexpr float FillSeconds = 0.8f;
+    static constexpr int LevelsPerPicture = 3;
+    static constexpr int LastPictureLevel = 12;
+    static constexpr int MultipleParamID = 5;
+
+    void Show(int value, int nipple);
+    void Hide();
+    // One diamond image has arrived at the counter.
+    void FlyEnd();
+    void onEnable() override;
+
+    // For tools and tests.
+    int VideoAddMoney() const { return m_videoAddMoney; }
+    int Multiple() const { return m_Multiple; }
+    // The unlock picture both pictures show; -1 before the first Show or after level 12.
+    int PictureIndex() const { return m_pictureIndex; }
+    bool IsClose() const { return m_isClose; }
+    // The diamond images that fly to the counter at each Show.
+    std::vector<engine::Handle<engine::RectTransform>>& Diamonds() { return m_Diamonds; }
+
+private:
+    void showProgress(int level);
+    void openUnlock(int picture);
+    void flyDiamonds();
+    void onLook();
+    void onCancel();
+
+    engine::Handle<engine::Button> m_LookBtn;
+    engine::Handle<engine::Button> m_CancelBtn;
+    int m_videoAddMoney = 0;
+    int m_Multiple = 0;
+    std::vector<engine::Handle<engine::RectTransform>> m_Diamonds;
+    engine::Handle<engine::RectTransform> m_DiamondRes;
+    std::vector<engine::Sequence> m_Sequence;
+    int m_count = 0;
+    bool m_isClose = false;
+    engine::Sequence m_mySequence;
+    // The unlock pictures; the picture index stands in for the skin shop's sprite list.
+    engine::Handle<engine::Image> m_Image_1;
+    engine::Handle<engine::Image> m_Image_2;
+    engine::Handle<engine::Text> m_ImageProgressTxt;
+    engine::Tween m_fillTween;
+    int m_pictureIndex = -1;
+    bool m_found = false;
+    bool m_listening = false;
+};
+
+} // namespace game

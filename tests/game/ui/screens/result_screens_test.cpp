@@ -1,0 +1,182 @@
+// The victory and fail screens on the real HUD template: unlock progress by level, the video bonus and
+// its payout, the delayed cancel and retry buttons, the skip outcome, and a missing bonus multiplier.
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/ads/ad_gates.h"
+#include "game/ads/ad_play_mgr.h"
+#include "game/core/user.h"
+#include "game/flow/game_main.h"
+#include "game/level/table_data.h"
+#include "game/ui/screens/fail_ui.h"
+#include "game/ui/screens/main_ui.h"
+#include "game/ui/screens/succeed_ui.h"
+#include "game/ui/ui_root.h"
+#include "tests/game/ads/ad_fakes.h"
+#include "tests/game/play_engine.h"
+#include "tests/support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+using namespace game;
+
+namespace {
+
+constexpr const char* kRoot = R"({"name":"UIRoot","components":[{"type":"Canvas"},
+    {"type":"CanvasScaler","referenceResolution":[750,1334]},{"type":"UIRoot"}]})";
+
+class ResultScreensTest : public ::testing::Test {
+protected:
+    explicit ResultScreensTest(const char* paramTable = nullptr) {
+        if (paramTable) play.overlayText("Cfg/ParamTable", paramTable);
+        play.overlayText("Test/HudRoot", kRoot);
+        play.instantiate("Test/HudRoot");
+        TableDataMgr::Instance(play.scene()).Init();
+        GameMain::Instance(play.scene()).RegisterMessage(EventMsgID::EnterGame, MessageHandler::Of(onEnter));
+        rewarded().SetSource(&ads);
+        VideoADPlayMgr::Instance(play.scene()).SetOverlay(&overlay);
+        hud = UIRoot::Instance(play.scene()).LoadUI<MainUI>("UI/MainUI");
+    }
+
+    RewardedVideoAD& rewarded() { return RewardedVideoAD::Instance(play.scene()); }
+    GameData& data() { return User::Instance(play.scene()).Data(); }
+    SucceedUI& succeed() { return *hud->succeedUI; }
+    FailUI& fail() { return *hud->failUI; }
+    engine::Object& at(engine::Component& screen, const char* path) { return *screen.object().find(path); }
+    bool shown(engine::Component& screen, const char* path) { return at(screen, path).activeInHierarchy(); }
+    std::string text(engine::Component& screen, const char* path) {
+        return at(screen, path).getComponent<engine::Text>()->text();
+    }
+    void click(engine::Component& screen, const char* path) {
+        at(screen, path).getComponent<engine::Button>()->onClick().invoke();
+    }
+    void runFor(double seconds) { play.runUntil(play.now() + seconds); }
+
+    test::PlayEngine play;
+    test::CountingOverlay overlay;
+    test::ScriptedAdSource ads;
+    MainUI* hud = nullptr;
+    std::optional<bool> entered; // NextLevel of the last EnterGame
+    int enters = 0;
+    std::function<void(EventMsgArgs*)> onEnter = [this](EventMsgArgs* args) {
+        ++enters;
+        entered = static_cast<EventMsgArgs_EnterGame*>(args)->NextLevel;
+    };
+};
+
+struct Progress {
+    int level;
+    int picture; // -1: both pictures hidden
+    float fillFrom, fillTo;
+    const char* text;
+    bool unlock;
+};
+
+TEST_F(ResultScreensTest, VictoryShowsTheUnlockProgressOfTheLevelWon) {
+    for (const Progress& c : {Progress{1, 0, 0, 0.33f, "33%", false}, Progress{3, 0, 0.66f, 1, "100%", true},
+                              Progress{5, 1, 0.33f, 0.66f, "66%", false},
+                              Progress{12, 3, 0.66f, 1, "100%", true}, Progress{13, -1, 0, 0, "", false}}) {
+        SCOPED_TRACE(c.level);
+        test::LogCapture log;
+        data().level = c.level;
+        hud->ShowSucceed(10, 0);
+        EXPECT_EQ(succeed().PictureIndex(), c.picture);
+        EXPECT_EQ(text(succeed(), "Top/ImageProgressTxt"), c.text);
+        EXPECT_EQ(shown(succeed(), "Top/Image_1"), c.picture >= 0);
+        EXPECT_EQ(shown(succeed(), "Top/Image_2"), c.picture >= 0);
+        EXPECT_EQ(log.hasTrace("unlock picture " + std::to_string(c.picture)), c.unlock);
+        if (c.picture < 0) continue;
+        auto* fill = at(succeed(), "Top/Image_1").getComponent<engine::Image>();
+        EXPECT_NEAR(fill->fillAmount(), c.fillFrom, 0.011);
+        runFor(SucceedUI::FillSeconds + 0.05);
+        EXPECT_NEAR(fill->fillAmount(), c.fillTo, 1e-4);
+    }
+}
+
+TEST_F(ResultScreensTest, TheWatchedVideoPaysTheMultipliedBonusAndEntersTheNextLevel) {
+    data().money = 100;
+    hud->ShowSucceed(35, 0);
+    EXPECT_TRUE(succeed().object().activeSelf());
+    EXPECT_EQ(text(succeed(), "Top/DiamondImg/Txt"), "+35");
+    EXPECT_EQ(text(succeed(), "Top/LookBtn/Txt"), "+105"); // row 5 holds 3
+    click(succeed(), "Top/LookBtn");
+    EXPECT_FALSE(succeed().object().activeSelf());
+    EXPECT_EQ(data().money, 205);
+    EXPECT_EQ(entered, std::optional<bool>(true));
+}
+
+TEST_F(ResultScreensTest, AFailedVideoEntersTheNextLevelWithoutTheBonus) {
+    ads.answerNow = false;
+    data().money = 100;
+    hud->ShowSucceed(0, 0);
+    EXPECT_EQ(text(succeed(), "Top/LookBtn/Txt"), "+0");
+    click(succeed(), "Top/LookBtn");
+    EXPECT_EQ(data().money, 100);
+    EXPECT_EQ(entered, std::optional<bool>(true));
+}
+
+TEST_F(ResultScreensTest, TheCancelButtonShowsTwoSecondsAfterTheLastShowAndEntersTheNextLevel) {
+    hud->ShowSucceed(10, 0);
+    runFor(1.5);
+    hud->ShowSucceed(10, 0);
+    runFor(1.5);
+    EXPECT_FALSE(shown(succeed(), "Top/CancelBtn"));
+    runFor(0.6);
+    ASSERT_TRUE(shown(succeed(), "Top/CancelBtn"));
+    click(succeed(), "Top/CancelBtn");
+    EXPECT_EQ(entered, std::optional<bool>(true));
+    EXPECT_EQ(enters, 1);
+    EXPECT_FALSE(succeed().object().activeSelf());
+}
+
+TEST_F(ResultScreensTest, TheRetryButtonShowsTwoSecondsAfterTheLastShowAndReplaysTheLevel) {
+    hud->ShowFail();
+    EXPECT_TRUE(fail().object().activeSelf());
+    EXPECT_TRUE(shown(fail(), "LookBtn"));
+    runFor(1.5);
+    hud->ShowFail();
+    runFor(1.5);
+    EXPECT_FALSE(shown(fail(), "RetryBtn"));
+    runFor(0.6);
+    ASSERT_TRUE(shown(fail(), "RetryBtn"));
+    click(fail(), "RetryBtn");
+    EXPECT_EQ(entered, std::optional<bool>(false));
+    EXPECT_FALSE(fail().object().activeSelf());
+}
+
+TEST_F(ResultScreensTest, TheSkipButtonEntersTheNextLevelOnlyWhenTheVideoWasWatched) {
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched);
+        ads.answerNow = watched;
+        hud->ShowFail();
+        click(fail(), "LookBtn");
+        EXPECT_FALSE(fail().object().activeSelf());
+        EXPECT_EQ(entered, std::optional<bool>(watched));
+    }
+}
+
+struct NoMultiplier : ResultScreensTest, ::testing::WithParamInterface<const char*> {
+    NoMultiplier() : ResultScreensTest(GetParam()) {}
+};
+
+TEST_P(NoMultiplier, IsAnErrorAndHidesTheBonusButTheRunPaysAndLeadsOn) {
+    test::LogCapture log;
+    data().money = 50;
+    hud->ShowSucceed(35, 0);
+    EXPECT_TRUE(log.hasError("ParamTable row 5"));
+    EXPECT_EQ(text(succeed(), "Top/DiamondImg/Txt"), "+35");
+    EXPECT_FALSE(shown(succeed(), "Top/LookBtn"));
+    runFor(SucceedUI::CancelDelay + 0.05);
+    click(succeed(), "Top/CancelBtn");
+    EXPECT_EQ(data().money, 50);
+    EXPECT_EQ(entered, std::optional<bool>(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(RowFive, NoMultiplier,
+                         ::testing::Values(R"({"tables":[{"ID":1,"Value":"20"}]})",
+                                           R"({"tables":[{"ID":5,"Value":"three"}]})"));
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "game/core/user.h"
 #include "game/level/table_data.h"
 #include "game/ui/screens/result_screen.h"
+#include "game/ui/screens/unlock_ui.h"
 #include "game/ui/ui_root.h"
 
 #include <cmath>
@@ -135,9 +136,16 @@ void SucceedUI::showProgress(int level) {
     if (step == 0) openUnlock(picture);
 }
 
-// The unlock popup belongs to the skin shop; until it lands the unlock is only logged here.
+// The unlock popup is loaded the first time it is needed and kept for later levels.
 void SucceedUI::openUnlock(int picture) {
-    engine::log::tracef("SucceedUI: unlock picture ", picture, " (no unlock popup yet)");
+    if (!m_unlockUI) m_unlockUI = UIRoot::Instance(scene()).LoadUI<UnlockUI>("UI/UnlockUI");
+    UnlockUI* popup = m_unlockUI.get();
+    if (!popup) {
+        engine::log::error("SucceedUI: the unlock popup UI/UnlockUI cannot be loaded");
+        return;
+    }
+    popup->Show();
+    popup->SetData(picture);
 }
 
 void SucceedUI::flyDiamonds() {

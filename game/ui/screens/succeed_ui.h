@@ -21,6 +21,8 @@ class Text;
 
 namespace game {
 
+class UnlockUI;
+
 class SucceedUI : public engine::Component {
 public:
     static constexpr float CancelDelay = 2;
@@ -46,6 +48,7 @@ public:
     std::vector<engine::Handle<engine::RectTransform>>& Diamonds() { return m_Diamonds; }
 
 private:
+    engine::Handle<UnlockUI> m_unlockUI;
     void showProgress(int level);
     void openUnlock(int picture);
     void flyDiamonds();

@@ -12,6 +12,7 @@
 #include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/main_ui.h"
 #include "game/ui/screens/succeed_ui.h"
+#include "game/ui/screens/unlock_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/ads/ad_fakes.h"
 #include "tests/game/play_engine.h"
@@ -80,14 +81,16 @@ TEST_F(ResultScreensTest, VictoryShowsTheUnlockProgressOfTheLevelWon) {
                               Progress{5, 1, 0.33f, 0.66f, "66%", false},
                               Progress{12, 3, 0.66f, 1, "100%", true}, Progress{13, -1, 0, 0, "", false}}) {
         SCOPED_TRACE(c.level);
-        test::LogCapture log;
+        UIRoot& uiRoot = UIRoot::Instance(hud->scene());
+        if (UnlockUI* earlier = uiRoot.FindUI<UnlockUI>()) earlier->object().setActive(false);
         data().level = c.level;
         hud->ShowSucceed(10, 0);
+        UnlockUI* popup = uiRoot.FindUI<UnlockUI>();
+        EXPECT_EQ(popup && popup->object().activeSelf(), c.unlock) << "the unlock popup opens on a full bar";
         EXPECT_EQ(succeed().PictureIndex(), c.picture);
         EXPECT_EQ(text(succeed(), "Top/ImageProgressTxt"), c.text);
         EXPECT_EQ(shown(succeed(), "Top/Image_1"), c.picture >= 0);
         EXPECT_EQ(shown(succeed(), "Top/Image_2"), c.picture >= 0);
-        EXPECT_EQ(log.hasTrace("unlock picture " + std::to_string(c.picture)), c.unlock);
         if (c.picture < 0) continue;
         auto* fill = at(succeed(), "Top/Image_1").getComponent<engine::Image>();
         EXPECT_NEAR(fill->fillAmount(), c.fillFrom, 0.011);

@@ -9,6 +9,7 @@
 #include "game/ui/screens/main_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
+#include "tests/game/ui/screens/hud_places.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,17 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kRoot = R"({"name":"UIRoot","components":[{"type":"Canvas"},
-    {"type":"CanvasScaler","referenceResolution":[750,1334]},{"type":"UIRoot"}]})";
+using test::hud::kBottomCentre;
+using test::hud::kRoot;
+using test::hud::kSettingButton;
+using test::hud::kSkinButton;
 
 // Window pixels (540 x 960, origin bottom left) of places on the HUD.
-constexpr Vec2 kBottomCentre{270, 4};
 constexpr Vec2 kBottomLeftCorner{4, 4};
 constexpr Vec2 kBelowLevelLabel{270, 770};
 constexpr Vec2 kLowerRightEdge{536, 300};
 constexpr Vec2 kLevelLabel{270, 819};
 constexpr Vec2 kDiamondCounter{470, 910};
-constexpr Vec2 kSkinButton{476, 584};
-constexpr Vec2 kSettingButton{58, 902};
 
 class MainUITest : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "game/ui/screens/unlock_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
+#include "tests/game/ui/screens/hud_places.h"
 #include "tests/support/log_capture.h"
 
 #include <algorithm>
@@ -29,13 +30,12 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kRoot = R"({"name":"UIRoot","components":[{"type":"Canvas"},
-    {"type":"CanvasScaler","referenceResolution":[750,1334]},{"type":"UIRoot"}]})";
+using test::hud::kBottomCentre;
+using test::hud::kRoot;
+using test::hud::kSettingButton;
+using test::hud::kSkinButton;
 
 // Window pixels (540 x 960, origin bottom left).
-constexpr Vec2 kSettingButton{58, 902};
-constexpr Vec2 kSkinButton{476, 584};
-constexpr Vec2 kBottomCentre{270, 4};
 constexpr Vec2 kSoundSwitch{140, 810};
 constexpr Vec2 kSkin1Entry{392, 523};
 constexpr Vec2 kBuyButton{151, 307};

@@ -7,6 +7,7 @@
 #include "game/level/pool.h"
 #include "game/parts/effect_param.h"
 #include "tests/game/level/level_assets.h"
+#include "tests/game/player/inbox.h"
 #include "tests/game/player/runner_world.h"
 #include "tests/support/log_capture.h"
 
@@ -25,9 +26,6 @@ protected:
         for (const char* effect : {"effect_kiss2", "effect_victory"})
             assets.text(std::string("Effect/") + effect,
                         R"({"components":[{"type":"EffectParam","Duration":1.5}]})");
-        GameMain& main = GameMain::Instance(world.scene);
-        main.RegisterMessage(EventMsgID::Money, MessageHandler::Of(onMoney));
-        main.RegisterMessage(EventMsgID::Result, MessageHandler::Of(onResult));
         User::Instance(world.scene).Data().money = 120;
         for (int k = 1; k <= 11; ++k) {
             engine::Object& npc = world.scene.createObject("npc_" + std::to_string(k));
@@ -55,16 +53,7 @@ protected:
     test::LevelAssets assets{world.scene};
     FinishCharacters npcs;
     std::shared_ptr<UnitData> data;
-    std::vector<int> money;
-    std::vector<std::string> results;
-    std::function<void(EventMsgArgs*)> onMoney = [this](EventMsgArgs* a) {
-        money.push_back(static_cast<EventMsgArgs_Money*>(a)->Value);
-    };
-    std::function<void(EventMsgArgs*)> onResult = [this](EventMsgArgs* a) {
-        auto* r = static_cast<EventMsgArgs_Result*>(a);
-        results.push_back(std::string(r->Win ? "won " : "lost ") + std::to_string(r->Value) + " " +
-                          std::to_string(r->Nipple));
-    };
+    test::Inbox inbox{world.scene};
 };
 
 TEST_F(PlayerEndingTest, TheMultiplierPicksTheCharacterAndMultipliesTheDiamonds) {
@@ -87,11 +76,11 @@ TEST_F(PlayerEndingTest, TheMultiplierPicksTheCharacterAndMultipliesTheDiamonds)
     EXPECT_NEAR(world.runner->transform().position().x, 0.75f, 1e-4);
     EXPECT_TRUE(log.hasTrace(" GameOver  倍数  4"));
     EXPECT_EQ(User::Instance(world.scene).Data().money, 120 + 52);
-    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(inbox.results.empty());
     world.seconds(1.1f);
     EXPECT_TRUE(npcs[4]->isName("kiss_1"));
-    EXPECT_EQ(results, std::vector<std::string>{"won 52 0"});
-    EXPECT_EQ(money, std::vector<int>{172});
+    EXPECT_EQ(inbox.results, std::vector<std::string>{"won 52 0"});
+    EXPECT_EQ(inbox.money, std::vector<int>{172});
 }
 
 TEST_F(PlayerEndingTest, TheFullHumanInAllFourGarmentsPlaysTheTopEnding) {
@@ -104,9 +93,9 @@ TEST_F(PlayerEndingTest, TheFullHumanInAllFourGarmentsPlaysTheTopEnding) {
     world.seconds(4.2f);
     EXPECT_NEAR(world.runner->transform().position().z, 180, 1e-3);
     EXPECT_NEAR(npcs[11]->transform().position().z, 180, 1e-3);
-    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(inbox.results.empty());
     world.seconds(2.8f);
-    EXPECT_EQ(results, std::vector<std::string>{"won 110 0"});
+    EXPECT_EQ(inbox.results, std::vector<std::string>{"won 110 0"});
 }
 
 TEST_F(PlayerEndingTest, NothingOnTheCourseChangesAFinishedRun) {
@@ -117,7 +106,7 @@ TEST_F(PlayerEndingTest, NothingOnTheCourseChangesAFinishedRun) {
     EXPECT_EQ(data->Property, 3);
     EXPECT_EQ(data->State, PlayerState::MoveEnd_1);
     world.seconds(6);
-    EXPECT_EQ(results, std::vector<std::string>{"won 15 0"});
+    EXPECT_EQ(inbox.results, std::vector<std::string>{"won 15 0"});
 }
 
 TEST_F(PlayerEndingTest, ClearDuringTheEndingLetsNothingReachTheNextRun) {
@@ -127,7 +116,7 @@ TEST_F(PlayerEndingTest, ClearDuringTheEndingLetsNothingReachTheNextRun) {
     world.player->Clear();
     data = world.newRun();
     world.seconds(3);
-    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(inbox.results.empty());
     EXPECT_EQ(world.runner->transform().position(), engine::Vec3(0, 0, 25));
     EXPECT_TRUE(world.animator->isName("Idle"));
 }

@@ -4,6 +4,7 @@
 #include "game/core/event_msg.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
+#include "tests/game/player/inbox.h"
 #include "tests/game/player/runner_world.h"
 #include "tests/support/log_capture.h"
 
@@ -16,24 +17,7 @@ using test::RunnerWorld;
 
 namespace {
 
-// Messages the runner sends, as the flow controller would receive them.
-struct Inbox {
-    explicit Inbox(engine::Scene& scene) {
-        GameMain& main = GameMain::Instance(scene);
-        main.RegisterMessage(EventMsgID::Money, MessageHandler::Of(onMoney));
-        main.RegisterMessage(EventMsgID::Result, MessageHandler::Of(onResult));
-    }
-    std::vector<int> money;
-    std::vector<std::string> results;
-    std::function<void(EventMsgArgs*)> onMoney = [this](EventMsgArgs* a) {
-        money.push_back(static_cast<EventMsgArgs_Money*>(a)->Value);
-    };
-    std::function<void(EventMsgArgs*)> onResult = [this](EventMsgArgs* a) {
-        auto* r = static_cast<EventMsgArgs_Result*>(a);
-        results.push_back(std::string(r->Win ? "won " : "lost ") + std::to_string(r->Value) + " " +
-                          std::to_string(r->Nipple));
-    };
-};
+using test::Inbox;
 
 class PlayerTest : public ::testing::Test {
 protected:

@@ -12,3 +12,11 @@ namespace game {
 void registerPlayComponents(engine::ComponentRegistry& registry);
 
 } // namespace game
+
+namespace game {
+class DevScreens;
+
+// Every screen that can be opened by name (`frogrun --open NAME`, the developer panel).
+void registerDevScreens(DevScreens& screens);
+
+} // namespace game

@@ -13,9 +13,9 @@
 #include "game/flow/game_main.h"
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/screens/event_trigger_listener.h"
+#include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
-#include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/succeed_ui.h"
 #include "game/ui/ui_root.h"
 
@@ -53,6 +53,9 @@ void MainUI::awake() {
     m_ProgressImg = childComponent<engine::Image>(root, "Game/Top/Progress/ProgressImg");
     m_DiamondTxt = childComponent<engine::Text>(root, "Game/Top/Diamond/Txt");
     if (m_LevelProgress) m_LevelTxt = childComponent<engine::Text>(*m_LevelProgress, "LevelTxt");
+    // The counters change during a run: their digits are drawn into the font atlas ahead.
+    for (engine::Text* counter : {m_DiamondTxt.get(), m_LevelTxt.get()})
+        if (counter) counter->setPreparedCharacters("0123456789");
 
     if (m_Guide_img) {
         if (engine::Object* startGo = child(*m_Guide_img, "StartGo")) {

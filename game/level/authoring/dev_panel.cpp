@@ -82,7 +82,7 @@ public:
         auto& b = o.addComponent<engine::Button>();
         b.onClick().addListener(std::move(onClick));
         engine::Text& t =
-            text(o, "Label", caption, {0, 0}, size, 28, kTextColor, engine::TextAnchor::MiddleCenter);
+            text(o, "Label", caption, {0, 0}, size, 26, kTextColor, engine::TextAnchor::MiddleCenter);
         if (label) *label = &t;
         return b;
     }
@@ -153,9 +153,9 @@ void DevPanel::EnterLevel() {
     TestLevelMono* tool = Tool();
     if (!tool) return;
     std::string refusal = tool->Refusal();
-    int level = tool->levelID, money = tool->money;
-    if (tool->LoadLevel())
-        setStatus("Entered level " + std::to_string(level) + " with " + std::to_string(money) + " diamonds");
+    if (tool->LoadLevel()) // the fields now show the saved record, which holds what was entered
+        setStatus("Entered level " + std::to_string(tool->levelID) + " with " + std::to_string(tool->money) +
+                  " diamonds");
     else
         setStatus(refusal.empty() ? "Not entered (see the log)" : "Not entered: " + refusal);
     refresh();

@@ -16,7 +16,9 @@
 #include "game/player/player_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/fail_ui.h"
+#include "game/ui/game_ui_components.h"
 #include "game/ui/screens/main_ui.h"
+#include "game/ui/screens/property_change_label.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/sprite_array.h"
@@ -36,14 +38,10 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registry.define<MainUI>("MainUI");
     registry.define<SettingUI>("SettingUI");
     registry.define<SpriteArray>("SpriteArray")
-        .property<std::vector<std::string>>(
-            "SpriteArr", [](SpriteArray& array, const std::vector<std::string>& paths) {
-                auto* ui = array.scene().service<engine::UiSystem>();
-                if (!ui) return engine::log::error("SpriteArray: no UI system for its sprites");
-                array.SpriteArr.clear();
-                for (const std::string& path : paths)
-                    if (auto sprite = ui->sprite(path)) array.SpriteArr.push_back(std::move(sprite));
-            });
+        .property<std::vector<std::string>>("SpriteArr",
+                                            [](SpriteArray& array, const std::vector<std::string>& paths) {
+                                                array.SpriteArr = spritesAt(array, paths, "SpriteArray");
+                                            });
     registry.define<ShopSkinUI>("ShopSkinUI")
         .field("Btn_1", &ShopSkinUI::Btn_1)
         .field("Btn_2", &ShopSkinUI::Btn_2)
@@ -56,6 +54,7 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
         .field("CancelBtn", &UnlockUI::CancelBtn);
     registry.define<SucceedUI>("SucceedUI");
     registry.define<FailUI>("FailUI");
+    registry.define<PropertyChangeLabel>("PropertyChangeLabel");
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")
         .field("fogEnabled", &RenderSettingsDefaults::fogEnabled)
         .field("fogColor", &RenderSettingsDefaults::fogColor)

@@ -174,45 +174,47 @@ Picture diamond() {
                   {glint, flat(kWhite)}});
 }
 
-// A hand pointing up with its index finger, white with a dark outline, as a fingertip pressing; `press`
-// pixels lower, with a ripple ring of `ring` radius (0: none) and `ringAlpha` round the fingertip.
-Picture hand(float press, float ring, float ringAlpha) {
-    auto at = [press](float x, float y) { return V2{x, y + press}; };
+// A hand pointing up with its index finger, white with a dark outline, as a fingertip pressing: on a
+// picture `height` tall with the hand `drop` pixels from its top edge and pressed `press` pixels further
+// down, with a ripple ring of radius `ring` (0: none) and opacity `ringAlpha` round the fingertip.
+Picture hand(int height, float drop, float press, float ring, float ringAlpha) {
+    const float dy = drop + press;
+    auto at = [dy](float x, float y) { return V2{x, y + dy}; };
     Shape index = capsule(at(58, 26), at(58, 92), 14);
     Shape palm = roundBox(at(70, 118), {34, 30}, 16);
     Shape knuckles = unite(unite(capsule(at(80, 84), at(80, 100), 12), capsule(at(98, 92), at(98, 106), 11)),
                            capsule(at(112, 100), at(112, 112), 9));
     Shape thumb = capsule(at(38, 104), at(26, 88), 11);
-    Shape wrist = roundBox(at(74, 150), {26, 14 - press}, 6);
+    // The wrist ends at the picture's foot however far the hand is pressed.
+    Shape wrist = roundBox({74, 150 + drop + press * 0.5f}, {26, 14 - press * 0.5f}, 6);
     Shape whole = unite(unite(unite(index, palm), unite(knuckles, thumb)), wrist);
     Shape nail = capsule(at(58, 22), at(58, 30), 6);
     std::vector<Layer> layers;
     if (ring > 0) {
-        Shape wave = outline(circle(at(58, 20), ring), 5);
-        layers.push_back({grow(wave, 2), flat({kInk.r, kInk.g, kInk.b, ringAlpha * 0.6f})});
+        Shape wave = outline(circle({58, drop + 14}, ring), 6);
+        layers.push_back({grow(wave, 2.5f), flat({kInk.r, kInk.g, kInk.b, ringAlpha * 0.7f})});
         layers.push_back({wave, flat({1, 1, 1, ringAlpha})});
     }
     layers.push_back({grow(whole, 5), flat(kInk)});
-    layers.push_back({whole, vertical(kWhite, {0.90f, 0.92f, 0.96f, 1}, 10, 164)});
+    layers.push_back({whole, vertical(kWhite, {0.90f, 0.92f, 0.96f, 1}, 10 + dy, 164 + dy)});
     layers.push_back({nail, flat({1.0f, 0.86f, 0.86f, 1})});
-    return paint(140, 168, layers);
+    return paint(140, height, layers);
 }
-Picture finger() {
-    return hand(0, 0, 0);
-}
-// The tap of the start hint as a flip-book: the finger comes down, a ring spreads from the fingertip and
-// fades, the finger lifts.
+// The tap of the start hint as a flip-book, with room above the fingertip: the finger comes down, a ring
+// spreads from the fingertip and fades, the finger lifts.
+constexpr int kTapHeight = 196;
+constexpr float kTapDrop = 28;
 Picture fingerTap0() {
-    return hand(0, 0, 0);
+    return hand(kTapHeight, kTapDrop, 0, 0, 0);
 }
 Picture fingerTap1() {
-    return hand(4, 8, 0.9f);
+    return hand(kTapHeight, kTapDrop, 6, 12, 1.0f);
 }
 Picture fingerTap2() {
-    return hand(4, 13, 0.7f);
+    return hand(kTapHeight, kTapDrop, 6, 20, 0.75f);
 }
 Picture fingerTap3() {
-    return hand(2, 18, 0.35f);
+    return hand(kTapHeight, kTapDrop, 3, 26, 0.4f);
 }
 
 // A sunburst of twelve soft golden rays fading outward, for the glow behind a selected card.
@@ -225,7 +227,7 @@ Picture rays() {
         V2 p1{centre.x + std::cos(a1) * 126, centre.y + std::sin(a1) * 126};
         layers.push_back({polygon({centre, p0, p1}), [centre](V2 p) {
                               float t = std::clamp(length(p - centre) / 126.0f, 0.0f, 1.0f);
-                              return Rgba{1.0f, 0.92f, 0.55f, 0.85f * (1 - t) * (1 - t)};
+                              return Rgba{1.0f, 0.92f, 0.55f, 0.95f * (1 - t)};
                           }});
     }
     layers.push_back({circle(centre, 70), [centre](V2 p) {
@@ -314,8 +316,9 @@ const std::vector<Recipe>& recipes() {
         {{"pill", "white capsule: the backs of the level label and the diamond counter"}, pill},
         {{"panel", "white rounded square, flat: panels and bars"}, panel},
         {{"diamond", "cut gem in cyans with a white glint and a dark outline"}, diamond},
-        {{"finger", "white hand pointing up with a pink nail and a dark outline"}, finger},
-        {{"finger_tap_0", "the start hint's tap, frame 1: the hand up, as \"finger\""}, fingerTap0},
+        {{"finger_tap_0", "the start hint's tap, frame 1: a white hand pointing up with a pink nail and a dark "
+                          "outline, room above its fingertip"},
+         fingerTap0},
         {{"finger_tap_1", "tap frame 2: the hand pressed down, a small white ring at the fingertip"}, fingerTap1},
         {{"finger_tap_2", "tap frame 3: the ring wider and fainter"}, fingerTap2},
         {{"finger_tap_3", "tap frame 4: the hand lifting, the ring widest and almost gone"}, fingerTap3},

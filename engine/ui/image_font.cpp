@@ -20,8 +20,8 @@ bool readNumber(const Json& object, const char* key, float& out) {
 
 } // namespace
 
-std::optional<Font::ImageMetrics> parseImageFont(std::string_view text, std::string_view source, int pictureWidth,
-                                                 int pictureHeight) {
+std::optional<Font::ImageMetrics> parseImageFont(std::string_view text, std::string_view source,
+                                                 int pictureWidth, int pictureHeight) {
     std::optional<Json> root = parseJson(text, source);
     if (!root) return std::nullopt;
     Font::ImageMetrics metrics;
@@ -46,8 +46,8 @@ std::optional<Font::ImageMetrics> parseImageFont(std::string_view text, std::str
         bool ok = character.size() == 1 && character[0] != 0xFFFD && readNumber(g, "x", r.x) &&
                   readNumber(g, "y", r.y) && readNumber(g, "width", r.width) &&
                   readNumber(g, "height", r.height) && readNumber(g, "advance", glyph.advance);
-        if (!ok || r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > float(pictureWidth) ||
-            r.y + r.height > float(pictureHeight)) {
+        if (!ok || r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 ||
+            r.x + r.width > float(pictureWidth) || r.y + r.height > float(pictureHeight)) {
             log::errorf("image font \"", source, "\": glyph ", i,
                         " needs one \"char\", a rectangle inside the picture and an \"advance\"");
             continue;

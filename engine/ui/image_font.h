@@ -15,7 +15,7 @@ namespace engine {
 
 // None, with an error line naming `source`, for text that is not such a description; a glyph entry that is
 // malformed or outside a `pictureWidth` x `pictureHeight` picture is left out with an error line.
-std::optional<Font::ImageMetrics> parseImageFont(std::string_view text, std::string_view source, int pictureWidth,
-                                                 int pictureHeight);
+std::optional<Font::ImageMetrics> parseImageFont(std::string_view text, std::string_view source,
+                                                 int pictureWidth, int pictureHeight);
 
 } // namespace engine

@@ -7,7 +7,8 @@
 //                  fillMethod ("Horizontal" | "Vertical" | "Radial360"), fillOrigin, fillAmount,
 //                  fillClockwise, nativeSize (true: take the sprite's size)
 //   RawImage       color, raycastTarget, texture (resource path), uvRect ([x, y, width, height])
-//   Text           text, font ("DejaVuSans", "DejaVuSans-Bold", or an image font's path), fontSize, color, alignment ("UpperLeft" ...
+//   Text           text, font ("DejaVuSans", "DejaVuSans-Bold", or an image font's path), fontSize, color,
+//   alignment ("UpperLeft" ...
 //                  "LowerRight"), bestFit, minSize, maxSize, horizontalOverflow ("Wrap" | "Overflow"),
 //                  verticalOverflow ("Truncate" | "Overflow"), lineSpacing, raycastTarget
 //   Button         targetGraphic (reference), interactable, normalColor, highlightedColor, pressedColor,
@@ -39,8 +40,10 @@ void textFields(ComponentDefinition<T>& d) {
     d.property("fontSize", &Text::setFontSize)
         .property("alignment", &Text::setAlignment)
         .property("bestFit", &Text::setBestFit)
-        .template property<int>("minSize", [](Text& t, int v) { t.setBestFitRange(v, std::max(v, t.maxSize())); })
-        .template property<int>("maxSize", [](Text& t, int v) { t.setBestFitRange(std::min(v, t.minSize()), v); })
+        .template property<int>("minSize",
+                                [](Text& t, int v) { t.setBestFitRange(v, std::max(v, t.maxSize())); })
+        .template property<int>("maxSize",
+                                [](Text& t, int v) { t.setBestFitRange(std::min(v, t.minSize()), v); })
         .property("horizontalOverflow", &Text::setHorizontalOverflow)
         .property("verticalOverflow", &Text::setVerticalOverflow)
         .property("lineSpacing", &Text::setLineSpacing);

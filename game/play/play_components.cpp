@@ -14,16 +14,16 @@
 #include "game/parts/part_components.h"
 #include "game/play/render_settings_defaults.h"
 #include "game/player/player_components.h"
+#include "game/ui/game_ui_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/fail_ui.h"
-#include "game/ui/game_ui_components.h"
 #include "game/ui/screens/main_ui.h"
 #include "game/ui/screens/property_change_label.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/sprite_array.h"
-#include "game/ui/screens/unlock_ui.h"
 #include "game/ui/screens/succeed_ui.h"
+#include "game/ui/screens/unlock_ui.h"
 
 namespace game {
 

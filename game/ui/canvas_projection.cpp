@@ -4,9 +4,9 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 #include <cmath>
 
@@ -14,26 +14,34 @@ namespace game {
 
 namespace {
 
-engine::Canvas* canvasAbove(const engine::Object& object) {
-    for (const engine::Object* o = &object; o; o = o->parent())
-        if (auto* c = o->getComponent<engine::Canvas>(); c && c->enabled()) return c->rootCanvas();
-    return nullptr;
+// The screen-to-parent-space mapping of `parent`: a UI element, or a root canvas.
+bool parentSpace(const engine::Object& parent, engine::Vec2 screen, engine::Vec2& local, float& pixels) {
+    if (const auto* rt = parent.getComponent<engine::RectTransform>()) {
+        pixels = glm::length(rt->localToScreen({1, 0}) - rt->localToScreen({0, 0}));
+        return rt->screenToLocal(screen, local);
+    }
+    const auto* canvas = parent.getComponent<engine::Canvas>();
+    if (!canvas || !canvas->enabled() || !canvas->isRootCanvas()) return false;
+    pixels = canvas->scaleFactor();
+    local = canvas->screenToCanvas(screen);
+    return true;
 }
 
 } // namespace
 
-bool projectToCanvas(const engine::Object& onCanvas, const engine::Vec3& world, CanvasPoint& out) {
-    engine::Camera* camera = engine::Camera::main(onCanvas.scene());
-    engine::Canvas* root = canvasAbove(onCanvas);
-    if (!camera || !root) return false;
+bool projectToCanvas(const engine::Object& element, const engine::Vec3& world, CanvasPoint& out) {
+    engine::Camera* camera = engine::Camera::main(element.scene());
+    const engine::Object* parent = element.parent();
+    if (!camera || !parent) return false;
     engine::Vec3 screen = camera->worldToScreenPoint(world);
     out.depth = screen.z;
     out.inFront = screen.z > 0;
+    engine::Vec2 local = out.local;
+    if (!parentSpace(*parent, {screen.x, screen.y}, local, out.parentPixels)) return false;
     if (!out.inFront) return true;
-    engine::Vec2 local = root->screenToCanvas({screen.x, screen.y});
-    out.position = root->transform().transformPoint({local.x, local.y, 0});
+    out.local = local;
     float halfTan = std::tan(glm::radians(camera->fieldOfView()) * 0.5f);
-    out.pixelsPerUnit = halfTan > 0 ? camera->pixelRect().height * 0.5f / (screen.z * halfTan) : 0;
+    out.worldPixels = halfTan > 0 ? camera->pixelRect().height * 0.5f / (screen.z * halfTan) : 0;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where a point of the 3D scene shows on a screen-space canvas: projected by the main camera to a screen
-// pixel, then placed on the plane of the root canvas above `onCanvas` (the space UI positions live in).
+// pixel, then expressed in the space a UI element is placed in (its parent's), through the same mapping the
+// canvas draws with.
 
 #include "engine/core/math.h"
 
@@ -11,13 +12,14 @@ class Object;
 namespace game {
 
 struct CanvasPoint {
-    engine::Vec3 position{0, 0, 0}; // world position on the root canvas's plane
-    float depth = 0;                // distance in front of the camera
-    float pixelsPerUnit = 0;        // screen pixels one world unit spans at that depth
-    bool inFront = false;           // false: behind the camera (the position is then meaningless)
+    engine::Vec2 local{0, 0}; // in the parent space of the element (its local position there)
+    float depth = 0;          // distance in front of the camera
+    float worldPixels = 0;    // screen pixels one world unit spans at that depth
+    float parentPixels = 0;   // screen pixels one unit of the parent space spans
+    bool inFront = false;     // false: behind the camera (`local` is then left as it was)
 };
 
-// False when the scene has no main camera or `onCanvas` is under no canvas.
-bool projectToCanvas(const engine::Object& onCanvas, const engine::Vec3& world, CanvasPoint& out);
+// False when the scene has no main camera or `element` has no parent on a canvas.
+bool projectToCanvas(const engine::Object& element, const engine::Vec3& world, CanvasPoint& out);
 
 } // namespace game

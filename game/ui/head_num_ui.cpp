@@ -48,17 +48,15 @@ void HeadNumUI::Hide() {
 void HeadNumUI::place() {
     CanvasPoint point;
     if (!projectToCanvas(object(), m_worldPos, point)) return;
-    m_inView = point.inFront && point.pixelsPerUnit > 0;
+    m_inView = point.inFront && point.worldPixels > 0;
     if (engine::CanvasGroup* group = m_group.get()) {
         group->setAlpha(m_inView ? 1.0f : 0.0f);
         group->setBlocksRaycasts(m_inView);
     }
     if (!m_inView) return;
-    transform().setPosition(point.position);
+    transform().setLocalPosition({point.local.x, point.local.y, transform().localPosition().z});
     // As large as a world-space sign of WorldScale units per canvas unit would look from here.
-    engine::Object* parent = object().parent();
-    float parentScale = parent ? parent->transform().lossyScale().x : 1.0f;
-    float scale = parentScale > 0 ? WorldScale * point.pixelsPerUnit / parentScale : WorldScale;
+    float scale = point.parentPixels > 0 ? WorldScale * point.worldPixels / point.parentPixels : WorldScale;
     transform().setLocalScale({scale, scale, scale});
 }
 

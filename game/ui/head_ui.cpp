@@ -16,8 +16,8 @@ namespace game {
 
 namespace {
 
-const engine::Color kRise{0.25f, 0.85f, 0.3f, 1};  // green: a gain
-const engine::Color kFall{0.95f, 0.25f, 0.2f, 1};  // red: a loss
+const engine::Color kRise{0.25f, 0.85f, 0.3f, 1}; // green: a gain
+const engine::Color kFall{0.95f, 0.25f, 0.2f, 1}; // red: a loss
 
 template <class T>
 T* childComponent(engine::Object& root, const char* path) {
@@ -48,15 +48,16 @@ void HeadUI::awake() {
 
 engine::Vec3 HeadUI::GetPos() {
     engine::Object* target = m_target.get();
-    if (!target) return transform().position();
+    if (!target) return transform().localPosition();
     CanvasPoint point;
     if (!projectToCanvas(object(), target->transform().position() + m_offest, point)) {
-        if (!m_reportedNoCamera) engine::log::errorf("HeadUI: no main camera or canvas to place ", object().path());
+        if (!m_reportedNoCamera)
+            engine::log::errorf("HeadUI: no main camera or canvas to place ", object().path());
         m_reportedNoCamera = true;
-        return transform().position();
+        return transform().localPosition();
     }
     setInView(point.inFront);
-    if (point.inFront) m_pos = point.position;
+    if (point.inFront) m_pos = {point.local.x, point.local.y, transform().localPosition().z};
     return m_pos;
 }
 
@@ -71,7 +72,7 @@ void HeadUI::setInView(bool inView) {
 void HeadUI::FlowTarget(engine::Object* target) {
     m_target = target;
     m_following = target != nullptr;
-    if (target) transform().setPosition(GetPos());
+    if (target) transform().setLocalPosition(GetPos());
 }
 
 void HeadUI::SetOffestZ(float z) {
@@ -130,8 +131,8 @@ void HeadUI::update() {
     engine::Vec3 goal = GetPos();
     if (!m_inView) return;
     float t = std::min(1.0f, scene().time().deltaTime() * FollowRate);
-    engine::Vec3 now = transform().position();
-    transform().setPosition(now + (goal - now) * t);
+    engine::Vec3 now = transform().localPosition();
+    transform().setLocalPosition(now + (goal - now) * t);
 }
 
 } // namespace game

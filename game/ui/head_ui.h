@@ -25,15 +25,16 @@ namespace game {
 
 class HeadUI : public engine::Component, public UIInterface {
 public:
-    static constexpr float FollowRate = 16;  // the lerp factor per second of the trailing
-    static constexpr float FlyStartX = 150;  // where a popped number starts (anchored position)
-    static constexpr float FlyEndY = 50;     // the local Y it rises to
+    static constexpr float FollowRate = 16; // the lerp factor per second of the trailing
+    static constexpr float FlyStartX = 150; // where a popped number starts (anchored position)
+    static constexpr float FlyEndY = 50;    // the local Y it rises to
     static constexpr float FlySeconds = 0.6f;
 
     // Places the label over `target` at once and follows it from then on.
     void FlowTarget(engine::Object* target);
-    // The target's position plus the offset, projected by the main camera onto the canvas's plane; the
-    // label's position now when there is no target or no main camera.
+    // The target's position plus the offset, projected by the main camera onto the canvas, as a position
+    // in the label's parent (where the canvas draws it over the target); the label's position now when
+    // there is no target or no main camera.
     engine::Vec3 GetPos();
     // The offset's Z, or 0 for a value that is not positive.
     void SetOffestZ(float z);

@@ -19,10 +19,10 @@
 namespace spritegen {
 namespace {
 
-constexpr float kPixelHeight = 72;  // ascent to descent of the outline font
-constexpr int kPadding = 10;        // room round each glyph for its outline and shadow
-constexpr float kOutline = 5.5f;    // outline width, pixels
-constexpr int kShadowDrop = 4;      // the shadow sits this far below the glyph
+constexpr float kPixelHeight = 72; // ascent to descent of the outline font
+constexpr int kPadding = 10;       // room round each glyph for its outline and shadow
+constexpr float kOutline = 5.5f;   // outline width, pixels
+constexpr int kShadowDrop = 4;     // the shadow sits this far below the glyph
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 12; // SDF bytes per pixel of distance
 
@@ -79,7 +79,8 @@ const std::vector<ImageFontInfo>& imageFontCatalogue() {
     return all;
 }
 
-std::optional<DrawnFont> drawImageFont(std::string_view name, const std::string& ttfPath, std::string& error) {
+std::optional<DrawnFont> drawImageFont(std::string_view name, const std::string& ttfPath,
+                                       std::string& error) {
     const ImageFontInfo* info = nullptr;
     for (const ImageFontInfo& f : imageFontCatalogue())
         if (f.name == name) info = &f;
@@ -90,7 +91,8 @@ std::optional<DrawnFont> drawImageFont(std::string_view name, const std::string&
     std::ifstream in(ttfPath, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo font{};
-    if (bytes.size() < 12 || !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+    if (bytes.size() < 12 ||
+        !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
         error = "cannot read the outline font " + ttfPath;
         return std::nullopt;
     }
@@ -103,8 +105,8 @@ std::optional<DrawnFont> drawImageFont(std::string_view name, const std::string&
     std::vector<Cell> cells;
     for (char32_t cp : codePoints(info->characters)) {
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, int(cp), kPadding, kOnEdge, kDistanceScale, &w,
-                                                   &h, &xoff, &yoff);
+        unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, int(cp), kPadding, kOnEdge, kDistanceScale,
+                                                   &w, &h, &xoff, &yoff);
         int advance, bearing;
         stbtt_GetCodepointHMetrics(&font, int(cp), &advance, &bearing);
         Cell cell{cp, std::max(w, 1), height, {}, baseline + yoff, float(advance) * scale + kOutline, xoff};
@@ -123,7 +125,8 @@ std::optional<DrawnFont> drawImageFont(std::string_view name, const std::string&
     int width = 0;
     for (const Cell& c : cells)
         width += c.width + 1;
-    Picture picture{width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4, 0)};
+    Picture picture{width, height,
+                    std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4, 0)};
     nlohmann::ordered_json glyphs = nlohmann::ordered_json::array();
     int x0 = 0;
     for (const Cell& c : cells) {
@@ -138,7 +141,8 @@ std::optional<DrawnFont> drawImageFont(std::string_view name, const std::string&
                 float ink = coverage(d + kOutline);
                 float shadow = coverage(at(x, y - kShadowDrop) + kOutline) * 0.45f;
                 // Fill over outline over shadow, straight alpha out.
-                float shade = 1.0f - 0.18f * std::clamp(float(y - c.top) / float(baseline - c.top + 1), 0.0f, 1.0f);
+                float shade =
+                    1.0f - 0.18f * std::clamp(float(y - c.top) / float(baseline - c.top + 1), 0.0f, 1.0f);
                 float r = 0, g = 0, b = 0, a = 0;
                 auto over = [&](float cr, float cg, float cb, float ca) {
                     r = cr * ca + r * (1 - ca);
@@ -149,8 +153,11 @@ std::optional<DrawnFont> drawImageFont(std::string_view name, const std::string&
                 over(0.02f, 0.03f, 0.08f, shadow);
                 over(0.10f, 0.12f, 0.22f, ink);
                 over(shade, shade, shade, fill);
-                std::uint8_t* px = &picture.rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x0 + x)) * 4];
-                auto byte = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+                std::uint8_t* px =
+                    &picture.rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x0 + x)) * 4];
+                auto byte = [](float v) {
+                    return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+                };
                 px[0] = byte(a > 0 ? r / a : 0);
                 px[1] = byte(a > 0 ? g / a : 0);
                 px[2] = byte(a > 0 ? b / a : 0);

@@ -316,10 +316,12 @@ const std::vector<Recipe>& recipes() {
         {{"pill", "white capsule: the backs of the level label and the diamond counter"}, pill},
         {{"panel", "white rounded square, flat: panels and bars"}, panel},
         {{"diamond", "cut gem in cyans with a white glint and a dark outline"}, diamond},
-        {{"finger_tap_0", "the start hint's tap, frame 1: a white hand pointing up with a pink nail and a dark "
-                          "outline, room above its fingertip"},
+        {{"finger_tap_0",
+          "the start hint's tap, frame 1: a white hand pointing up with a pink nail and a dark "
+          "outline, room above its fingertip"},
          fingerTap0},
-        {{"finger_tap_1", "tap frame 2: the hand pressed down, a small white ring at the fingertip"}, fingerTap1},
+        {{"finger_tap_1", "tap frame 2: the hand pressed down, a small white ring at the fingertip"},
+         fingerTap1},
         {{"finger_tap_2", "tap frame 3: the ring wider and fainter"}, fingerTap2},
         {{"finger_tap_3", "tap frame 4: the hand lifting, the ring widest and almost gone"}, fingerTap3},
         {{"rays", "twelve soft golden rays round a glowing centre, fading outward: the selected card's glow"},

@@ -14,10 +14,10 @@
 #include "game/flow/game_main.h"
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/screens/event_trigger_listener.h"
-#include "game/ui/screens/setting_ui.h"
-#include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/property_change_label.h"
+#include "game/ui/screens/setting_ui.h"
+#include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/succeed_ui.h"
 #include "game/ui/ui_root.h"
 

@@ -59,7 +59,8 @@ TEST(ImageFontDescription, ReadsGlyphsAndLeavesOutTheBadOnes) {
         {"char": "5", "x": 0, "y": 0, "width": 20, "height": 40}, 7]})",
                                   "f", 64, 40);
     ASSERT_TRUE(metrics.has_value());
-    ASSERT_EQ(metrics->glyphs.size(), 1u) << "two characters, outside the picture, empty, no advance, no object";
+    ASSERT_EQ(metrics->glyphs.size(), 1u)
+        << "two characters, outside the picture, empty, no advance, no object";
     EXPECT_EQ(metrics->glyphs[0].codePoint, U'1');
     EXPECT_FLOAT_EQ(metrics->ascent, 40) << "the ascent defaults to the line height";
     EXPECT_EQ(log.errors().size(), 5u);

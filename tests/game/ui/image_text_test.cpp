@@ -51,7 +51,8 @@ protected:
 
 TEST_F(ImageTextTest, ScalesTheFontToTheRequestedSize) {
     ImageText& plain = label(20, false, "12345678901234567890");
-    EXPECT_FLOAT_EQ(scale(plain), 0.5f) << "40-pixel glyphs shown at 20, whatever the length without best fit";
+    EXPECT_FLOAT_EQ(scale(plain), 0.5f)
+        << "40-pixel glyphs shown at 20, whatever the length without best fit";
     EXPECT_FLOAT_EQ(width(plain), 100);
     plain.NFontSize(80);
     EXPECT_FLOAT_EQ(scale(plain), 2.0f);

@@ -55,10 +55,18 @@ TEST_F(MotionTest, ZoomPulsesBetweenTheStartingScaleAndItsSmallest) {
     };
     const Case cases[] = {
         // Steps that land clear of the bounds, so float sums cannot decide when a swing turns.
-        {"defaults: 0.06 a frame down to 0.8 and back to 1", {1, 1, 1}, 0.15f,
+        {"defaults: 0.06 a frame down to 0.8 and back to 1",
+         {1, 1, 1},
+         0.15f,
          {0.94f, 0.88f, 0.82f, 0.8f, 0.86f, 0.92f, 0.98f, 1.0f, 0.94f}},
-        {"a wide start pulses uniformly from 2", {2, 1, 1}, 0.55f, {1.78f, 1.56f, 1.34f, 1.12f, 0.9f, 0.8f, 1.02f, 1.24f}},
-        {"a start below the smallest alternates every frame", {0.5f, 0.5f, 0.5f}, 0.1f, {0.8f, 0.5f, 0.8f, 0.5f}},
+        {"a wide start pulses uniformly from 2",
+         {2, 1, 1},
+         0.55f,
+         {1.78f, 1.56f, 1.34f, 1.12f, 0.9f, 0.8f, 1.02f, 1.24f}},
+        {"a start below the smallest alternates every frame",
+         {0.5f, 0.5f, 0.5f},
+         0.1f,
+         {0.8f, 0.5f, 0.8f, 0.5f}},
         {"a frame longer than a swing clamps and turns", {1, 1, 1}, 2.0f, {0.8f, 1.0f, 0.8f, 1.0f}},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,6 @@
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/main_ui.h"
-#include "game/ui/screens/property_change_label.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/sprite_array.h"
@@ -54,7 +53,6 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
         .field("CancelBtn", &UnlockUI::CancelBtn);
     registry.define<SucceedUI>("SucceedUI");
     registry.define<FailUI>("FailUI");
-    registry.define<PropertyChangeLabel>("PropertyChangeLabel");
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")
         .field("fogEnabled", &RenderSettingsDefaults::fogEnabled)
         .field("fogColor", &RenderSettingsDefaults::fogColor)

@@ -83,7 +83,7 @@ void MainUI::awake() {
             if (self) self->onSkinClick();
         });
     // A designer's switch: a head label over the frog that pops each change of its transformation level.
-    if (Project::Instance(scene()).ShowPropertyChange) PropertyChangeLabel::Open(scene());
+    if (Project::Instance(scene()).ShowPropertyChange) PropertyChangeLabel::Open(object());
 }
 
 void MainUI::start() {

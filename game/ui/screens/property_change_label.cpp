@@ -12,19 +12,16 @@
 
 namespace game {
 
-PropertyChangeLabel* PropertyChangeLabel::Open(engine::Scene& scene) {
-    UIRoot* root = UIRoot::Existing(scene);
+PropertyChangeLabel* PropertyChangeLabel::Open(engine::Object& holder) {
+    UIRoot* root = UIRoot::Existing(holder.scene());
     HeadUI* label = root ? root->LoadUI<HeadUI>(kHeadUIPath) : nullptr;
     if (!label) {
         engine::log::errorf("PropertyChangeLabel: no UI root or no head label \"", kHeadUIPath, "\"");
         return nullptr;
     }
-    return &label->object().addComponent<PropertyChangeLabel>();
-}
-
-void PropertyChangeLabel::awake() {
-    m_label = object().getComponent<HeadUI>();
-    if (!m_label) engine::log::errorf("PropertyChangeLabel: no HeadUI on ", object().path());
+    PropertyChangeLabel& watcher = holder.addComponent<PropertyChangeLabel>();
+    watcher.m_label = label;
+    return &watcher;
 }
 
 void PropertyChangeLabel::update() {

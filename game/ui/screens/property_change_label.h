@@ -1,13 +1,14 @@
 #pragma once
-// Pops the runner's transformation level changes over the frog: a head-up label (its HeadUI on the same
-// object) follows the current runner and shows +1 or -2 each time the level moves during a run. Opened by
-// the HUD when the settings asset's ShowPropertyChange switch is on; nothing else of the game uses it.
+// Pops the runner's transformation level changes over the frog: a head-up label follows the current runner
+// and shows +1 or -2 each time the level moves during a run. Opened by the HUD when the settings asset's
+// ShowPropertyChange switch is on; nothing else of the game uses it. The watcher lives on an object that
+// stays active (the HUD's), so a label that hid itself with a destroyed runner is shown again for the next.
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
 namespace engine {
-class Scene;
+class Object;
 }
 
 namespace game {
@@ -20,11 +21,10 @@ class PropertyChangeLabel : public engine::Component {
 public:
     static constexpr const char* kHeadUIPath = "UI/HeadUI";
 
-    // The head label loaded under the UI root with a PropertyChangeLabel on it; none with an error line
+    // Loads the head label under the UI root and adds its watcher to `holder`; none with an error line
     // when there is no UI root or no such template.
-    static PropertyChangeLabel* Open(engine::Scene& scene);
+    static PropertyChangeLabel* Open(engine::Object& holder);
 
-    void awake() override;
     void update() override;
 
     HeadUI* Label() const { return m_label.get(); }

@@ -45,9 +45,8 @@ struct PlayedRun {
     bool won = false;
 };
 
-// Kisses at 44 and 76 (+1 each), a hazard at 108 (-1), a diamond between: a won run at level 2.
-PlayedRun playCourse(bool switchOn) {
-    test::PlayEngine play;
+// Kisses at 44 and 76 (+1 each), a hazard at 108 (-1), a diamond between; the switch set as asked.
+void fixture(test::PlayEngine& play, bool switchOn) {
     const std::string groups =
         std::string(R"({"lst":[{"GroupName":"g","Length":150,"PartFixedObstacleLst":[)") +
         part("obs_1", 108, R"(,"ChangeProperty":-1)") + R"(],"PartNPCLst":[)" + part("npc_1", 44) + "," +
@@ -60,17 +59,23 @@ PlayedRun playCourse(bool switchOn) {
                      R"({"tables":[{"ID":1,"Value":"1"},{"ID":2,"Value":"2"},{"ID":5,"Value":"3"}]})");
     std::string project = packagedProject();
     const std::string off = R"("ShowPropertyChange": false)";
-    EXPECT_NE(project.find(off), std::string::npos) << "the packaged asset keeps the switch off";
+    ASSERT_NE(project.find(off), std::string::npos) << "the packaged asset keeps the switch off";
     if (switchOn) project.replace(project.find(off), off.size(), R"("ShowPropertyChange": true)");
     play.overlayText("Project", project);
+}
 
+Player* runnerOf(test::PlayEngine& play) {
+    GameLevelMgr* builder = GameLevelMgr::Existing(play.scene());
+    return builder ? builder->Own.get() : nullptr;
+}
+
+// A won run at level 2 on the fixture course, watching the head label's popping numbers.
+PlayedRun playCourse(bool switchOn) {
+    test::PlayEngine play;
+    fixture(play, switchOn);
     PlayedRun run;
     EXPECT_NE(play.instantiate("Scenes/Start"), nullptr);
-    auto runner = [&]() -> Player* {
-        GameLevelMgr* builder = GameLevelMgr::Existing(play.scene());
-        return builder ? builder->Own.get() : nullptr;
-    };
-    EXPECT_TRUE(play.runUntil([&] { return runner() != nullptr; }, 3.0));
+    EXPECT_TRUE(play.runUntil([&] { return runnerOf(play) != nullptr; }, 3.0));
     GameMain* main = GameMain::Existing(play.scene());
     std::function<void(EventMsgArgs*)> onResult = [&](EventMsgArgs* args) {
         if (run.resultTime >= 0) return;
@@ -92,7 +97,7 @@ PlayedRun playCourse(bool switchOn) {
             return run.resultTime >= 0;
         },
         60);
-    if (Player* p = runner(); p && p->Data()) {
+    if (Player* p = runnerOf(play); p && p->Data()) {
         run.property = p->Data()->Property;
         run.diamonds = p->Data()->Diamond;
     }
@@ -115,6 +120,26 @@ TEST(PropertyChangeLabel, OnItPopsEachChangeOverTheFrogAndTheRunStaysTheSame) {
     EXPECT_EQ(on.property, off.property);
     EXPECT_EQ(on.diamonds, off.diamonds);
     EXPECT_DOUBLE_EQ(on.resultTime, off.resultTime) << "the label changes nothing of the run";
+}
+
+TEST(PropertyChangeLabel, ARunnerThatReplacesADestroyedOneGetsTheLabelBack) {
+    test::PlayEngine play;
+    fixture(play, true);
+    ASSERT_NE(play.instantiate("Scenes/Start"), nullptr);
+    ASSERT_TRUE(play.runUntil([&] { return runnerOf(play) != nullptr; }, 3.0));
+    HeadUI* label = UIRoot::Instance(play.scene()).FindUI<HeadUI>();
+    ASSERT_NE(label, nullptr);
+    play.frames(2);
+    EXPECT_EQ(label->Target(), &runnerOf(play)->object());
+
+    play.scene().destroy(&runnerOf(play)->object());
+    play.frames(2);
+    EXPECT_FALSE(label->object().activeSelf()) << "no label over a runner that is gone";
+    GameLevelMgr::Existing(play.scene())->LoadPlayer(1);
+    ASSERT_NE(runnerOf(play), nullptr);
+    play.frames(2);
+    EXPECT_TRUE(label->object().activeSelf());
+    EXPECT_EQ(label->Target(), &runnerOf(play)->object());
 }
 
 TEST(PropertyChangeLabel, TheLabelOpenerShowsAHeadLabelOverTheFrog) {

@@ -36,7 +36,8 @@ bool openHeadLabel(engine::Scene& scene) {
     label->Show();
     label->FlowTarget(&runner->object());
     int level = runner->Data() ? runner->Data()->Property : 0;
-    label->SetTxtContent("Lv " + std::to_string(level), {1, 1, 1, 1});
+    label->SetTxtContent("Lv " + std::to_string(level),
+                         {0.1f, 0.14f, 0.3f, 1}); // dark ink reads on frog and road
     label->FlyNum(1);
     return true;
 }

@@ -1,14 +1,21 @@
 // frogrun: the game. Reads the command line, prepares the data folder and the log, builds the
-// engine with a window or the headless screen, loads the start scene and runs frames until told to stop.
+// engine with a window or the headless screen, loads the start scene and runs frames until told to stop
+// (or, with --runs, until that many runs have ended). With --autoplay a bot plays through the pointer.
 
 #include "app/options.h"
 #include "app/startup_checks.h"
+#include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
+#include "game/bot/auto_player.h"
+#include "game/bot/run_report.h"
+#include "game/core/dev_screens.h"
+#include "game/level/authoring/dev_launch.h"
+#include "game/level/authoring/dev_panel.h"
 #include "game/play/play_components.h"
 
 #include <csignal>
@@ -19,6 +26,8 @@ namespace {
 constexpr const char* kGameName = "FrogRun";
 constexpr const char* kStartScene = "Scenes/Start";
 constexpr const char* kDemoOverlay = "Demo/Overlay";
+// A bot that has seen no result for this long (real seconds) is stuck: the session ends with an error.
+constexpr double kBotResultLimit = 600;
 
 // Set by SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written.
 volatile std::sig_atomic_t g_stopRequested = 0;
@@ -52,6 +61,24 @@ bool writeRecording(engine::Engine& engine, const std::string& path) {
 
 // A window for a person; headless runs have none, unless they take screenshots, which then draw on
 // an offscreen surface (no display, no audio device).
+game::DevLaunchRequest devRequestOf(const app::Options& options) {
+    game::DevLaunchRequest request;
+    request.resetData = options.resetData;
+    request.level = options.level;
+    request.money = options.money;
+    request.openScreen = options.openScreen;
+    return request;
+}
+
+// The developer tools on the game: the F2 panel, and the command line's requests.
+game::DevLaunch& addDevTools(engine::Scene& scene, const app::Options& options) {
+    engine::Object& tools = scene.createObject("DevTools");
+    tools.addComponent<game::DevPanel>();
+    auto& launch = tools.addComponent<game::DevLaunch>();
+    launch.Request = devRequestOf(options);
+    return launch;
+}
+
 std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
     if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
     engine::WindowOptions window;
@@ -81,6 +108,18 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << app::usage();
         return 0;
+    }
+
+    // The screens opened by name; it outlives the engine, whose scene holds it as a service.
+    game::DevScreens devScreens;
+    game::registerDevScreens(devScreens);
+    if (!options.openScreen.empty() && !devScreens.has(options.openScreen)) {
+        std::string known;
+        for (const std::string& name : devScreens.names())
+            known += (known.empty() ? "" : ", ") + name;
+        std::cerr << "frogrun: --open " << options.openScreen
+                  << ": no such screen; known: " << (known.empty() ? "none" : known) << "\n";
+        return 2;
     }
 
     // Everything is checked before the first write, so a bad flag leaves nothing behind.
@@ -124,6 +163,7 @@ int main(int argc, char** argv) {
     engine::Engine engine(std::move(display), engineOptions);
     game::registerPlayComponents(engine.registry());
     engine.scene().setService<game::AnalyticsSink>(&analytics);
+    engine.scene().setService<game::DevScreens>(&devScreens);
     if (script) engine.setScriptedInput(std::move(*script));
     if (!options.recordFile.empty()) engine.recordInput();
     for (const auto& shot : options.screenshots)
@@ -143,19 +183,59 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    game::DevLaunch* devLaunch = options.demo ? nullptr : &addDevTools(engine.scene(), options);
+    engine::Handle<game::DevLaunch> launch(devLaunch);
+    if (options.autoplay)
+        engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), options.seed));
+    const bool reportRuns = options.autoplay || options.runs;
+    game::RunReport report(engine.scene(), options.runs.value_or(0), [reportRuns](const game::RunLine& line) {
+        engine::log::trace(game::FormatRunLine(line));
+        if (reportRuns) std::cout << game::FormatRunLine(line) << std::endl;
+    });
+
     long frames = 0;
+    bool stuck = false;
     while (engine.running() && !g_stopRequested && !shouldStop(engine, options, frames)) {
         engine.frame();
         ++frames;
+        report.AfterFrame();
+        if (report.Finished()) break;
+        if (options.autoplay &&
+            engine.scene().time().realtimeSinceStartup() - report.LastResultTime() > kBotResultLimit) {
+            stuck = true;
+            break;
+        }
     }
     engine::log::tracef("frogrun stopping after ", frames, " frames");
     int status = 0;
+    if (stuck) {
+        engine::log::errorf("autoplay: no result for ", kBotResultLimit, " s; the game is stuck");
+        std::cerr << "frogrun: --autoplay saw no result for " << kBotResultLimit
+                  << " s: the game is stuck (see the log)\n";
+        status = 1;
+    } else if (options.runs && report.Runs() < *options.runs) {
+        std::cerr << "frogrun: the session ended after " << report.Runs() << " of the " << *options.runs
+                  << " runs asked for\n";
+        status = 1;
+    }
+    if (report.ExtraResults() > 0) {
+        std::cerr << "frogrun: " << report.ExtraResults() << " run(s) gave a second result (see the log)\n";
+        status = 1;
+    }
     // The window's close button ends the loop like the end of a timed run: the recording is kept either way.
     if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
     if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {
         std::cerr << "frogrun: "
                   << (engine.screenshotsPending() ? "the run ended before every --at time"
                                                   : "a screenshot could not be written")
+                  << " (see the log)\n";
+        status = 1;
+    }
+    if (launch && !launch->Request.Empty() && (!launch->Done() || launch->Failed())) {
+        std::cerr << "frogrun: "
+                  << (launch->Done() ? "a developer request was not carried out"
+                                     : "the run ended before the game entered its first level, so the "
+                                       "developer requests were not carried out")
                   << " (see the log)\n";
         status = 1;
     }

@@ -13,8 +13,10 @@
 #include "engine/motion/tweens.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/display.h"
+#include "engine/platform/keyboard.h"
 #include "engine/platform/network.h"
 #include "engine/platform/pointer.h"
+#include "engine/platform/pointer_source.h"
 #include "engine/platform/scripted_input.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
@@ -66,10 +68,15 @@ public:
     bool screenshotsPending() const { return !m_screenshots.empty(); }
     Display& display() { return *m_display; }
     const Pointer& pointer() const { return m_pointer; }
+    // The keys pressed this frame (developer keys of a window; none headless).
+    const Keyboard& keyboard() const { return m_keyboard; }
     // Pointer events from the display and the script are kept from now on (Pointer::recorded()).
     void recordInput() { m_pointer.startRecording(); }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
     void setScriptedInput(ScriptedInput input) { m_script = std::move(input); }
+    // Pointer events from a source asked in every input step (after the display and the script); the
+    // engine keeps it until replaced. None removes it.
+    void setPointerSource(std::unique_ptr<PointerSource> source) { m_source = std::move(source); }
 
     void frame();
     bool running() const { return m_running; }
@@ -94,8 +101,11 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Display> m_display;
     Pointer m_pointer;
+    Keyboard m_keyboard;
     NetworkReachability m_network;
     std::optional<ScriptedInput> m_script;
+    std::unique_ptr<PointerSource> m_source;
+    std::vector<PointerEvent> m_sourceEvents; // reused every frame
     bool m_running = true;
     std::chrono::steady_clock::time_point m_lastFrame;
     bool m_firstFrame = true;

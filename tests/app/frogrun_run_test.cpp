@@ -24,8 +24,11 @@ struct Outcome {
 };
 
 // Runs the program to its end; with `stopAfter`, sends it SIGTERM after that long instead.
+// With `stopAfter`, SIGTERM goes that long after `startedFile` appears (the program's log opens once its
+// signal handlers are in place), so a slow start under the sanitizers does not meet the default action.
 Outcome runFrogrun(const std::vector<std::string>& args, const std::string& messagesFile,
-                   std::optional<std::chrono::milliseconds> stopAfter = std::nullopt) {
+                   std::optional<std::chrono::milliseconds> stopAfter = std::nullopt,
+                   const std::string& startedFile = {}) {
     pid_t child = ::fork();
     if (child == 0) {
         int out = ::open(messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -40,6 +43,8 @@ Outcome runFrogrun(const std::vector<std::string>& args, const std::string& mess
         ::_exit(127);
     }
     if (stopAfter) {
+        for (int i = 0; i < 600 && !startedFile.empty() && !std::filesystem::exists(startedFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::this_thread::sleep_for(*stopAfter);
         ::kill(child, SIGTERM);
     }
@@ -144,9 +149,10 @@ TEST(FrogrunRun, ARecordedSessionReplaysTheSameEvents) {
 TEST(FrogrunRun, ARunStoppedBySigtermStillWritesItsRecording) {
     test::TempFolder root;
     root.write("script.json", R"([{"t": 0.0, "type": "down", "x": 10, "y": 20}])");
-    Outcome outcome = runFrogrun({"--headless", "--data-dir", root.file("data"), "--input",
-                                  root.file("script.json"), "--record", root.file("session.json")},
-                                 root.file("messages.txt"), std::chrono::milliseconds(300));
+    Outcome outcome =
+        runFrogrun({"--headless", "--data-dir", root.file("data"), "--input", root.file("script.json"),
+                    "--record", root.file("session.json")},
+                   root.file("messages.txt"), std::chrono::milliseconds(300), root.file("data/frogrun.log"));
     EXPECT_EQ(outcome.status, 0) << outcome.messages;
     auto recorded = engine::ScriptedInput::load(root.file("session.json"));
     ASSERT_TRUE(recorded) << outcome.messages;

@@ -38,12 +38,17 @@ public:
     // did not notice left out) and where it steered for last (a small bonus for keeping to it).
     float Plan(const RunnerView& runner, const std::vector<SeenPart>& parts, float previousTarget, int lead);
 
+    // Whether a runner at `x` stays clear of every hazard and snake it sees within `ahead` units (for
+    // the aim's error: a person is careful near danger, careless in the open).
+    static bool Clear(const RunnerView& runner, const std::vector<SeenPart>& parts, float x, float ahead);
+
     // For tests: the score of the cells of the last plan.
     float Reward(int step, int lane) const { return m_reward[step][lane]; }
 
 private:
     void score(const RunnerView& runner, const SeenPart& part);
     void scoreBand(int firstStep, int lastStep, float centre, float halfWidth, float value);
+    void scoreBerth(int firstStep, int lastStep, float centre, float reach, float margin, float value);
 
     std::array<std::array<float, Lanes>, Steps> m_reward{};
     std::array<std::array<float, Lanes>, Steps + 1> m_value{};

@@ -2,7 +2,6 @@
 
 #include "game/bot/auto_player.h"
 
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -17,8 +16,6 @@ namespace game {
 
 namespace {
 
-// The runner's offset is this many times the finger's drag, in world units at the runner.
-constexpr float kSteerGain = 1.7f;
 // The finger steers from the lower part of the screen, clear of the HUD's buttons.
 constexpr float kGripHeight = 0.18f;
 constexpr float kEdgeMargin = 24;     // pixels; a finger nearer the edge lets go and grips again
@@ -263,7 +260,7 @@ void AutoPlayer::steer(double now, std::vector<engine::PointerEvent>& out) {
     const float frame = static_cast<float>(m_scene.time().unscaledDeltaTime());
     const float step = std::clamp(m_target - at.x, -m_tuning.dragSpeed * frame, m_tuning.dragSpeed * frame);
     engine::Vec2 finger = m_finger.Position();
-    finger.x += step / kSteerGain * pixels;
+    finger.x += step / PlayerDefine::SteerGain * pixels;
     if (finger.x < kEdgeMargin || finger.x > size.x - kEdgeMargin) {
         m_finger.Lift(out); // grips again in the middle next frame
         return;

@@ -6,6 +6,7 @@
 // counts where it will meet the runner, across the whole width it swings over.
 
 #include "game/bot/course_view.h"
+#include "game/player/player_define.h"
 
 #include <array>
 #include <vector>
@@ -29,7 +30,7 @@ public:
     static constexpr float RunnerRadius = 0.4f;
     // How far a snake swings to either side of its lane, as a player learns by watching one.
     static constexpr float SnakeSwing = 1.2f;
-    static constexpr float RunSpeed = 6.5f;
+    static constexpr float RunSpeed = PlayerDefine::Speed;
     static constexpr float SnakeSpeed = 4.0f;
 
     static float LaneX(int lane) { return -MaxX + LaneStep * static_cast<float>(lane); }

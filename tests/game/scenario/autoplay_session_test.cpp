@@ -13,9 +13,12 @@
 #include "game/level/builder/game_level_mgr.h"
 #include "game/player/player.h"
 #include "game/ui/screens/main_ui.h"
+#include "game/ui/screens/setting_ui.h"
+#include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -183,3 +186,30 @@ TEST(AutoplaySession, ARecordingOfTheBotReplayedWithoutItGivesTheSameSession) {
 }
 
 } // namespace
+
+TEST(AutoplaySession, ABotThatAlwaysVisitsTheShopAndTheSettingsClosesThemAndStartsTheRun) {
+    test::PlayEngine play({.seed = kSeed});
+    BotTuning always;
+    always.shopChance = always.settingsChance = 1;
+    auto owned = std::make_unique<AutoPlayer>(play.scene(), kSeed, always);
+    const AutoPlayer& bot = *owned;
+    play.engine->setPointerSource(std::move(owned));
+    ASSERT_NE(play.instantiate("Scenes/Start"), nullptr);
+    std::vector<Screen> fronts;
+    auto running = [&] {
+        if (fronts.empty() || fronts.back() != bot.Front()) fronts.push_back(bot.Front());
+        GameLevelMgr* builder = GameLevelMgr::Existing(play.scene());
+        Player* runner = builder ? builder->Own.get() : nullptr;
+        return runner && runner->Data() && runner->Data()->State == PlayerState::Move;
+    };
+    ASSERT_TRUE(play.runUntil(running, 60)) << "the run never started";
+    auto seen = [&](Screen s) { return std::find(fronts.begin(), fronts.end(), s) != fronts.end(); };
+    EXPECT_TRUE(seen(Screen::Shop));
+    EXPECT_TRUE(seen(Screen::Settings));
+    MainUI* hud = UIRoot::Instance(play.scene()).FindUI<MainUI>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->settingUI->object().activeSelf()) << "the settings panel was left open";
+    ShopSkinUI* shop = UIRoot::Instance(play.scene()).FindUI<ShopSkinUI>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(shop->object().activeSelf()) << "the shop was left open";
+}

@@ -40,7 +40,7 @@ struct BotTuning {
     float steerError = 0.12f;
     float slipChance = 0.03f, slipSize = 0.7f;
     // The chance to notice a part of the course late, only this close (world units).
-    float lateChance = 0.2f;
+    float lateChance = 0.25f;
     float lateMin = 0.5f, lateMax = 3.5f;
     // Fastest sideways drag, in world units per second at the runner.
     float dragSpeed = 9;

@@ -189,7 +189,8 @@ void Text::populate(QuadWriter& out, const Rect& rect) {
 
     float scale = std::max(out.pixelScale(), 1e-4f);
     int pixelSize = std::clamp(int(std::lround(size * scale)), 1, Font::kMaxPixelSize);
-    float unitsPerPixel = size / float(pixelSize);
+    // An image font's glyphs keep their picture's size: one local unit per picture pixel.
+    float unitsPerPixel = font->scalesWithSize() ? size / float(pixelSize) : 1.0f;
     if (font != m_preparedFont || pixelSize != m_preparedPixelSize) {
         for (char32_t c : m_prepared)
             font->glyph(c, pixelSize);

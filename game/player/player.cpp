@@ -25,8 +25,6 @@ namespace game {
 
 namespace {
 constexpr float kNoSample = std::numeric_limits<float>::max();
-// The offset is this many times the finger's sideways distance from where the drag began.
-constexpr float kSteerGain = 1.7f;
 // Garment slots: hat, clothes, pants, shoes.
 constexpr std::size_t kDecorateSlots = 4;
 // Effects that ride on the runner for a moment (a kiss's hearts), room for which its children keep.
@@ -227,7 +225,7 @@ void Player::Update_Move() {
                 float fingerX = camera->screenToWorldPoint(engine::Vec3(finger, depth)).x;
                 m_startMousePos.z = depth;
                 float startX = camera->screenToWorldPoint(m_startMousePos).x;
-                float offset = (fingerX - startX) * kSteerGain;
+                float offset = (fingerX - startX) * PlayerDefine::SteerGain;
                 float dt = scene().time().deltaTime();
                 // With time stopped the change waits for the next frame that has time.
                 if (dt > 0) {
@@ -276,6 +274,14 @@ void Player::SetDiamond(int value, bool uiRefresh) {
     }
     m_data->Diamond += value;
     if (uiRefresh) SendMoney(scene(), User::Instance(scene()).Data().money + m_data->Diamond);
+}
+
+void Player::AddPrizeDiamonds(int value) {
+    if (m_data && !m_resultOpened) return SetDiamond(value, true);
+    User& user = User::Instance(scene());
+    user.Data().money += value;
+    user.save();
+    SendMoney(scene(), user.Data().money);
 }
 
 void Player::Clear() {

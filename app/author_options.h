@@ -1,0 +1,31 @@
+#pragma once
+// The command line of `frogrun-author`: the command, its operands and flags, their checks, and the
+// usage text.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AuthorOptions {
+    enum class Command { Help, Export, Import, Lint, Preview };
+    Command command = Command::Help;
+    std::vector<std::string> scenes; // export, lint and preview: authoring scenes (default: the game's)
+    std::string input;               // import: the level-group file
+    std::string out;                 // export, import, preview
+    std::string table;               // lint, preview: the level table (default: the game's)
+    int level = 0;                   // preview
+    std::uint32_t seed = 1;          // preview
+};
+
+struct AuthorParseResult {
+    AuthorOptions options;
+    std::string error; // empty when the command line was good
+};
+
+AuthorParseResult parseAuthorOptions(const std::vector<std::string>& args);
+std::string authorUsage();
+
+} // namespace app

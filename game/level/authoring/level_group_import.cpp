@@ -198,12 +198,23 @@ private:
         auto inGroup = [&](const engine::Vec3& local) { return r.Pos + rotation * (r.Scale * local); };
         if (same(inGroup(child->transform().localPosition()), r.TriggerPos)) return true;
         engine::Vec3 local = glm::inverse(rotation) * (r.TriggerPos - r.Pos) / r.Scale;
-        // Float rounding may leave the way back a step off: nudge each axis to the neighbour that lands.
-        for (int axis = 0; axis < 3; ++axis) {
-            for (int step = 0; step < 4 && inGroup(local)[axis] != r.TriggerPos[axis]; ++step) {
-                float toward = inGroup(local)[axis] < r.TriggerPos[axis] ? INFINITY : -INFINITY;
-                local[axis] = std::nextafter(local[axis], toward);
-            }
+        // Float rounding may leave the way back off by a few steps: correct, then try the neighbours.
+        auto miss = [&](const engine::Vec3& l) {
+            engine::Vec3 d = inGroup(l) - r.TriggerPos;
+            return std::abs(d.x) + std::abs(d.y) + std::abs(d.z);
+        };
+        for (int round = 0; round < 4 && miss(local) > 0; ++round)
+            local += glm::inverse(rotation) * (r.TriggerPos - inGroup(local)) / r.Scale;
+        for (int step = 0; step < 64 && miss(local) > 0; ++step) {
+            engine::Vec3 best = local;
+            for (int axis = 0; axis < 3; ++axis)
+                for (float toward : {INFINITY, -INFINITY}) {
+                    engine::Vec3 next = local;
+                    next[axis] = std::nextafter(local[axis], toward);
+                    if (miss(next) < miss(best)) best = next;
+                }
+            if (best == local) break;
+            local = best;
         }
         node["children"] = OrderedJson::array({OrderedJson{{"name", "trigger"}, {"position", vec3(local)}}});
         return true;

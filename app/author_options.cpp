@@ -20,8 +20,10 @@ std::string authorUsage() {
     return "usage: frogrun-author COMMAND ...\n"
            "  export SCENE... --out FILE       write the level-group file from authoring scenes\n"
            "  import FILE --out SCENE          write an authoring scene from a level-group file\n"
-           "  lint [SCENE...] [--table FILE]   check the levels (default: the game's scenes and level "
-           "table)\n"
+           "  lint [SCENE...] [--table FILE] [--strict]\n"
+           "                                   check the levels (default: the game's scenes and level "
+           "table);\n"
+           "                                   --strict: design warnings fail the lint too\n"
            "  preview LEVEL --out FILE.png [--seed N] [--table FILE] [SCENE...]\n"
            "                                   draw a level's course from above as the builder lays it out\n"
            "  --help                           this text\n"
@@ -65,6 +67,8 @@ AuthorParseResult parseAuthorOptions(const std::vector<std::string>& args) {
             if (!value(o.out)) return fail("--out needs a file");
         } else if (a == "--table" && (o.command == C::Lint || o.command == C::Preview)) {
             if (!value(o.table)) return fail("--table needs a file");
+        } else if (a == "--strict" && o.command == C::Lint) {
+            o.strict = true;
         } else if (a == "--seed" && o.command == C::Preview) {
             std::string text;
             if (!value(text) || !number(text, o.seed))

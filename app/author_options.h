@@ -18,6 +18,7 @@ struct AuthorOptions {
     std::string table;               // lint, preview: the level table (default: the game's)
     int level = 0;                   // preview
     std::uint32_t seed = 1;          // preview
+    bool strict = false;             // lint: warnings fail too
 };
 
 struct AuthorParseResult {

@@ -104,7 +104,8 @@ int runLint(engine::Engine& engine, const app::AuthorOptions& o) {
         std::cout << "warning: " << w.line() << "\n";
     std::cout << "frogrun-author lint: " << report.levels << " levels, " << report.groups << " groups, "
               << report.findings.size() << " findings, " << report.warnings.size() << " warnings\n";
-    return report.findings.empty() ? 0 : 1;
+    bool failed = !report.findings.empty() || (o.strict && !report.warnings.empty());
+    return failed ? 1 : 0;
 }
 
 int runPreview(engine::Engine& engine, const app::AuthorOptions& o) {

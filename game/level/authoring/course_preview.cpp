@@ -226,8 +226,8 @@ void legend(Canvas& c, const std::string& title) {
     c.text(title, 12, 24, 17, kText);
     float x = 12, y = 52;
     auto entry = [&](auto draw, const char* label) {
-        draw(Vec2{x + 9, y - 4});
-        x += 24 + c.text(label, x + 22, y + 1, 12, kText) + 14;
+        draw(Vec2{x + 12, y - 4});
+        x += 30 + c.text(label, x + 28, y + 1, 12, kText) + 14;
         if (x > c.image().width - 90) x = 12, y += 26;
     };
     entry([&](Vec2 p) { diamond(c, p); }, "diamond");

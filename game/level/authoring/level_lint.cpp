@@ -79,8 +79,10 @@ private:
         auto it = m_kinds.find(resName);
         if (it != m_kinds.end()) return it->second;
         std::vector<std::string>& kinds = m_kinds[resName];
-        if (auto loaded =
-                m_templates ? m_templates->load(AssetPathUtil::GetLevelPrefabPath(resName)) : nullptr)
+        // A missing template is already the export check's finding.
+        auto* resources = m_scene.service<engine::Resources>();
+        if (!m_templates || !resources || !ResNameProblem(resName, *resources).empty()) return kinds;
+        if (auto loaded = m_templates->load(AssetPathUtil::GetLevelPrefabPath(resName)))
             for (const auto& c : loaded->root().components)
                 kinds.push_back(c.type->name());
         return kinds;
@@ -172,7 +174,8 @@ private:
             m_report.warnings.push_back({tableFile, "", "",
                                          "level " + id + " reaches at most " + std::to_string(best) +
                                              " on paper (" + std::to_string(kisses) +
-                                             " kisses; garments: " + (held.empty() ? "none" : held) + ")"});
+                                             (kisses == 1 ? " kiss" : " kisses") +
+                                             "; garments: " + (held.empty() ? "none" : held) + ")"});
         }
     }
 

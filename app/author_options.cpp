@@ -26,6 +26,11 @@ std::string authorUsage() {
            "                                   --strict: design warnings fail the lint too\n"
            "  preview LEVEL --out FILE.png [--seed N] [--table FILE] [SCENE...]\n"
            "                                   draw a level's course from above as the builder lays it out\n"
+           "  balance [--levels A-B] [--runs N] [--jobs N] [--json]\n"
+           "                                   the autoplay bot plays each level N times (seeds 1..N, "
+           "default 20,\n"
+           "                                   levels 1-20, 6 processes) and prints win rate, multiplier,\n"
+           "                                   diamonds and deaths by cause\n"
            "  --help                           this text\n"
            "Exit status: 0 done, 1 findings or a refused export, 2 a bad command line.\n";
 }
@@ -49,6 +54,8 @@ AuthorParseResult parseAuthorOptions(const std::vector<std::string>& args) {
         o.command = C::Lint;
     else if (command == "preview")
         o.command = C::Preview;
+    else if (command == "balance")
+        o.command = C::Balance;
     else
         return fail("unknown command \"" + command + "\"");
 
@@ -67,6 +74,20 @@ AuthorParseResult parseAuthorOptions(const std::vector<std::string>& args) {
             if (!value(o.out)) return fail("--out needs a file");
         } else if (a == "--table" && (o.command == C::Lint || o.command == C::Preview)) {
             if (!value(o.table)) return fail("--table needs a file");
+        } else if (a == "--levels" && o.command == C::Balance) {
+            std::string text;
+            std::size_t dash = 0;
+            if (!value(text) || (dash = text.find('-')) == std::string::npos ||
+                !number(text.substr(0, dash), o.firstLevel) || !number(text.substr(dash + 1), o.lastLevel) ||
+                o.firstLevel < 1 || o.lastLevel < o.firstLevel)
+                return fail("--levels needs a range A-B of level numbers, 1 <= A <= B");
+        } else if ((a == "--runs" || a == "--jobs") && o.command == C::Balance) {
+            std::string text;
+            int& target = a == "--runs" ? o.runs : o.jobs;
+            if (!value(text) || !number(text, target) || target < 1 || target > 1000)
+                return fail(a + " needs a number from 1 to 1000");
+        } else if (a == "--json" && o.command == C::Balance) {
+            o.json = true;
         } else if (a == "--strict" && o.command == C::Lint) {
             o.strict = true;
         } else if (a == "--seed" && o.command == C::Preview) {
@@ -99,6 +120,11 @@ AuthorParseResult parseAuthorOptions(const std::vector<std::string>& args) {
             return fail("preview needs a level number (1 or more)");
         if (o.out.empty()) return fail("preview needs --out FILE.png");
         o.scenes.assign(operands.begin() + 1, operands.end());
+        break;
+    case C::Balance:
+        if (!operands.empty())
+            return fail("balance takes no operands, only --levels, --runs, --jobs and --json");
+        if (!o.out.empty()) return fail("balance prints its table; --out is not for it");
         break;
     case C::Help:
         break;

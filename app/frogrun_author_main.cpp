@@ -7,6 +7,7 @@
 #include "engine/io/file_system.h"
 #include "game/level/authoring/authoring_engine.h"
 #include "game/level/authoring/authoring_scene.h"
+#include "game/level/authoring/balance.h"
 #include "game/level/authoring/course_preview.h"
 #include "game/level/authoring/level_group_export.h"
 #include "game/level/authoring/level_group_import.h"
@@ -119,6 +120,20 @@ int runPreview(engine::Engine& engine, const app::AuthorOptions& o) {
     return 0;
 }
 
+int runBalance(const app::AuthorOptions& o) {
+    std::vector<game::BalanceRun> runs = game::PlayLevels(o.firstLevel, o.lastLevel, o.runs, o.jobs,
+                                                          {FROG_ASSETS_DIR, FROG_GENERATED_ASSETS_DIR});
+    std::vector<game::LevelBalance> levels = game::SummariseBalance(runs);
+    std::cout << (o.json ? game::BalanceJson(levels) : game::BalanceTable(levels));
+    std::size_t expected = std::size_t(o.lastLevel - o.firstLevel + 1) * std::size_t(o.runs);
+    if (runs.size() != expected) {
+        std::cerr << "frogrun-author: " << expected - runs.size() << " of " << expected
+                  << " runs gave no result\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +149,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::log::setStderrTraces(false);
+    if (o.command == C::Balance) return runBalance(o); // each run has an engine of its own
     std::unique_ptr<engine::Engine> engine =
         game::MakeAuthoringEngine(FROG_ASSETS_DIR, FROG_GENERATED_ASSETS_DIR);
     switch (o.command) {
@@ -145,6 +161,7 @@ int main(int argc, char** argv) {
         return runLint(*engine, o);
     case C::Preview:
         return runPreview(*engine, o);
+    case C::Balance:
     case C::Help:
         break;
     }

@@ -122,17 +122,17 @@ std::vector<Slots> levelSlots() {
          lr("kiss_or_hazard"),
          {"kiss_c"},
          {"runout_15"}},
-        // 12
+        // 12 (a kiss before the walls: a frog at level 1 dies at the first touch)
         {{"start"},
-         {"gap_weave"},
          lr("kiss_wear_pants"),
+         {"gap_weave"},
          lr("snake"),
          lr("kiss_or_eater"),
          {"eater_gap_c"},
          {"runout_15"}},
         // 13
         {{"start"},
-         lr("kiss_or_hazard"),
+         lr("kiss_or_eater"),
          {"kiss_kiss_weave"},
          lr("wear_hat_or_hazard"),
          {"snake_c"},
@@ -164,7 +164,7 @@ std::vector<Slots> levelSlots() {
          {"runout_10"}},
         // 17
         {{"start_wide"},
-         lr("kiss_or_hazard"),
+         lr("kiss_or_eater"),
          lr("snake"),
          lr("kiss_wear_hat"),
          {"kiss_kiss_weave"},
@@ -178,13 +178,13 @@ std::vector<Slots> levelSlots() {
          lr("kiss_or_wear_pants"),
          lr("kiss_wear_shoe"),
          {"runout_15"}},
-        // 19
+        // 19 (a kiss before the walls, as in 12)
         {{"start"},
-         {"gap_weave"},
          lr("kiss_wear_clothes"),
+         {"gap_weave"},
          {"snake_c"},
          lr("kiss_or_eater"),
-         lr("kiss_or_hazard"),
+         lr("kiss_or_eater"),
          {"runout_10"}},
         // 20: the last layout: every garment and kiss on one path between snakes.
         {{"start"},

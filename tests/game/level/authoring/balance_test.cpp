@@ -52,7 +52,10 @@ TEST(BalanceTest, TheSummaryCountsWinsMultipliersDiamondsAndCauses) {
     EXPECT_EQ(levels[1].eater, 1);
     EXPECT_EQ(levels[1].stuck, 1);
     std::string table = BalanceTable(levels);
-    EXPECT_NE(table.find("    3     4   50%   6.00 ± 1.00   5..7       60.0               1     0     1     0"), std::string::npos) << table;
+    EXPECT_NE(
+        table.find("    3     4   50%   6.00 ± 1.00   5..7       60.0               1     0     1     0"),
+        std::string::npos)
+        << table;
     EXPECT_NE(BalanceJson(levels).find("\"winRate\": 0.5"), std::string::npos);
 }
 

@@ -96,7 +96,8 @@ TEST_F(ImportTest, ATriggerThatFloatsCannotReachFromItsSnakeIsReported) {
     std::vector<std::string> differences = CheckImportRoundTrip(*list, *scene, "scene.json", play.scene());
     ASSERT_EQ(differences.size(), 1u);
     EXPECT_NE(differences[0].find("group 1 (\"g\") would differ"), std::string::npos) << differences[0];
-    const auto& back = exported(*scene).lst.at(0).PartMoveLst.at(0).TriggerPos;
+    LevelGroupConfigList exportedBack = exported(*scene);
+    const engine::Vec3& back = exportedBack.lst.at(0).PartMoveLst.at(0).TriggerPos;
     EXPECT_NEAR(back.x, 0.3f, 1e-6f);
     EXPECT_EQ(back.z, -12.0f);
 }

@@ -41,6 +41,7 @@ Project Project::Instance(engine::Scene& scene) {
             if (json::ReadString(key, value)) project.NetworkKeys[network] = value;
         }
     }
+    top.Bool("ShowPropertyChange", project.ShowPropertyChange);
     return project;
 }
 

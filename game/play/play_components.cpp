@@ -14,14 +14,15 @@
 #include "game/parts/part_components.h"
 #include "game/play/render_settings_defaults.h"
 #include "game/player/player_components.h"
+#include "game/ui/game_ui_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/main_ui.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/sprite_array.h"
-#include "game/ui/screens/unlock_ui.h"
 #include "game/ui/screens/succeed_ui.h"
+#include "game/ui/screens/unlock_ui.h"
 
 namespace game {
 
@@ -36,14 +37,10 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registry.define<MainUI>("MainUI");
     registry.define<SettingUI>("SettingUI");
     registry.define<SpriteArray>("SpriteArray")
-        .property<std::vector<std::string>>(
-            "SpriteArr", [](SpriteArray& array, const std::vector<std::string>& paths) {
-                auto* ui = array.scene().service<engine::UiSystem>();
-                if (!ui) return engine::log::error("SpriteArray: no UI system for its sprites");
-                array.SpriteArr.clear();
-                for (const std::string& path : paths)
-                    if (auto sprite = ui->sprite(path)) array.SpriteArr.push_back(std::move(sprite));
-            });
+        .property<std::vector<std::string>>("SpriteArr",
+                                            [](SpriteArray& array, const std::vector<std::string>& paths) {
+                                                array.SpriteArr = spritesAt(array, paths, "SpriteArray");
+                                            });
     registry.define<ShopSkinUI>("ShopSkinUI")
         .field("Btn_1", &ShopSkinUI::Btn_1)
         .field("Btn_2", &ShopSkinUI::Btn_2)

@@ -174,20 +174,67 @@ Picture diamond() {
                   {glint, flat(kWhite)}});
 }
 
-// A hand pointing up with its index finger, white with a dark outline, as a fingertip pressing.
-Picture finger() {
-    Shape index = capsule({58, 26}, {58, 92}, 14);
-    Shape palm = roundBox({70, 118}, {34, 30}, 16);
-    Shape knuckles = unite(unite(capsule({80, 84}, {80, 100}, 12), capsule({98, 92}, {98, 106}, 11)),
-                           capsule({112, 100}, {112, 112}, 9));
-    Shape thumb = capsule({38, 104}, {26, 88}, 11);
-    Shape wrist = roundBox({74, 150}, {26, 14}, 6);
-    Shape hand = unite(unite(unite(index, palm), unite(knuckles, thumb)), wrist);
-    Shape nail = capsule({58, 22}, {58, 30}, 6);
-    return paint(140, 168,
-                 {{grow(hand, 5), flat(kInk)},
-                  {hand, vertical(kWhite, {0.90f, 0.92f, 0.96f, 1}, 10, 164)},
-                  {nail, flat({1.0f, 0.86f, 0.86f, 1})}});
+// A hand pointing up with its index finger, white with a dark outline, as a fingertip pressing: on a
+// picture `height` tall with the hand `drop` pixels from its top edge and pressed `press` pixels further
+// down, with a ripple ring of radius `ring` (0: none) and opacity `ringAlpha` round the fingertip.
+Picture hand(int height, float drop, float press, float ring, float ringAlpha) {
+    const float dy = drop + press;
+    auto at = [dy](float x, float y) { return V2{x, y + dy}; };
+    Shape index = capsule(at(58, 26), at(58, 92), 14);
+    Shape palm = roundBox(at(70, 118), {34, 30}, 16);
+    Shape knuckles = unite(unite(capsule(at(80, 84), at(80, 100), 12), capsule(at(98, 92), at(98, 106), 11)),
+                           capsule(at(112, 100), at(112, 112), 9));
+    Shape thumb = capsule(at(38, 104), at(26, 88), 11);
+    // The wrist ends at the picture's foot however far the hand is pressed.
+    Shape wrist = roundBox({74, 150 + drop + press * 0.5f}, {26, 14 - press * 0.5f}, 6);
+    Shape whole = unite(unite(unite(index, palm), unite(knuckles, thumb)), wrist);
+    Shape nail = capsule(at(58, 22), at(58, 30), 6);
+    std::vector<Layer> layers;
+    if (ring > 0) {
+        Shape wave = outline(circle({58, drop + 14}, ring), 6);
+        layers.push_back({grow(wave, 2.5f), flat({kInk.r, kInk.g, kInk.b, ringAlpha * 0.7f})});
+        layers.push_back({wave, flat({1, 1, 1, ringAlpha})});
+    }
+    layers.push_back({grow(whole, 5), flat(kInk)});
+    layers.push_back({whole, vertical(kWhite, {0.90f, 0.92f, 0.96f, 1}, 10 + dy, 164 + dy)});
+    layers.push_back({nail, flat({1.0f, 0.86f, 0.86f, 1})});
+    return paint(140, height, layers);
+}
+// The tap of the start hint as a flip-book, with room above the fingertip: the finger comes down, a ring
+// spreads from the fingertip and fades, the finger lifts.
+constexpr int kTapHeight = 196;
+constexpr float kTapDrop = 28;
+Picture fingerTap0() {
+    return hand(kTapHeight, kTapDrop, 0, 0, 0);
+}
+Picture fingerTap1() {
+    return hand(kTapHeight, kTapDrop, 6, 12, 1.0f);
+}
+Picture fingerTap2() {
+    return hand(kTapHeight, kTapDrop, 6, 20, 0.75f);
+}
+Picture fingerTap3() {
+    return hand(kTapHeight, kTapDrop, 3, 26, 0.4f);
+}
+
+// A sunburst of twelve soft golden rays fading outward, for the glow behind a selected card.
+Picture rays() {
+    const V2 centre{128, 128};
+    std::vector<Layer> layers;
+    for (int i = 0; i < 12; ++i) {
+        float a0 = float(i) * 3.14159265f / 6.0f, a1 = a0 + 0.16f;
+        V2 p0{centre.x + std::cos(a0 - 0.16f) * 126, centre.y + std::sin(a0 - 0.16f) * 126};
+        V2 p1{centre.x + std::cos(a1) * 126, centre.y + std::sin(a1) * 126};
+        layers.push_back({polygon({centre, p0, p1}), [centre](V2 p) {
+                              float t = std::clamp(length(p - centre) / 126.0f, 0.0f, 1.0f);
+                              return Rgba{1.0f, 0.92f, 0.55f, 0.95f * (1 - t)};
+                          }});
+    }
+    layers.push_back({circle(centre, 70), [centre](V2 p) {
+                          float t = std::clamp(length(p - centre) / 70.0f, 0.0f, 1.0f);
+                          return Rgba{1.0f, 0.96f, 0.75f, 0.5f * (1 - t)};
+                      }});
+    return paint(256, 256, layers);
 }
 
 // A gear of eight teeth with a hole, white.
@@ -269,7 +316,16 @@ const std::vector<Recipe>& recipes() {
         {{"pill", "white capsule: the backs of the level label and the diamond counter"}, pill},
         {{"panel", "white rounded square, flat: panels and bars"}, panel},
         {{"diamond", "cut gem in cyans with a white glint and a dark outline"}, diamond},
-        {{"finger", "white hand pointing up with a pink nail and a dark outline"}, finger},
+        {{"finger_tap_0",
+          "the start hint's tap, frame 1: a white hand pointing up with a pink nail and a dark "
+          "outline, room above its fingertip"},
+         fingerTap0},
+        {{"finger_tap_1", "tap frame 2: the hand pressed down, a small white ring at the fingertip"},
+         fingerTap1},
+        {{"finger_tap_2", "tap frame 3: the ring wider and fainter"}, fingerTap2},
+        {{"finger_tap_3", "tap frame 4: the hand lifting, the ring widest and almost gone"}, fingerTap3},
+        {{"rays", "twelve soft golden rays round a glowing centre, fading outward: the selected card's glow"},
+         rays},
         {{"gear", "white gear of eight teeth with a hole: the settings icon"}, gear},
         {{"bag", "white shopping bag with a handle: the skin shop icon"}, bag},
         {{"switch_on", "green switch track with its white knob at the right: a setting that is on"},

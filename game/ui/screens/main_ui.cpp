@@ -8,14 +8,16 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/project.h"
 #include "game/core/user.h"
 #include "game/core/utility.h"
 #include "game/flow/game_main.h"
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/screens/event_trigger_listener.h"
+#include "game/ui/screens/fail_ui.h"
+#include "game/ui/screens/property_change_label.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
-#include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/succeed_ui.h"
 #include "game/ui/ui_root.h"
 
@@ -80,6 +82,8 @@ void MainUI::awake() {
         m_skinBtn->onClick().addListener([self] {
             if (self) self->onSkinClick();
         });
+    // A designer's switch: a head label over the frog that pops each change of its transformation level.
+    if (Project::Instance(scene()).ShowPropertyChange) PropertyChangeLabel::Open(object());
 }
 
 void MainUI::start() {

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/io/component_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_mgr.h"
@@ -17,7 +18,10 @@
 #include "game/ui/game_ui_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/fail_ui.h"
+#include "game/ui/screens/look_video_ui.h"
+#include "game/ui/screens/lottery_ui.h"
 #include "game/ui/screens/main_ui.h"
+#include "game/ui/screens/photo_frame_ui.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/sprite_array.h"
@@ -53,6 +57,12 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
         .field("CancelBtn", &UnlockUI::CancelBtn);
     registry.define<SucceedUI>("SucceedUI");
     registry.define<FailUI>("FailUI");
+    registry.define<LotteryUI>("LotteryUI").property("countArr", &LotteryUI::SetCountArr);
+    registry.define<LookVideoUI>("LookVideoUI");
+    registry.define<PhotoFrameUI>("PhotoFrameUI")
+        .field("BG", &PhotoFrameUI::BG)
+        .field("Photo", &PhotoFrameUI::Photo)
+        .field("RawImage", &PhotoFrameUI::RawImage);
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")
         .field("fogEnabled", &RenderSettingsDefaults::fogEnabled)
         .field("fogColor", &RenderSettingsDefaults::fogColor)

@@ -304,6 +304,87 @@ Picture skinPrince() {
     return face({1.0f, 0.84f, 0.70f, 1}, {1.0f, 0.90f, 0.60f, 1}, false);
 }
 
+// A video screen with a play mark cut out of it, white: the icon of the video offer.
+Picture video() {
+    Shape screen = roundBox({48, 50}, {38, 28}, 10);
+    Shape play = polygon({{40, 36}, {40, 64}, {62, 50}});
+    Shape stand = roundBox({48, 84}, {14, 4}, 3);
+    return paint(96, 96, {{unite(subtract(screen, play), stand), flat(kWhite)}});
+}
+
+// The lottery wheel's geometry, shared by the picture and the layout: a fan from -35 to 35 degrees
+// (counter-clockwise from straight up) around a hub at the bottom middle, split where the arrow's sectors
+// meet (10, -7 and -16.4 degrees).
+constexpr float kWheelRadius = 340;
+constexpr float kWheelMargin = 16;
+constexpr float kWheelTurn = 35;
+constexpr V2 kWheelHub{212, kWheelRadius + kWheelMargin};
+
+// Angle of p around `c`, degrees counter-clockwise from straight up (picture rows run downwards).
+float angleAround(V2 c, V2 p) {
+    return std::atan2(-(p.x - c.x), -(p.y - c.y)) * 180.0f / 3.14159265f;
+}
+// The part of a disc between two angles (less than a half turn apart).
+Shape wedge(V2 centre, float radius, float fromDegrees, float toDegrees) {
+    return [=](V2 p) {
+        float r = length(p - centre);
+        float a = angleAround(centre, p);
+        const float rad = 3.14159265f / 180.0f;
+        float before = r * std::sin(std::clamp(fromDegrees - a, -90.0f, 90.0f) * rad);
+        float after = r * std::sin(std::clamp(a - toDegrees, -90.0f, 90.0f) * rad);
+        return std::max({r - radius, before, after});
+    };
+}
+// A line from the hub along `degrees`, out to `radius`.
+Shape spoke(V2 centre, float radius, float degrees, float width) {
+    const float rad = degrees * 3.14159265f / 180.0f;
+    return capsule(centre, {centre.x - std::sin(rad) * radius, centre.y - std::cos(rad) * radius},
+                   width * 0.5f);
+}
+
+// Four coloured sectors in a dark rim with white spokes between them and a hub: the lottery wheel.
+Picture lotteryWheel() {
+    const float bounds[] = {kWheelTurn, 10, -7, -16.4f, -kWheelTurn};
+    const Rgba colours[] = {{1.00f, 0.80f, 0.20f, 1}, // sector 0, the widest
+                            {0.35f, 0.80f, 0.35f, 1},
+                            {0.92f, 0.26f, 0.30f, 1}, // sector 2, the narrowest
+                            {0.25f, 0.60f, 0.95f, 1}};
+    Shape fan = wedge(kWheelHub, kWheelRadius, -kWheelTurn, kWheelTurn);
+    std::vector<Layer> layers{{grow(fan, 8), flat(kInk)}};
+    for (int i = 0; i < 4; ++i) {
+        Rgba c = colours[i];
+        Rgba light{std::min(1.0f, c.r + 0.15f), std::min(1.0f, c.g + 0.15f), std::min(1.0f, c.b + 0.15f), 1};
+        layers.push_back({wedge(kWheelHub, kWheelRadius, bounds[i + 1], bounds[i]),
+                          vertical(light, c, kWheelHub.y - kWheelRadius, kWheelHub.y)});
+    }
+    for (int i = 1; i < 4; ++i)
+        layers.push_back({spoke(kWheelHub, kWheelRadius, bounds[i], 5), flat(kWhite)});
+    layers.push_back({circle(kWheelHub, 30), flat(kInk)});
+    layers.push_back({circle(kWheelHub, 22), flat(kWhite)});
+    return paint(int(2 * kWheelHub.x), int(kWheelHub.y + 40), layers);
+}
+
+// A needle pointing up from a round base, white with a dark outline: the wheel's arrow, tinted by the
+// image. Its base centre is the point it turns about (32 px from the bottom).
+Picture lotteryArrow() {
+    Shape needle = unite(polygon({{18, 368}, {46, 368}, {34, 12}, {30, 12}}), circle({32, 368}, 22));
+    return paint(64, 400,
+                 {{grow(needle, 4), flat(kInk)}, {needle, flat(kWhite)}, {circle({32, 368}, 8), flat(kInk)}});
+}
+
+// A white instant-photo card, a wider margin at the bottom and a strip of tape at the top: the photo
+// frame (the picture is drawn over its upper part).
+Picture photoFrame() {
+    Shape card = roundBox({160, 282}, {152, 272}, 8);
+    Shape window = roundBox({160, 255}, {141, 235}, 2); // 3:5, the picture's shape
+    Shape tape = polygon({{120, 2}, {200, 2}, {204, 30}, {116, 30}});
+    return paint(320, 560,
+                 {{grow(card, 4), flat({0, 0, 0, 0.25f})},
+                  {card, vertical(kWhite, {0.94f, 0.94f, 0.92f, 1}, 10, 554)},
+                  {outline(window, 2), flat({0.80f, 0.80f, 0.82f, 1})},
+                  {tape, flat({1.0f, 0.92f, 0.55f, 0.8f})}});
+}
+
 struct Recipe {
     SpriteInfo info;
     Picture (*draw)();
@@ -335,6 +416,16 @@ const std::vector<Recipe>& recipes() {
         {{"lock", "white padlock with a dark outline: a skin not owned yet"}, lock},
         {{"skin_frog", "green frog face on a pale blue disc: the first skin"}, skinFrog},
         {{"skin_prince", "pink face on a golden disc: the second skin"}, skinPrince},
+        {{"video", "white video screen with a play mark cut out: the video offer's icon"}, video},
+        {{"lottery_wheel", "fan of four sectors (yellow, green, red, blue) in a dark rim around a hub at the "
+                           "bottom: the lottery wheel"},
+         lotteryWheel},
+        {{"lottery_arrow",
+          "white needle on a round base with a dark outline: the wheel's arrow, tinted by the "
+          "image"},
+         lotteryArrow},
+        {{"photo_frame", "white instant-photo card with a wide bottom margin and a strip of tape"},
+         photoFrame},
     };
     return all;
 }

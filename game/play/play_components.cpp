@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/io/component_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_mgr.h"
@@ -20,8 +21,8 @@
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/sprite_array.h"
-#include "game/ui/screens/unlock_ui.h"
 #include "game/ui/screens/succeed_ui.h"
+#include "game/ui/screens/unlock_ui.h"
 
 namespace game {
 
@@ -52,6 +53,7 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
         .field("GridRoot", &ShopSkinUI::GridRoot);
     registry.define<UnlockUI>("UnlockUI")
         .field("Image_1", &UnlockUI::Image_1)
+        .field("RewardTxt", &UnlockUI::RewardTxt)
         .field("LookBtn", &UnlockUI::LookBtn)
         .field("CancelBtn", &UnlockUI::CancelBtn);
     registry.define<SucceedUI>("SucceedUI");

@@ -13,9 +13,9 @@
 #include "game/flow/game_main.h"
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/screens/event_trigger_listener.h"
+#include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
-#include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/succeed_ui.h"
 #include "game/ui/ui_root.h"
 
@@ -107,7 +107,18 @@ void MainUI::Init(int maxLevel) {
 }
 
 void MainUI::SetDiamond(int value) {
-    if (m_DiamondTxt) m_DiamondTxt->setText(std::to_string(value));
+    m_diamond = value;
+    if (!m_diamondHeld && m_DiamondTxt) m_DiamondTxt->setText(std::to_string(value));
+}
+
+void MainUI::HoldDiamond(int shown) {
+    m_diamondHeld = true;
+    if (m_DiamondTxt) m_DiamondTxt->setText(std::to_string(shown));
+}
+
+void MainUI::ReleaseDiamond() {
+    m_diamondHeld = false;
+    SetDiamond(m_diamond);
 }
 
 void MainUI::SetMoveProgress(float value) {

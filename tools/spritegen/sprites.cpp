@@ -105,15 +105,26 @@ std::function<Rgba(V2)> vertical(Rgba top, Rgba bottom, float y0, float y1) {
 Picture paint(int width, int height, const std::vector<Layer>& layers) {
     Picture picture{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0)};
     constexpr int kSamples = 4;
+    // The shapes' distances never overstate the true distance, so a layer whose edge is farther than half
+    // a pixel's diagonal from the pixel's centre covers all of its samples or none of them.
+    constexpr float kHalfDiagonal = 0.71f;
+    enum class Cover : std::uint8_t { None, All, Edge };
+    std::vector<Cover> cover(layers.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
+            for (std::size_t i = 0; i < layers.size(); ++i) {
+                float d = layers[i].shape(V2{x + 0.5f, y + 0.5f});
+                cover[i] = d > kHalfDiagonal ? Cover::None : d < -kHalfDiagonal ? Cover::All : Cover::Edge;
+            }
             float r = 0, g = 0, b = 0, a = 0; // premultiplied sums over the samples
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     V2 p{x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples};
                     float pr = 0, pg = 0, pb = 0, pa = 0;
-                    for (const Layer& layer : layers) {
-                        if (layer.shape(p) > 0) continue;
+                    for (std::size_t i = 0; i < layers.size(); ++i) {
+                        const Layer& layer = layers[i];
+                        if (cover[i] == Cover::None || (cover[i] == Cover::Edge && layer.shape(p) > 0))
+                            continue;
                         Rgba c = layer.paint(p);
                         pr = c.r * c.a + pr * (1 - c.a);
                         pg = c.g * c.a + pg * (1 - c.a);
@@ -235,7 +246,8 @@ Picture lock() {
 }
 
 // A round face on a tinted disc: the skin pictures of the shop, the frog and its prince.
-Picture face(Rgba skin, Rgba back, bool frogEyes) {
+// `extra` layers (hair, a crown) go over the face.
+Picture face(Rgba skin, Rgba back, bool frogEyes, std::vector<Layer> extra = {}) {
     Shape disc = circle({80, 80}, 76);
     Shape head = circle({80, 88}, 50);
     Shape eyes = frogEyes ? unite(circle({56, 46}, 18), circle({104, 46}, 18))
@@ -243,18 +255,17 @@ Picture face(Rgba skin, Rgba back, bool frogEyes) {
     Shape pupils = frogEyes ? unite(circle({56, 46}, 8), circle({104, 46}, 8))
                             : unite(circle({62, 80}, 7), circle({98, 80}, 7));
     Shape mouth = subtract(outline(circle({80, 98}, 24), 4), roundBox({80, 86}, {30, 16}, 0));
-    return paint(160, 160,
-                 {{disc, flat(back)},
-                  {grow(unite(head, eyes), 4), flat(kInk)},
-                  {unite(head, eyes), flat(skin)},
-                  {pupils, flat(kInk)},
-                  {mouth, flat(kInk)}});
+    std::vector<Layer> layers{{disc, flat(back)},
+                              {grow(unite(head, eyes), 4), flat(kInk)},
+                              {unite(head, eyes), flat(skin)},
+                              {pupils, flat(kInk)},
+                              {mouth, flat(kInk)}};
+    for (Layer& layer : extra)
+        layers.push_back(std::move(layer));
+    return paint(160, 160, layers);
 }
 Picture skinFrog() {
     return face({0.42f, 0.82f, 0.30f, 1}, {0.80f, 0.94f, 1.0f, 1}, true);
-}
-Picture skinPrince() {
-    return face({1.0f, 0.84f, 0.70f, 1}, {1.0f, 0.90f, 0.60f, 1}, false);
 }
 
 // An ellipse, close enough to a true distance for shapes this size.
@@ -404,6 +415,26 @@ Picture unlockKing() {
                        {jewels, flat({0.92f, 0.18f, 0.30f, 1})}});
 }
 
+// The prince: a round face with brown hair under a small golden crown, on a golden disc.
+Picture skinPrince() {
+    Shape hair = intersect(grow(circle({80, 88}, 50), 2),
+                           unite(ellipse({80, 50}, {52, 22}), ellipse({44, 62}, {14, 20})));
+    Shape small = crown({80, 50}, 24, 32, 3);
+    return face(
+        kSkin, {1.0f, 0.90f, 0.60f, 1}, false,
+        {{hair, flat({0.55f, 0.32f, 0.18f, 1})},
+         {grow(small, 4), flat(kInk)},
+         {small, vertical(kGold, kGoldDark, 18, 50)},
+         {unite(ellipse({54, 104}, {9, 6}), ellipse({106, 104}, {9, 6})), flat({1.0f, 0.62f, 0.62f, 0.8f})}});
+}
+
+// A play button: a rounded screen with a triangle, white; marks the buttons that play a video.
+Picture video() {
+    Shape screen = roundBox({48, 48}, {40, 30}, 12);
+    Shape play = polygon({{38, 32}, {64, 48}, {38, 64}});
+    return paint(96, 96, {{grow(screen, 3), flat(kInk)}, {subtract(screen, play), flat(kWhite)}});
+}
+
 // A loudspeaker with two sound waves, white: the sound setting.
 Picture speaker() {
     Shape box = roundBox({20, 48}, {10, 13}, 3);
@@ -447,7 +478,8 @@ const std::vector<Recipe>& recipes() {
          switchOff},
         {{"lock", "white padlock with a dark outline: a skin not owned yet"}, lock},
         {{"skin_frog", "green frog face on a pale blue disc: the first skin"}, skinFrog},
-        {{"skin_prince", "pink face on a golden disc: the second skin"}, skinPrince},
+        {{"skin_prince", "face with brown hair and a small gold crown on a golden disc: the second skin"},
+         skinPrince},
         {{"unlock_frog_prince", "unlock picture 0: a crowned green frog on a sky-blue card"},
          unlockFrogPrince},
         {{"unlock_princess", "unlock picture 1: a princess with brown hair and a pink tiara on a rose card"},
@@ -458,6 +490,7 @@ const std::vector<Recipe>& recipes() {
          unlockKing},
         {{"speaker", "white loudspeaker with two waves: the sound setting"}, speaker},
         {{"vibrate", "white phone between shake marks: the vibration setting"}, vibrate},
+        {{"video", "white rounded screen with a play triangle cut out: a button that plays a video"}, video},
     };
     return all;
 }

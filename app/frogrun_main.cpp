@@ -1,5 +1,6 @@
 // frogrun: the game. Reads the command line, prepares the data folder and the log, builds the
-// engine with a window or the headless screen, loads the start scene and runs frames until told to stop.
+// engine with a window or the headless screen, loads the start scene and runs frames until told to stop
+// (or, with --runs, until that many runs have ended). With --autoplay a bot plays through the pointer.
 
 #include "app/options.h"
 #include "app/startup_checks.h"
@@ -9,6 +10,8 @@
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
+#include "game/bot/auto_player.h"
+#include "game/bot/run_report.h"
 #include "game/play/play_components.h"
 
 #include <csignal>
@@ -19,6 +22,8 @@ namespace {
 constexpr const char* kGameName = "FrogRun";
 constexpr const char* kStartScene = "Scenes/Start";
 constexpr const char* kDemoOverlay = "Demo/Overlay";
+// A bot that has seen no result for this long (real seconds) is stuck: the session ends with an error.
+constexpr double kBotResultLimit = 600;
 
 // Set by SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written.
 volatile std::sig_atomic_t g_stopRequested = 0;
@@ -143,13 +148,43 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (options.autoplay)
+        engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), options.seed));
+    const bool reportRuns = options.autoplay || options.runs;
+    game::RunReport report(engine.scene(), options.runs.value_or(0), [reportRuns](const game::RunLine& line) {
+        engine::log::trace(game::FormatRunLine(line));
+        if (reportRuns) std::cout << game::FormatRunLine(line) << std::endl;
+    });
+
     long frames = 0;
+    bool stuck = false;
     while (engine.running() && !g_stopRequested && !shouldStop(engine, options, frames)) {
         engine.frame();
         ++frames;
+        report.AfterFrame();
+        if (report.Finished()) break;
+        if (options.autoplay &&
+            engine.scene().time().realtimeSinceStartup() - report.LastResultTime() > kBotResultLimit) {
+            stuck = true;
+            break;
+        }
     }
     engine::log::tracef("frogrun stopping after ", frames, " frames");
     int status = 0;
+    if (stuck) {
+        engine::log::errorf("autoplay: no result for ", kBotResultLimit, " s; the game is stuck");
+        std::cerr << "frogrun: --autoplay saw no result for " << kBotResultLimit
+                  << " s: the game is stuck (see the log)\n";
+        status = 1;
+    } else if (options.runs && report.Runs() < *options.runs) {
+        std::cerr << "frogrun: the session ended after " << report.Runs() << " of the " << *options.runs
+                  << " runs asked for\n";
+        status = 1;
+    }
+    if (report.ExtraResults() > 0) {
+        std::cerr << "frogrun: " << report.ExtraResults() << " run(s) gave a second result (see the log)\n";
+        status = 1;
+    }
     // The window's close button ends the loop like the end of a timed run: the recording is kept either way.
     if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
     if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {

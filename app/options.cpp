@@ -57,6 +57,21 @@ const std::map<std::string, Flag>& flags() {
               o.offline = true;
               return std::string();
           }}},
+        {"--autoplay",
+         {nullptr, "a bot plays as a person would (seeded by --seed); one line per run on stdout",
+          [](Options& o, const std::string&) {
+              o.autoplay = true;
+              return std::string();
+          }}},
+        {"--runs",
+         {"N", "stop after N results, printing one line per run on stdout",
+          [](Options& o, const std::string& v) {
+              auto n = toWhole(v);
+              if (!n || *n < 1 || *n > 1000000000L)
+                  return std::string("--runs wants a whole number, 1 or more");
+              o.runs = static_cast<int>(*n);
+              return std::string();
+          }}},
         {"--headless",
          {nullptr, "no window and no audio device; a virtual 540 x 960 screen",
           [](Options& o, const std::string&) {
@@ -187,6 +202,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             result.error = error;
             return result;
         }
+    }
+    const Options& o = result.options;
+    if (o.autoplay && !o.inputFile.empty()) {
+        result.error = "--autoplay and --input both drive the pointer: give one of them";
+        return result;
+    }
+    if (o.demo && (o.autoplay || o.runs)) {
+        result.error = "--autoplay and --runs play the game, not the --demo scene";
+        return result;
     }
     for (const auto& shot : result.options.screenshots) {
         if (shot.at < 0) {

@@ -16,9 +16,10 @@ struct Screenshot {
 struct Options {
     bool help = false;
     bool headless = false;
-    bool demo = false;
-    bool offline = false; // the network is reported unreachable             // the engine's demo scene
-                          // instead of the game
+    bool demo = false;             // the engine's demo scene instead of the game
+    bool offline = false;          // the network is reported unreachable
+    bool autoplay = false;         // a bot plays through the pointer
+    std::optional<int> runs;       // stop after this many results, with one line per run on stdout
     std::optional<double> seconds; // stop after this much real time since launch
     std::optional<long> frames;    // stop after this many frames
     double dt = 1.0 / 60.0;        // fixed frame time of headless runs

@@ -95,6 +95,14 @@ void Engine::readInput() {
     double now = m_scene->time().realtimeSinceStartup();
     if (!m_display->pollEvents(m_pointer, now)) m_running = false;
     if (m_script) m_script->applyDue(m_pointer, now);
+    if (m_source) {
+        m_sourceEvents.clear();
+        m_source->emit(now, m_pointer, m_sourceEvents);
+        for (PointerEvent& event : m_sourceEvents) {
+            event.time = now;
+            m_pointer.apply(event);
+        }
+    }
     m_audio->update(m_scene->time().unscaledDeltaTime());
     m_ui->processPointer(m_pointer);
 }

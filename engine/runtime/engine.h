@@ -15,6 +15,7 @@
 #include "engine/platform/display.h"
 #include "engine/platform/network.h"
 #include "engine/platform/pointer.h"
+#include "engine/platform/pointer_source.h"
 #include "engine/platform/scripted_input.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
@@ -70,6 +71,9 @@ public:
     void recordInput() { m_pointer.startRecording(); }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
     void setScriptedInput(ScriptedInput input) { m_script = std::move(input); }
+    // Pointer events from a source asked in every input step (after the display and the script); the
+    // engine keeps it until replaced. None removes it.
+    void setPointerSource(std::unique_ptr<PointerSource> source) { m_source = std::move(source); }
 
     void frame();
     bool running() const { return m_running; }
@@ -96,6 +100,8 @@ private:
     Pointer m_pointer;
     NetworkReachability m_network;
     std::optional<ScriptedInput> m_script;
+    std::unique_ptr<PointerSource> m_source;
+    std::vector<PointerEvent> m_sourceEvents; // reused every frame
     bool m_running = true;
     std::chrono::steady_clock::time_point m_lastFrame;
     bool m_firstFrame = true;

@@ -66,3 +66,45 @@ TEST(Engine, FixedStepAdvancesGameAndRealTimeAlikeAndStopsWhenTheDisplayCloses) 
     EXPECT_DOUBLE_EQ(engine.scene().time().realtimeSinceStartup(), 0.75);
     EXPECT_DOUBLE_EQ(engine.scene().time().time(), 0.375);
 }
+
+namespace {
+
+// Presses in its second frame and releases in its third, whatever time it is handed.
+struct PressingSource : PointerSource {
+    int frames = 0;
+    std::vector<bool> heldBefore;
+    void emit(double, const Pointer& pointer, std::vector<PointerEvent>& out) override {
+        heldBefore.push_back(pointer.held());
+        ++frames;
+        if (frames == 2) out.push_back({99.0, PointerEvent::Type::Down, {30, 40}});
+        if (frames == 3) out.push_back({0.0, PointerEvent::Type::Up, {30, 40}});
+    }
+};
+
+} // namespace
+
+TEST(Engine, APointerSourceActsInTheInputStepAndIsRecordedAtTheFramesTime) {
+    steps.clear();
+    EngineOptions options;
+    options.fixedDt = 0.25;
+    Engine engine(std::make_unique<HeadlessDisplay>(), options);
+    auto owned = std::make_unique<PressingSource>();
+    PressingSource* source = owned.get();
+    engine.setPointerSource(std::move(owned));
+    engine.recordInput();
+    engine.scene().createObject("probe").addComponent<Probe>();
+    for (int i = 0; i < 3; ++i)
+        engine.frame();
+
+    EXPECT_EQ(source->heldBefore, (std::vector<bool>{false, false, true}));
+    std::vector<std::string> updates;
+    for (const std::string& s : steps)
+        if (s.rfind("update", 0) == 0) updates.push_back(s);
+    EXPECT_EQ(updates, (std::vector<std::string>{"update", "update(down)", "update"}));
+    const std::vector<PointerEvent>& recorded = engine.pointer().recorded();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_DOUBLE_EQ(recorded[0].time, 0.5); // the frame's real time, not the source's own stamp
+    EXPECT_DOUBLE_EQ(recorded[1].time, 0.75);
+    EXPECT_EQ(recorded[1].type, PointerEvent::Type::Up);
+    EXPECT_EQ(recorded[1].position, Vec2(30, 40));
+}

@@ -1,0 +1,136 @@
+// The best path through the stretch ahead, by dynamic programming over lanes and steps.
+
+#include "game/bot/lane_planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+namespace {
+
+// What the bot wants, in points.
+constexpr float kDiamond = 1;
+constexpr float kKiss = 10;      // a transformation level, and a step up the finish
+constexpr float kGarment = 8;    // a filled slot, a step up the finish
+constexpr float kLevelLost = 25; // per transformation level a hazard takes
+constexpr float kRunLost = 1000; // more than a whole course of pickups
+constexpr float kDriftCost = 0.05f;
+constexpr float kCentreCost = 0.01f; // per unit off the middle: room to either side
+constexpr float kKeepBonus = 0.2f;
+// A pickup counts only when the runner surely touches it; a hazard is given a wider berth.
+constexpr float kPickupInset = 0.1f;
+constexpr float kHazardMargin = 0.2f;
+constexpr float kSnakeMargin = 0.15f;
+constexpr float kSnakeLength = 1.0f; // where along the course a snake meets the runner is uncertain
+
+int clampLane(int lane) {
+    return std::clamp(lane, 0, LanePlanner::Lanes - 1);
+}
+
+} // namespace
+
+void LanePlanner::scoreBand(int firstStep, int lastStep, float centre, float halfWidth, float value) {
+    firstStep = std::max(firstStep, 0);
+    lastStep = std::min(lastStep, Steps - 1);
+    for (int lane = 0; lane < Lanes; ++lane) {
+        if (std::fabs(LaneX(lane) - centre) >= halfWidth) continue;
+        for (int step = firstStep; step <= lastStep; ++step)
+            m_reward[step][lane] += value;
+    }
+}
+
+void LanePlanner::score(const RunnerView& runner, const SeenPart& part) {
+    auto stepOf = [&](float z) { return (z - runner.z) / StepLength; };
+    const float reach = part.halfWidth + RunnerRadius;
+    switch (part.kind) {
+    case PartKind::Diamond:
+    case PartKind::Kiss:
+    case PartKind::Wear: {
+        float value = kDiamond;
+        if (part.kind == PartKind::Kiss) value = runner.property < 7 ? kKiss : kDiamond * 0.5f;
+        if (part.kind == PartKind::Wear)
+            value = runner.filled[static_cast<std::size_t>(part.slot) % 4] ? kDiamond * 0.3f : kGarment;
+        const int step = static_cast<int>(std::lround(stepOf(part.z)));
+        if (step >= 0 && step < Steps) scoreBand(step, step, part.x, reach - kPickupInset, value);
+        break;
+    }
+    case PartKind::Hazard: {
+        const bool ends = runner.property + part.change <= 0;
+        const float value = part.change >= 0 ? kKiss * static_cast<float>(part.change)
+                            : ends           ? -kRunLost
+                                             : -kLevelLost * static_cast<float>(-part.change);
+        const float depth = part.halfDepth + RunnerRadius;
+        scoreBand(static_cast<int>(std::floor(stepOf(part.z - depth))),
+                  static_cast<int>(std::ceil(stepOf(part.z + depth))), part.x, reach + kHazardMargin, value);
+        break;
+    }
+    case PartKind::Snake: {
+        // Running and slithering towards each other they meet this far ahead of the runner; a snake that
+        // has not set off yet may still be met anywhere up to where it lies.
+        const float gap = std::max(0.0f, part.z - runner.z);
+        const float meet = runner.z + gap * RunSpeed / (RunSpeed + SnakeSpeed);
+        const float depth = part.halfDepth + RunnerRadius + kSnakeLength;
+        const float last = part.moving ? meet + depth : part.z + depth;
+        scoreBand(static_cast<int>(std::floor(stepOf(meet - depth))),
+                  static_cast<int>(std::ceil(stepOf(last))), part.laneX, SnakeSwing + reach + kSnakeMargin,
+                  -kRunLost);
+        // Where it is now, whatever its swing.
+        scoreBand(static_cast<int>(std::floor(stepOf(part.z - depth))),
+                  static_cast<int>(std::ceil(stepOf(part.z + depth))), part.x, reach + kSnakeMargin,
+                  -kRunLost);
+        break;
+    }
+    }
+}
+
+float LanePlanner::Plan(const RunnerView& runner, const std::vector<SeenPart>& parts, float previousTarget,
+                        int lead) {
+    for (auto& row : m_reward)
+        for (int lane = 0; lane < Lanes; ++lane)
+            row[lane] = -kCentreCost * std::fabs(LaneX(lane));
+    for (const SeenPart& part : parts)
+        score(runner, part);
+
+    for (float& v : m_value[Steps])
+        v = 0;
+    static constexpr int kDrifts[] = {0, -1, 1, -2, 2}; // ties keep the straightest path
+    for (int step = Steps - 1; step >= 0; --step) {
+        for (int lane = 0; lane < Lanes; ++lane) {
+            float best = -std::numeric_limits<float>::infinity();
+            int bestLane = lane;
+            for (int drift : kDrifts) {
+                if (std::abs(drift) > MaxDrift) continue;
+                const int to = lane + drift;
+                if (to < 0 || to >= Lanes) continue;
+                const float v = m_value[step + 1][to] - kDriftCost * static_cast<float>(std::abs(drift));
+                if (v > best) {
+                    best = v;
+                    bestLane = to;
+                }
+            }
+            m_value[step][lane] = m_reward[step][lane] + best;
+            m_next[step][lane] = static_cast<signed char>(bestLane);
+        }
+    }
+
+    const int here = clampLane(static_cast<int>(std::lround((runner.x + MaxX) / LaneStep)));
+    int lane = here;
+    float best = -std::numeric_limits<float>::infinity();
+    for (int drift : kDrifts) {
+        const int l = here + drift;
+        if (l < 0 || l >= Lanes) continue;
+        float v = m_value[0][l] - kDriftCost * static_cast<float>(std::abs(l - here));
+        if (std::fabs(LaneX(l) - previousTarget) < LaneStep * 0.5f) v += kKeepBonus;
+        if (v > best) {
+            best = v;
+            lane = l;
+        }
+    }
+    for (int step = 0; step < std::min(lead, Steps); ++step)
+        lane = m_next[step][lane];
+    return LaneX(lane);
+}
+
+} // namespace game

@@ -1,0 +1,87 @@
+#pragma once
+// What a player sees of the screens: which one is in front (loading overlay, no-network warning, unlock
+// popup, skin shop, settings panel, victory or fail screen, the HUD waiting for a start) and where its
+// buttons are on the screen. Read-only: looking changes nothing in the scene.
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/ui/rect.h"
+
+#include <optional>
+
+namespace engine {
+class Button;
+class Object;
+class Scene;
+} // namespace engine
+
+namespace game {
+
+class MainUI;
+class ShopSkinUI;
+class UnlockUI;
+
+// The screen in front, the one a press would reach first.
+enum class Screen {
+    None,     // nothing to press: the boot, a level being entered, a run ending
+    Loading,  // an ad is awaited
+    NoNet,    // the no-network warning
+    Unlock,   // the unlock popup
+    Shop,     // the skin shop
+    Settings, // the settings panel, over the waiting HUD
+    Victory,
+    Fail,
+    Waiting, // the HUD's touch-to-start area
+    Running, // the HUD during a run
+};
+
+const char* ScreenName(Screen screen);
+
+class ScreenView {
+public:
+    explicit ScreenView(engine::Scene& scene) : m_scene(scene) {}
+
+    Screen Front();
+
+    // Where a button can be pressed: its rectangle in window pixels, when its object is shown and the
+    // button takes presses.
+    static std::optional<engine::Rect> Pressable(const engine::Button* button);
+    // The rectangle of a shown object with a RectTransform, in window pixels.
+    static std::optional<engine::Rect> ScreenRect(const engine::Object* object);
+
+    // The buttons of the screens, none when the screen or the button is absent.
+    engine::Button* SettingButton();
+    engine::Button* SkinButton();
+    engine::Button* SoundSwitch();
+    engine::Button* ShakeSwitch();
+    engine::Button* VictoryBonus();
+    engine::Button* VictoryCancel();
+    engine::Button* FailSkip();
+    engine::Button* FailRetry();
+    engine::Button* UnlockLook();
+    engine::Button* UnlockCancel();
+    engine::Button* ShopBuy();
+    engine::Button* ShopVideo();
+    engine::Button* ShopClose();
+    // The shop's entry of skin `index` (its entries are built at the first opening).
+    engine::Button* ShopEntry(int index);
+    // The touch-to-start area.
+    engine::Object* StartArea();
+    // The screen's size in pixels.
+    engine::Vec2 ScreenSize() const;
+
+private:
+    MainUI* mainUI();
+    ShopSkinUI* shop();
+    UnlockUI* unlock();
+    engine::Button* buttonAt(engine::Object* root, const char* path);
+    bool anyActive(bool (*is)(engine::Object&));
+
+    engine::Scene& m_scene;
+    engine::Handle<MainUI> m_main;
+    engine::Handle<ShopSkinUI> m_shop;
+    engine::Handle<UnlockUI> m_unlock;
+    engine::Handle<engine::Object> m_startArea;
+};
+
+} // namespace game

@@ -111,6 +111,8 @@ void SucceedUI::showProgress(int level) {
     const bool pictured = level >= 1 && level <= LastPictureLevel;
     if (m_Image_1) m_Image_1->object().setActive(pictured);
     if (m_Image_2) m_Image_2->object().setActive(pictured);
+    // The card behind the picture (optional in the template) goes with it.
+    if (engine::Object* card = object().find("Top/Card")) card->setActive(pictured);
     if (!pictured) {
         if (m_ImageProgressTxt) m_ImageProgressTxt->setText("");
         m_pictureIndex = -1;

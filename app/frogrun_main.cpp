@@ -4,6 +4,7 @@
 
 #include "app/options.h"
 #include "app/startup_checks.h"
+#include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl_window.h"
@@ -12,6 +13,9 @@
 #include "game/ads/analytics.h"
 #include "game/bot/auto_player.h"
 #include "game/bot/run_report.h"
+#include "game/core/dev_screens.h"
+#include "game/level/authoring/dev_launch.h"
+#include "game/level/authoring/dev_panel.h"
 #include "game/play/play_components.h"
 
 #include <csignal>
@@ -57,6 +61,24 @@ bool writeRecording(engine::Engine& engine, const std::string& path) {
 
 // A window for a person; headless runs have none, unless they take screenshots, which then draw on
 // an offscreen surface (no display, no audio device).
+game::DevLaunchRequest devRequestOf(const app::Options& options) {
+    game::DevLaunchRequest request;
+    request.resetData = options.resetData;
+    request.level = options.level;
+    request.money = options.money;
+    request.openScreen = options.openScreen;
+    return request;
+}
+
+// The developer tools on the game: the F2 panel, and the command line's requests.
+game::DevLaunch& addDevTools(engine::Scene& scene, const app::Options& options) {
+    engine::Object& tools = scene.createObject("DevTools");
+    tools.addComponent<game::DevPanel>();
+    auto& launch = tools.addComponent<game::DevLaunch>();
+    launch.Request = devRequestOf(options);
+    return launch;
+}
+
 std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
     if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
     engine::WindowOptions window;
@@ -86,6 +108,18 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << app::usage();
         return 0;
+    }
+
+    // The screens opened by name; it outlives the engine, whose scene holds it as a service.
+    game::DevScreens devScreens;
+    game::registerDevScreens(devScreens);
+    if (!options.openScreen.empty() && !devScreens.has(options.openScreen)) {
+        std::string known;
+        for (const std::string& name : devScreens.names())
+            known += (known.empty() ? "" : ", ") + name;
+        std::cerr << "frogrun: --open " << options.openScreen
+                  << ": no such screen; known: " << (known.empty() ? "none" : known) << "\n";
+        return 2;
     }
 
     // Everything is checked before the first write, so a bad flag leaves nothing behind.
@@ -129,6 +163,7 @@ int main(int argc, char** argv) {
     engine::Engine engine(std::move(display), engineOptions);
     game::registerPlayComponents(engine.registry());
     engine.scene().setService<game::AnalyticsSink>(&analytics);
+    engine.scene().setService<game::DevScreens>(&devScreens);
     if (script) engine.setScriptedInput(std::move(*script));
     if (!options.recordFile.empty()) engine.recordInput();
     for (const auto& shot : options.screenshots)
@@ -148,6 +183,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    game::DevLaunch* devLaunch = options.demo ? nullptr : &addDevTools(engine.scene(), options);
+    engine::Handle<game::DevLaunch> launch(devLaunch);
     if (options.autoplay)
         engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), options.seed));
     const bool reportRuns = options.autoplay || options.runs;
@@ -191,6 +228,14 @@ int main(int argc, char** argv) {
         std::cerr << "frogrun: "
                   << (engine.screenshotsPending() ? "the run ended before every --at time"
                                                   : "a screenshot could not be written")
+                  << " (see the log)\n";
+        status = 1;
+    }
+    if (launch && !launch->Request.Empty() && (!launch->Done() || launch->Failed())) {
+        std::cerr << "frogrun: "
+                  << (launch->Done() ? "a developer request was not carried out"
+                                     : "the run ended before the game entered its first level, so the "
+                                       "developer requests were not carried out")
                   << " (see the log)\n";
         status = 1;
     }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -155,6 +156,37 @@ const std::map<std::string, Flag>& flags() {
               o.screenshots.push_back({v, -1});
               return std::string();
           }}},
+        {"--reset-data",
+         {nullptr, "developer: wipe the saved data (every stored preference) and start from level 1",
+          [](Options& o, const std::string&) {
+              o.resetData = true;
+              return std::string();
+          }}},
+        {"--level",
+         {"N", "developer: enter level N once the game has started (the saved level changes)",
+          [](Options& o, const std::string& v) {
+              auto n = toWhole(v);
+              if (!n || *n < 0 || *n > INT_MAX)
+                  return std::string("--level wants a whole number from 0 to ") + std::to_string(INT_MAX);
+              o.level = static_cast<int>(*n);
+              return std::string();
+          }}},
+        {"--money",
+         {"M", "developer: set the saved diamonds to M on entering the level",
+          [](Options& o, const std::string& v) {
+              auto n = toWhole(v);
+              if (!n || *n < 0 || *n > INT_MAX)
+                  return std::string("--money wants a whole number from 0 to ") + std::to_string(INT_MAX);
+              o.money = static_cast<int>(*n);
+              return std::string();
+          }}},
+        {"--open",
+         {"NAME", "developer: open the screen NAME once the game has started (an unknown name lists them)",
+          [](Options& o, const std::string& v) {
+              if (v.empty()) return std::string("--open wants a screen name");
+              o.openScreen = v;
+              return std::string();
+          }}},
         {"--at",
          {"S", "game time in seconds of the --screenshot before it",
           [](Options& o, const std::string& v) {
@@ -210,6 +242,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (o.demo && (o.autoplay || o.runs)) {
         result.error = "--autoplay and --runs play the game, not the --demo scene";
+        return result;
+    }
+    if (o.demo && (o.resetData || o.level || o.money || !o.openScreen.empty())) {
+        result.error =
+            "--demo shows no game, so --reset-data, --level, --money and --open cannot be used with it";
         return result;
     }
     for (const auto& shot : result.options.screenshots) {

@@ -30,6 +30,11 @@ struct Options {
     std::string recordFile; // the session's pointer input, written at exit
     std::string logFile;
     std::vector<Screenshot> screenshots;
+    // Developer requests, carried out once the game has entered its first level.
+    bool resetData = false;   // wipe the saved data first
+    std::optional<int> level; // jump to this level (0 is refused by the tool, with an error line)
+    std::optional<int> money; // with this many diamonds
+    std::string openScreen;   // then open this screen by name
 };
 
 struct ParseResult {

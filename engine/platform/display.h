@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Keyboard;
 class Pointer;
 
 class Display {
@@ -13,6 +14,9 @@ public:
     // Moves this frame's input into `pointer`; `realTime` is seconds since launch.
     // False once the user asked to quit (closed the window).
     virtual bool pollEvents(Pointer& pointer, double realTime) = 0;
+    // Hands over the keys pressed since the last call (pollEvents gathers them); a display without a
+    // keyboard has none.
+    virtual void takeKeys(Keyboard& /*keyboard*/) {}
     // Shows the frame that was rendered.
     virtual void present() = 0;
     // Size of the drawable area in pixels (540 x 960 for the headless screen).

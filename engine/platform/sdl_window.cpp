@@ -114,6 +114,10 @@ bool SdlWindow::pollEvents(Pointer& pointer, double realTime) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
             break;
+        case SDL_KEYDOWN:
+            // A held key repeats; only the first press counts.
+            if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F2) m_keysPressed.push_back(Key::F2);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && m_fingerId < 0 &&
                 event.button.which != SDL_TOUCH_MOUSEID) {
@@ -157,6 +161,12 @@ bool SdlWindow::pollEvents(Pointer& pointer, double realTime) {
         }
     }
     return keepRunning;
+}
+
+void SdlWindow::takeKeys(Keyboard& keyboard) {
+    for (Key key : m_keysPressed)
+        keyboard.press(key);
+    m_keysPressed.clear();
 }
 
 void SdlWindow::present() {

@@ -8,9 +8,11 @@
 // pollEvents does not start the pointer's frame: the caller calls pointer.beginFrame() first.
 
 #include "engine/platform/display.h"
+#include "engine/platform/keyboard.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -38,6 +40,7 @@ public:
     ~SdlWindow() override;
 
     bool pollEvents(Pointer& pointer, double realTime) override;
+    void takeKeys(Keyboard& keyboard) override;
     void present() override;
     Vec2 size() const override { return m_options.logicalSize; }
     bool headless() const override { return m_options.offscreen; }
@@ -58,6 +61,7 @@ private:
     bool m_mouseHeld = false;
     long long m_fingerId = -1; // the touch that acts as the pointer; -1 none
     unsigned long long m_lastPresent = 0;
+    std::vector<Key> m_keysPressed; // since the last takeKeys
 };
 
 } // namespace engine

@@ -24,6 +24,7 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
     m_scene->setService<TemplateLibrary>(&m_templates);
     m_scene->setService<Preferences>(m_preferences.get());
     m_scene->setService<Pointer>(&m_pointer);
+    m_scene->setService<Keyboard>(&m_keyboard);
     m_network.setForcedOffline(options.offline);
     m_scene->setService<NetworkReachability>(&m_network);
     m_scene->setService<Display>(m_display.get());
@@ -39,6 +40,7 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
 
     m_renderer = m_display->drawsWithGpu() ? Renderer::createGles() : Renderer::createNull();
     m_scene->setService<Renderer>(m_renderer.get());
+    m_renderer->setResources(&m_resources);
     registerRenderComponents(m_registry);
 
     m_ui = std::make_unique<UiSystem>(m_display->size());
@@ -92,8 +94,10 @@ double Engine::nextFrameSeconds() {
 
 void Engine::readInput() {
     m_pointer.beginFrame();
+    m_keyboard.beginFrame();
     double now = m_scene->time().realtimeSinceStartup();
     if (!m_display->pollEvents(m_pointer, now)) m_running = false;
+    m_display->takeKeys(m_keyboard);
     if (m_script) m_script->applyDue(m_pointer, now);
     if (m_source) {
         m_sourceEvents.clear();

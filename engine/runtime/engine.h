@@ -13,6 +13,7 @@
 #include "engine/motion/tweens.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/display.h"
+#include "engine/platform/keyboard.h"
 #include "engine/platform/network.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/pointer_source.h"
@@ -67,6 +68,8 @@ public:
     bool screenshotsPending() const { return !m_screenshots.empty(); }
     Display& display() { return *m_display; }
     const Pointer& pointer() const { return m_pointer; }
+    // The keys pressed this frame (developer keys of a window; none headless).
+    const Keyboard& keyboard() const { return m_keyboard; }
     // Pointer events from the display and the script are kept from now on (Pointer::recorded()).
     void recordInput() { m_pointer.startRecording(); }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Display> m_display;
     Pointer m_pointer;
+    Keyboard m_keyboard;
     NetworkReachability m_network;
     std::optional<ScriptedInput> m_script;
     std::unique_ptr<PointerSource> m_source;

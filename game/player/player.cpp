@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "game/core/user.h"
 #include "game/parts/effect_param.h"
+#include "game/player/ani_define.h"
 #include "game/player/camera_flow.h"
 #include "game/player/player_messages.h"
 
@@ -119,7 +120,7 @@ void Player::Init() {
         if (child->name() == "frog_prince") m_frog_prince = child;
     if (engine::Object* prince = m_frog_prince.get()) prince->setActive(false);
 
-    SetAni("Idle", false);
+    SetAni(AniDefine::Idle, false);
 
     if (CameraFlow* flow = takeCameraFlow()) {
         m_cameraFlow = flow;
@@ -172,7 +173,7 @@ void Player::GameStart() {
         m_startMousePos = engine::Vec3(pointer->position(), 0);
         m_xx = 0; // the offset at the press, so the next frame's move already steers
     }
-    SetAni("Run_1", true);
+    SetAni(AniDefine::Run_1, true);
 }
 
 void Player::update() {
@@ -245,8 +246,9 @@ void Player::SetProperty(int value) {
     if (m_data->State != PlayerState::Move) return;
     m_data->Property = std::clamp(m_data->Property + value, 0, PlayerDefine::MaxProperty);
     engine::log::tracef(kPropertyTrace, m_data->Property);
-    static const char* const kAnimation[] = {"Dead",   "Run_1",  "Run_2",  "Run_3",
-                                             "Walk_1", "Walk_2", "Walk_3", "Walk_3"};
+    static const char* const kAnimation[] = {AniDefine::Dead,   AniDefine::Run_1,  AniDefine::Run_2,
+                                             AniDefine::Run_3,  AniDefine::Walk_1, AniDefine::Walk_2,
+                                             AniDefine::Walk_3, AniDefine::Walk_3};
     SetAni(kAnimation[m_data->Property], true);
     if (m_data->Property == 0) {
         m_data->State = PlayerState::None;

@@ -1,6 +1,7 @@
 // The program itself: every bad path or value is refused before anything is written, and --record
 // writes a session that --input replays event for event.
 
+#include "engine/io/preferences.h"
 #include "engine/platform/scripted_input.h"
 #include "tests/engine/io/io_test_support.h"
 
@@ -23,8 +24,11 @@ struct Outcome {
 };
 
 // Runs the program to its end; with `stopAfter`, sends it SIGTERM after that long instead.
+// With `stopAfter`, SIGTERM goes that long after `startedFile` appears (the program's log opens once its
+// signal handlers are in place), so a slow start under the sanitizers does not meet the default action.
 Outcome runFrogrun(const std::vector<std::string>& args, const std::string& messagesFile,
-                   std::optional<std::chrono::milliseconds> stopAfter = std::nullopt) {
+                   std::optional<std::chrono::milliseconds> stopAfter = std::nullopt,
+                   const std::string& startedFile = {}) {
     pid_t child = ::fork();
     if (child == 0) {
         int out = ::open(messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -39,6 +43,8 @@ Outcome runFrogrun(const std::vector<std::string>& args, const std::string& mess
         ::_exit(127);
     }
     if (stopAfter) {
+        for (int i = 0; i < 600 && !startedFile.empty() && !std::filesystem::exists(startedFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::this_thread::sleep_for(*stopAfter);
         ::kill(child, SIGTERM);
     }
@@ -59,6 +65,12 @@ std::vector<std::string> entriesUnder(const std::string& folder) {
         names.push_back(entry.path().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The saved record in a data folder, as the next launch reads it; empty when none is stored.
+std::string savedRecord(const std::string& dataFolder) {
+    engine::PosixFileSystem files;
+    return engine::Preferences(files, dataFolder).getString("FrogRun_SAVE_DATA");
 }
 
 } // namespace
@@ -137,11 +149,81 @@ TEST(FrogrunRun, ARecordedSessionReplaysTheSameEvents) {
 TEST(FrogrunRun, ARunStoppedBySigtermStillWritesItsRecording) {
     test::TempFolder root;
     root.write("script.json", R"([{"t": 0.0, "type": "down", "x": 10, "y": 20}])");
-    Outcome outcome = runFrogrun({"--headless", "--data-dir", root.file("data"), "--input",
-                                  root.file("script.json"), "--record", root.file("session.json")},
-                                 root.file("messages.txt"), std::chrono::milliseconds(300));
+    Outcome outcome =
+        runFrogrun({"--headless", "--data-dir", root.file("data"), "--input", root.file("script.json"),
+                    "--record", root.file("session.json")},
+                   root.file("messages.txt"), std::chrono::milliseconds(300), root.file("data/frogrun.log"));
     EXPECT_EQ(outcome.status, 0) << outcome.messages;
     auto recorded = engine::ScriptedInput::load(root.file("session.json"));
     ASSERT_TRUE(recorded) << outcome.messages;
     EXPECT_EQ(recorded->events().size(), 1u);
+}
+
+TEST(FrogrunRun, BadDeveloperRequestsGiveTheUsageOrTheScreensAndWriteNothing) {
+    test::TempFolder root;
+    const std::string data = root.file("data");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--level", "-1"}, "usage: frogrun"},    {{"--level", "ten"}, "usage: frogrun"},
+        {{"--level"}, "usage: frogrun"},          {{"--money", "-5"}, "usage: frogrun"},
+        {{"--money", "1e3"}, "usage: frogrun"},   {{"--open"}, "usage: frogrun"},
+        {{"--open", "nosuch"}, "no such screen"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", data};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        Outcome outcome = runFrogrun(args, root.file("out.txt"));
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.messages.find(c.message), std::string::npos) << outcome.messages;
+        EXPECT_FALSE(root.exists("data")) << "nothing written";
+    }
+}
+
+TEST(FrogrunRun, TheLevelJumpAndTheWipeLastAcrossRestarts) {
+    test::TempFolder root;
+    const std::string data = root.file("data");
+    int runs = 0;
+    std::string log; // of the last run
+    auto run = [&](std::vector<std::string> extra) {
+        std::string logFile = root.file("run" + std::to_string(++runs) + ".log");
+        std::vector<std::string> args = {"--headless", "--seconds", "1.5",  "--data-dir",
+                                         data,         "--log",     logFile};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Outcome outcome = runFrogrun(args, root.file("out.txt"));
+        log = root.read("run" + std::to_string(runs) + ".log");
+        return outcome;
+    };
+    Outcome jump = run({"--level", "7", "--money", "300"});
+    ASSERT_EQ(jump.status, 0) << jump.messages;
+    EXPECT_NE(savedRecord(data).find(R"("money":300,"level":7)"), std::string::npos) << savedRecord(data);
+    EXPECT_NE(log.find("levelID  7"), std::string::npos) << "course 7 was built";
+
+    Outcome again = run({});
+    ASSERT_EQ(again.status, 0) << again.messages;
+    EXPECT_NE(log.find("levelID  7"), std::string::npos) << "the next launch resumes there";
+
+    Outcome wipe = run({"--reset-data"});
+    ASSERT_EQ(wipe.status, 0) << wipe.messages;
+    EXPECT_NE(savedRecord(data).find(R"("money":0,"level":1)"), std::string::npos) << savedRecord(data);
+
+    Outcome after = run({});
+    ASSERT_EQ(after.status, 0) << after.messages;
+    EXPECT_NE(log.find("levelID  1"), std::string::npos);
+    EXPECT_EQ(log.find("levelID  7"), std::string::npos) << "the wiped progress never comes back";
+    EXPECT_NE(savedRecord(data).find(R"("money":0,"level":1)"), std::string::npos) << savedRecord(data);
+}
+
+TEST(FrogrunRun, LevelZeroChangesNothingAndSaysSo) {
+    test::TempFolder root;
+    const std::string data = root.file("data");
+    Outcome outcome = runFrogrun({"--headless", "--seconds", "1.5", "--data-dir", data, "--level", "0"},
+                                 root.file("out.txt"));
+    EXPECT_EQ(outcome.status, 1) << "what was asked for did not happen";
+    EXPECT_NE(outcome.messages.find("0 is no level"), std::string::npos) << outcome.messages;
+    EXPECT_NE(outcome.messages.find("a developer request was not carried out"), std::string::npos);
+    EXPECT_NE(savedRecord(data).find(R"("money":0,"level":1)"), std::string::npos) << savedRecord(data);
 }

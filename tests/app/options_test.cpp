@@ -27,6 +27,21 @@ TEST(Options, GoodFlagsAreRead) {
     EXPECT_DOUBLE_EQ(o.screenshots[1].at, 3);
 }
 
+TEST(Options, DeveloperRequestsAreRead) {
+    auto r = parseOptions({"--reset-data", "--level", "7", "--money=300", "--open", "LotteryUI"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.resetData);
+    EXPECT_EQ(r.options.level, 7);
+    EXPECT_EQ(r.options.money, 300);
+    EXPECT_EQ(r.options.openScreen, "LotteryUI");
+    auto zero = parseOptions({"--level", "0", "--money", "2147483647"});
+    ASSERT_EQ(zero.error, "") << "level 0 is the tool's to refuse";
+    EXPECT_EQ(zero.options.level, 0);
+    EXPECT_EQ(zero.options.money, 2147483647);
+    auto none = parseOptions({});
+    EXPECT_FALSE(none.options.resetData || none.options.level || none.options.money);
+}
+
 TEST(Options, BadFlagsAreRefusedWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -45,6 +60,18 @@ TEST(Options, BadFlagsAreRefusedWithAReason) {
         {{"--at", "2"}, "--at must follow a --screenshot"},
         {{"--screenshot", "x.png"}, "wants an --at S after it"},
         {{"--data-dir", ""}, "--data-dir wants a folder"},
+        {{"--level"}, "--level wants a value"},
+        {{"--level", "-1"}, "--level wants a whole number from 0"},
+        {{"--level", "seven"}, "--level wants a whole number"},
+        {{"--level", "2.5"}, "--level wants a whole number"},
+        {{"--level", "2147483648"}, "--level wants a whole number"},
+        {{"--money", "-5"}, "--money wants a whole number from 0"},
+        {{"--money", ""}, "--money wants a whole number"},
+        {{"--money"}, "--money wants a value"},
+        {{"--open"}, "--open wants a value"},
+        {{"--open", ""}, "--open wants a screen name"},
+        {{"--reset-data=1"}, "--reset-data takes no value"},
+        {{"--demo", "--level", "3"}, "--demo shows no game"},
     };
     for (const auto& c : cases) {
         auto r = parseOptions(c.args);
@@ -54,7 +81,8 @@ TEST(Options, BadFlagsAreRefusedWithAReason) {
 
 TEST(Options, UsageListsEveryFlag) {
     std::string text = app::usage();
-    for (const char* flag : {"--headless", "--demo", "--offline", "--seconds", "--frames", "--dt", "--seed", "--data-dir",
-                             "--assets", "--input", "--log", "--screenshot", "--at"})
+    for (const char* flag : {"--headless", "--demo", "--offline", "--seconds", "--frames", "--dt", "--seed",
+                             "--data-dir", "--assets", "--input", "--log", "--screenshot", "--at",
+                             "--reset-data", "--level", "--money", "--open"})
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/engine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,6 +51,37 @@ TEST(Engine, FrameRunsItsStepsInOrder) {
     EXPECT_EQ(steps, (std::vector<std::string>{"start", "update(down)", "timer", "tween", "late", "present",
                                                "update", "late", "destroy", "present"}));
     // The tween's owner was marked for destruction before the second frame, so it stopped silently.
+}
+
+// A display whose keyboard has F2 pressed before the given frames (counted from 1).
+struct KeyDisplay : Display {
+    std::vector<int> pressAt;
+    int polls = 0;
+    bool pollEvents(Pointer&, double) override {
+        ++polls;
+        return true;
+    }
+    void present() override {}
+    Vec2 size() const override { return {540, 960}; }
+    bool headless() const override { return true; }
+    void takeKeys(Keyboard& keyboard) override {
+        if (std::find(pressAt.begin(), pressAt.end(), polls) != pressAt.end()) keyboard.press(Key::F2);
+    }
+};
+
+struct KeyProbe : Component {
+    std::vector<bool> seen;
+    void update() override { seen.push_back(scene().service<Keyboard>()->wentDown(Key::F2)); }
+};
+
+TEST(Engine, AKeyPressedIsSeenInItsFrameOnly) {
+    auto display = std::make_unique<KeyDisplay>();
+    display->pressAt = {2, 4};
+    Engine engine(std::move(display), {});
+    auto& probe = engine.scene().createObject("probe").addComponent<KeyProbe>();
+    for (int i = 0; i < 5; ++i)
+        engine.frame();
+    EXPECT_EQ(probe.seen, (std::vector<bool>{false, true, false, true, false}));
 }
 
 TEST(Engine, FixedStepAdvancesGameAndRealTimeAlikeAndStopsWhenTheDisplayCloses) {

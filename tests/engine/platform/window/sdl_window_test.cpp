@@ -1,6 +1,7 @@
-// The SDL window: an OpenGL ES 3 context, mouse and touch as the primary pointer, closing.
+// The SDL window: an OpenGL ES 3 context, mouse and touch as the primary pointer, developer keys, closing.
 // On the display (xvfb-run -a -s "-screen 0 1280x1024x24" in CI), else offscreen; skips when neither works.
 
+#include "engine/platform/keyboard.h"
 #include "engine/platform/pointer.h"
 #include "engine/platform/sdl_window.h"
 
@@ -112,6 +113,34 @@ TEST_F(SdlWindowTest, TheFirstTouchIsThePointerAndLaterFingersAreIgnored) {
     ASSERT_TRUE(window->pollEvents(pointer, 0.7));
     EXPECT_FALSE(pointer.held());
     EXPECT_TRUE(pointer.wentUp());
+}
+
+TEST_F(SdlWindowTest, F2IsHandedOverOncePerPressNotPerRepeat) {
+    auto key = [&](SDL_Keycode sym, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_PushEvent(&e);
+    };
+    Pointer pointer;
+    Keyboard keyboard;
+    key(SDLK_F3, 0); // not a key the game reads
+    ASSERT_TRUE(window->pollEvents(pointer, 0));
+    window->takeKeys(keyboard);
+    EXPECT_FALSE(keyboard.wentDown(Key::F2));
+
+    key(SDLK_F2, 0);
+    ASSERT_TRUE(window->pollEvents(pointer, 0.1));
+    window->takeKeys(keyboard);
+    EXPECT_TRUE(keyboard.wentDown(Key::F2));
+
+    keyboard.beginFrame();
+    key(SDLK_F2, 1); // the held key repeating
+    ASSERT_TRUE(window->pollEvents(pointer, 0.2));
+    window->takeKeys(keyboard);
+    EXPECT_FALSE(keyboard.wentDown(Key::F2));
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsTheRun) {

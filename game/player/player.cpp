@@ -271,6 +271,14 @@ void Player::SetDiamond(int value, bool uiRefresh) {
     if (uiRefresh) SendMoney(scene(), User::Instance(scene()).Data().money + m_data->Diamond);
 }
 
+void Player::AddPrizeDiamonds(int value) {
+    if (m_data && !m_resultOpened) return SetDiamond(value, true);
+    User& user = User::Instance(scene());
+    user.Data().money += value;
+    user.save();
+    SendMoney(scene(), user.Data().money);
+}
+
 void Player::Clear() {
     stopPending();
     takeBackKissEffect();

@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/vibrator.h"
+#include "game/core/project.h"
 #include "game/core/user.h"
 #include "game/level/asset_path_util.h"
 #include "game/level/pool.h"
@@ -159,6 +160,9 @@ void Player::Move_step_2() {
         .appendCallback([this] {
             if (engine::Animator* own = m_animator.get()) own->setTrigger("Result_3");
             if (engine::Animator* npc = m_endNPCAni.get()) npc->setTrigger("Result_3");
+            // The kiss of the top ending, photographed when the feature is on.
+            if (Project::Instance(scene()).Features.TopEndingPhoto)
+                SendSignal(scene(), EventMsgID::TakePhoto);
         })
         .appendInterval(1.5f)
         .appendCallback([this] {

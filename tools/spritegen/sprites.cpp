@@ -185,20 +185,67 @@ Picture diamond() {
                   {glint, flat(kWhite)}});
 }
 
-// A hand pointing up with its index finger, white with a dark outline, as a fingertip pressing.
-Picture finger() {
-    Shape index = capsule({58, 26}, {58, 92}, 14);
-    Shape palm = roundBox({70, 118}, {34, 30}, 16);
-    Shape knuckles = unite(unite(capsule({80, 84}, {80, 100}, 12), capsule({98, 92}, {98, 106}, 11)),
-                           capsule({112, 100}, {112, 112}, 9));
-    Shape thumb = capsule({38, 104}, {26, 88}, 11);
-    Shape wrist = roundBox({74, 150}, {26, 14}, 6);
-    Shape hand = unite(unite(unite(index, palm), unite(knuckles, thumb)), wrist);
-    Shape nail = capsule({58, 22}, {58, 30}, 6);
-    return paint(140, 168,
-                 {{grow(hand, 5), flat(kInk)},
-                  {hand, vertical(kWhite, {0.90f, 0.92f, 0.96f, 1}, 10, 164)},
-                  {nail, flat({1.0f, 0.86f, 0.86f, 1})}});
+// A hand pointing up with its index finger, white with a dark outline, as a fingertip pressing: on a
+// picture `height` tall with the hand `drop` pixels from its top edge and pressed `press` pixels further
+// down, with a ripple ring of radius `ring` (0: none) and opacity `ringAlpha` round the fingertip.
+Picture hand(int height, float drop, float press, float ring, float ringAlpha) {
+    const float dy = drop + press;
+    auto at = [dy](float x, float y) { return V2{x, y + dy}; };
+    Shape index = capsule(at(58, 26), at(58, 92), 14);
+    Shape palm = roundBox(at(70, 118), {34, 30}, 16);
+    Shape knuckles = unite(unite(capsule(at(80, 84), at(80, 100), 12), capsule(at(98, 92), at(98, 106), 11)),
+                           capsule(at(112, 100), at(112, 112), 9));
+    Shape thumb = capsule(at(38, 104), at(26, 88), 11);
+    // The wrist ends at the picture's foot however far the hand is pressed.
+    Shape wrist = roundBox({74, 150 + drop + press * 0.5f}, {26, 14 - press * 0.5f}, 6);
+    Shape whole = unite(unite(unite(index, palm), unite(knuckles, thumb)), wrist);
+    Shape nail = capsule(at(58, 22), at(58, 30), 6);
+    std::vector<Layer> layers;
+    if (ring > 0) {
+        Shape wave = outline(circle({58, drop + 14}, ring), 6);
+        layers.push_back({grow(wave, 2.5f), flat({kInk.r, kInk.g, kInk.b, ringAlpha * 0.7f})});
+        layers.push_back({wave, flat({1, 1, 1, ringAlpha})});
+    }
+    layers.push_back({grow(whole, 5), flat(kInk)});
+    layers.push_back({whole, vertical(kWhite, {0.90f, 0.92f, 0.96f, 1}, 10 + dy, 164 + dy)});
+    layers.push_back({nail, flat({1.0f, 0.86f, 0.86f, 1})});
+    return paint(140, height, layers);
+}
+// The tap of the start hint as a flip-book, with room above the fingertip: the finger comes down, a ring
+// spreads from the fingertip and fades, the finger lifts.
+constexpr int kTapHeight = 196;
+constexpr float kTapDrop = 28;
+Picture fingerTap0() {
+    return hand(kTapHeight, kTapDrop, 0, 0, 0);
+}
+Picture fingerTap1() {
+    return hand(kTapHeight, kTapDrop, 6, 12, 1.0f);
+}
+Picture fingerTap2() {
+    return hand(kTapHeight, kTapDrop, 6, 20, 0.75f);
+}
+Picture fingerTap3() {
+    return hand(kTapHeight, kTapDrop, 3, 26, 0.4f);
+}
+
+// A sunburst of twelve soft golden rays fading outward, for the glow behind a selected card.
+Picture rays() {
+    const V2 centre{128, 128};
+    std::vector<Layer> layers;
+    for (int i = 0; i < 12; ++i) {
+        float a0 = float(i) * 3.14159265f / 6.0f, a1 = a0 + 0.16f;
+        V2 p0{centre.x + std::cos(a0 - 0.16f) * 126, centre.y + std::sin(a0 - 0.16f) * 126};
+        V2 p1{centre.x + std::cos(a1) * 126, centre.y + std::sin(a1) * 126};
+        layers.push_back({polygon({centre, p0, p1}), [centre](V2 p) {
+                              float t = std::clamp(length(p - centre) / 126.0f, 0.0f, 1.0f);
+                              return Rgba{1.0f, 0.92f, 0.55f, 0.95f * (1 - t)};
+                          }});
+    }
+    layers.push_back({circle(centre, 70), [centre](V2 p) {
+                          float t = std::clamp(length(p - centre) / 70.0f, 0.0f, 1.0f);
+                          return Rgba{1.0f, 0.96f, 0.75f, 0.5f * (1 - t)};
+                      }});
+    return paint(256, 256, layers);
 }
 
 // A gear of eight teeth with a hole, white.
@@ -428,13 +475,6 @@ Picture skinPrince() {
          {unite(ellipse({54, 104}, {9, 6}), ellipse({106, 104}, {9, 6})), flat({1.0f, 0.62f, 0.62f, 0.8f})}});
 }
 
-// A play button: a rounded screen with a triangle, white; marks the buttons that play a video.
-Picture video() {
-    Shape screen = roundBox({48, 48}, {40, 30}, 12);
-    Shape play = polygon({{38, 32}, {64, 48}, {38, 64}});
-    return paint(96, 96, {{grow(screen, 3), flat(kInk)}, {subtract(screen, play), flat(kWhite)}});
-}
-
 // A loudspeaker with two sound waves, white: the sound setting.
 Picture speaker() {
     Shape box = roundBox({20, 48}, {10, 13}, 3);
@@ -457,6 +497,87 @@ Picture vibrate() {
         {{grow(whole, 3), flat(kInk)}, {whole, flat(kWhite)}, {screen, flat({0.55f, 0.75f, 0.95f, 1})}});
 }
 
+// A video screen with a play mark cut out of it, white: the icon of the video offer.
+Picture video() {
+    Shape screen = roundBox({48, 50}, {38, 28}, 10);
+    Shape play = polygon({{40, 36}, {40, 64}, {62, 50}});
+    Shape stand = roundBox({48, 84}, {14, 4}, 3);
+    return paint(96, 96, {{unite(subtract(screen, play), stand), flat(kWhite)}});
+}
+
+// The lottery wheel's geometry, shared by the picture and the layout: a fan from -35 to 35 degrees
+// (counter-clockwise from straight up) around a hub at the bottom middle, split where the arrow's sectors
+// meet (10, -7 and -16.4 degrees).
+constexpr float kWheelRadius = 340;
+constexpr float kWheelMargin = 16;
+constexpr float kWheelTurn = 35;
+constexpr V2 kWheelHub{212, kWheelRadius + kWheelMargin};
+
+// Angle of p around `c`, degrees counter-clockwise from straight up (picture rows run downwards).
+float angleAround(V2 c, V2 p) {
+    return std::atan2(-(p.x - c.x), -(p.y - c.y)) * 180.0f / 3.14159265f;
+}
+// The part of a disc between two angles (less than a half turn apart).
+Shape wedge(V2 centre, float radius, float fromDegrees, float toDegrees) {
+    return [=](V2 p) {
+        float r = length(p - centre);
+        float a = angleAround(centre, p);
+        const float rad = 3.14159265f / 180.0f;
+        float before = r * std::sin(std::clamp(fromDegrees - a, -90.0f, 90.0f) * rad);
+        float after = r * std::sin(std::clamp(a - toDegrees, -90.0f, 90.0f) * rad);
+        return std::max({r - radius, before, after});
+    };
+}
+// A line from the hub along `degrees`, out to `radius`.
+Shape spoke(V2 centre, float radius, float degrees, float width) {
+    const float rad = degrees * 3.14159265f / 180.0f;
+    return capsule(centre, {centre.x - std::sin(rad) * radius, centre.y - std::cos(rad) * radius},
+                   width * 0.5f);
+}
+
+// Four coloured sectors in a dark rim with white spokes between them and a hub: the lottery wheel.
+Picture lotteryWheel() {
+    const float bounds[] = {kWheelTurn, 10, -7, -16.4f, -kWheelTurn};
+    const Rgba colours[] = {{1.00f, 0.80f, 0.20f, 1}, // sector 0, the widest
+                            {0.35f, 0.80f, 0.35f, 1},
+                            {0.92f, 0.26f, 0.30f, 1}, // sector 2, the narrowest
+                            {0.25f, 0.60f, 0.95f, 1}};
+    Shape fan = wedge(kWheelHub, kWheelRadius, -kWheelTurn, kWheelTurn);
+    std::vector<Layer> layers{{grow(fan, 8), flat(kInk)}};
+    for (int i = 0; i < 4; ++i) {
+        Rgba c = colours[i];
+        Rgba light{std::min(1.0f, c.r + 0.15f), std::min(1.0f, c.g + 0.15f), std::min(1.0f, c.b + 0.15f), 1};
+        layers.push_back({wedge(kWheelHub, kWheelRadius, bounds[i + 1], bounds[i]),
+                          vertical(light, c, kWheelHub.y - kWheelRadius, kWheelHub.y)});
+    }
+    for (int i = 1; i < 4; ++i)
+        layers.push_back({spoke(kWheelHub, kWheelRadius, bounds[i], 5), flat(kWhite)});
+    layers.push_back({circle(kWheelHub, 30), flat(kInk)});
+    layers.push_back({circle(kWheelHub, 22), flat(kWhite)});
+    return paint(int(2 * kWheelHub.x), int(kWheelHub.y + 40), layers);
+}
+
+// A needle pointing up from a round base, white with a dark outline: the wheel's arrow, tinted by the
+// image. Its base centre is the point it turns about (32 px from the bottom).
+Picture lotteryArrow() {
+    Shape needle = unite(polygon({{18, 368}, {46, 368}, {34, 12}, {30, 12}}), circle({32, 368}, 22));
+    return paint(64, 400,
+                 {{grow(needle, 4), flat(kInk)}, {needle, flat(kWhite)}, {circle({32, 368}, 8), flat(kInk)}});
+}
+
+// A white instant-photo card, a wider margin at the bottom and a strip of tape at the top: the photo
+// frame (the picture is drawn over its upper part).
+Picture photoFrame() {
+    Shape card = roundBox({160, 282}, {152, 272}, 8);
+    Shape window = roundBox({160, 255}, {141, 235}, 2); // 3:5, the picture's shape
+    Shape tape = polygon({{120, 2}, {200, 2}, {204, 30}, {116, 30}});
+    return paint(320, 560,
+                 {{grow(card, 4), flat({0, 0, 0, 0.25f})},
+                  {card, vertical(kWhite, {0.94f, 0.94f, 0.92f, 1}, 10, 554)},
+                  {outline(window, 2), flat({0.80f, 0.80f, 0.82f, 1})},
+                  {tape, flat({1.0f, 0.92f, 0.55f, 0.8f})}});
+}
+
 struct Recipe {
     SpriteInfo info;
     Picture (*draw)();
@@ -469,7 +590,16 @@ const std::vector<Recipe>& recipes() {
         {{"pill", "white capsule: the backs of the level label and the diamond counter"}, pill},
         {{"panel", "white rounded square, flat: panels and bars"}, panel},
         {{"diamond", "cut gem in cyans with a white glint and a dark outline"}, diamond},
-        {{"finger", "white hand pointing up with a pink nail and a dark outline"}, finger},
+        {{"finger_tap_0",
+          "the start hint's tap, frame 1: a white hand pointing up with a pink nail and a dark "
+          "outline, room above its fingertip"},
+         fingerTap0},
+        {{"finger_tap_1", "tap frame 2: the hand pressed down, a small white ring at the fingertip"},
+         fingerTap1},
+        {{"finger_tap_2", "tap frame 3: the ring wider and fainter"}, fingerTap2},
+        {{"finger_tap_3", "tap frame 4: the hand lifting, the ring widest and almost gone"}, fingerTap3},
+        {{"rays", "twelve soft golden rays round a glowing centre, fading outward: the selected card's glow"},
+         rays},
         {{"gear", "white gear of eight teeth with a hole: the settings icon"}, gear},
         {{"bag", "white shopping bag with a handle: the skin shop icon"}, bag},
         {{"switch_on", "green switch track with its white knob at the right: a setting that is on"},
@@ -490,7 +620,16 @@ const std::vector<Recipe>& recipes() {
          unlockKing},
         {{"speaker", "white loudspeaker with two waves: the sound setting"}, speaker},
         {{"vibrate", "white phone between shake marks: the vibration setting"}, vibrate},
-        {{"video", "white rounded screen with a play triangle cut out: a button that plays a video"}, video},
+        {{"video", "white video screen with a play mark cut out: the video offer's icon"}, video},
+        {{"lottery_wheel", "fan of four sectors (yellow, green, red, blue) in a dark rim around a hub at the "
+                           "bottom: the lottery wheel"},
+         lotteryWheel},
+        {{"lottery_arrow",
+          "white needle on a round base with a dark outline: the wheel's arrow, tinted by the "
+          "image"},
+         lotteryArrow},
+        {{"photo_frame", "white instant-photo card with a wide bottom margin and a strip of tape"},
+         photoFrame},
     };
     return all;
 }

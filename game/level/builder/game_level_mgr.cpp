@@ -193,6 +193,13 @@ void GameLevelMgr::GameStart() {
         engine::log::error("GameLevelMgr.GameStart: no runner");
 }
 
+void GameLevelMgr::AddPrizeDiamonds(int value) {
+    if (Own)
+        Own->AddPrizeDiamonds(value);
+    else
+        engine::log::errorf("GameLevelMgr: no runner to pay a prize of ", value, " diamonds");
+}
+
 template <class Part>
 static Part* placeFromLevelRow(engine::Scene& scene, engine::Object& root, const std::string& res,
                                const char* what) {

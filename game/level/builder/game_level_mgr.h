@@ -46,6 +46,7 @@ public:
     // LevelBuilder
     void LoadLevel(int levelID) override;
     void StartRun() override { GameStart(); }
+    void AddPrizeDiamonds(int value) override;
 
     // Makes `Own` the runner of skin `index` (character number index + 1), reset for a new run.
     void LoadPlayer(int index);

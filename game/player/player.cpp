@@ -25,8 +25,6 @@ namespace game {
 
 namespace {
 constexpr float kNoSample = std::numeric_limits<float>::max();
-// The offset is this many times the finger's sideways distance from where the drag began.
-constexpr float kSteerGain = 1.7f;
 } // namespace
 
 Player::Player()
@@ -220,7 +218,7 @@ void Player::Update_Move() {
                 float fingerX = camera->screenToWorldPoint(engine::Vec3(finger, depth)).x;
                 m_startMousePos.z = depth;
                 float startX = camera->screenToWorldPoint(m_startMousePos).x;
-                float offset = (fingerX - startX) * kSteerGain;
+                float offset = (fingerX - startX) * PlayerDefine::SteerGain;
                 float dt = scene().time().deltaTime();
                 // With time stopped the change waits for the next frame that has time.
                 if (dt > 0) {

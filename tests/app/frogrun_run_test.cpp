@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -157,6 +159,51 @@ TEST(FrogrunRun, ARunStoppedBySigtermStillWritesItsRecording) {
     auto recorded = engine::ScriptedInput::load(root.file("session.json"));
     ASSERT_TRUE(recorded) << outcome.messages;
     EXPECT_EQ(recorded->events().size(), 1u);
+}
+
+namespace {
+
+// The lines of the program's output that report a run.
+std::vector<std::string> runLines(const std::string& messages) {
+    static const std::regex line(
+        R"(run=\d+ level=\d+ result=(won|lost) multiplier=\d+ diamonds=\d+ total=\d+)");
+    std::vector<std::string> lines;
+    std::istringstream in(messages);
+    for (std::string text; std::getline(in, text);)
+        if (text.rfind("run=", 0) == 0) {
+            EXPECT_TRUE(std::regex_match(text, line)) << text;
+            lines.push_back(text);
+        }
+    return lines;
+}
+
+} // namespace
+
+TEST(FrogrunRun, AutoplayEndsAfterItsRunsWithALinePerRunAndItsRecordingReplaysThem) {
+    test::TempFolder root;
+    Outcome bot = runFrogrun({"--headless", "--autoplay", "--runs", "2", "--seed", "3", "--data-dir",
+                              root.file("bot"), "--record", root.file("session.json")},
+                             root.file("bot.txt"));
+    ASSERT_EQ(bot.status, 0) << bot.messages;
+    std::vector<std::string> lines = runLines(bot.messages);
+    ASSERT_EQ(lines.size(), 2u) << bot.messages;
+    EXPECT_EQ(lines[0].rfind("run=1 level=1 ", 0), 0u) << lines[0];
+
+    Outcome replay = runFrogrun({"--headless", "--input", root.file("session.json"), "--runs", "2", "--seed",
+                                 "3", "--data-dir", root.file("replay")},
+                                root.file("replay.txt"));
+    ASSERT_EQ(replay.status, 0) << replay.messages;
+    EXPECT_EQ(runLines(replay.messages), lines);
+}
+
+TEST(FrogrunRun, ASessionThatEndsBeforeItsRunsSaysSoAndFails) {
+    test::TempFolder root;
+    Outcome outcome = runFrogrun(
+        {"--headless", "--autoplay", "--runs", "2", "--seconds", "3", "--data-dir", root.file("data")},
+        root.file("messages.txt"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.messages.find("the session ended after 0 of the 2 runs asked for"), std::string::npos)
+        << outcome.messages;
 }
 
 TEST(FrogrunRun, BadDeveloperRequestsGiveTheUsageOrTheScreensAndWriteNothing) {

@@ -7,6 +7,7 @@
 #include "engine/io/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_mgr.h"
@@ -53,6 +54,7 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
         .field("GridRoot", &ShopSkinUI::GridRoot);
     registry.define<UnlockUI>("UnlockUI")
         .field("Image_1", &UnlockUI::Image_1)
+        .field("RewardTxt", &UnlockUI::RewardTxt)
         .field("LookBtn", &UnlockUI::LookBtn)
         .field("CancelBtn", &UnlockUI::CancelBtn);
     registry.define<SucceedUI>("SucceedUI");

@@ -105,15 +105,26 @@ std::function<Rgba(V2)> vertical(Rgba top, Rgba bottom, float y0, float y1) {
 Picture paint(int width, int height, const std::vector<Layer>& layers) {
     Picture picture{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0)};
     constexpr int kSamples = 4;
+    // The shapes' distances never overstate the true distance, so a layer whose edge is farther than half
+    // a pixel's diagonal from the pixel's centre covers all of its samples or none of them.
+    constexpr float kHalfDiagonal = 0.71f;
+    enum class Cover : std::uint8_t { None, All, Edge };
+    std::vector<Cover> cover(layers.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
+            for (std::size_t i = 0; i < layers.size(); ++i) {
+                float d = layers[i].shape(V2{x + 0.5f, y + 0.5f});
+                cover[i] = d > kHalfDiagonal ? Cover::None : d < -kHalfDiagonal ? Cover::All : Cover::Edge;
+            }
             float r = 0, g = 0, b = 0, a = 0; // premultiplied sums over the samples
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     V2 p{x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples};
                     float pr = 0, pg = 0, pb = 0, pa = 0;
-                    for (const Layer& layer : layers) {
-                        if (layer.shape(p) > 0) continue;
+                    for (std::size_t i = 0; i < layers.size(); ++i) {
+                        const Layer& layer = layers[i];
+                        if (cover[i] == Cover::None || (cover[i] == Cover::Edge && layer.shape(p) > 0))
+                            continue;
                         Rgba c = layer.paint(p);
                         pr = c.r * c.a + pr * (1 - c.a);
                         pg = c.g * c.a + pg * (1 - c.a);
@@ -282,7 +293,8 @@ Picture lock() {
 }
 
 // A round face on a tinted disc: the skin pictures of the shop, the frog and its prince.
-Picture face(Rgba skin, Rgba back, bool frogEyes) {
+// `extra` layers (hair, a crown) go over the face.
+Picture face(Rgba skin, Rgba back, bool frogEyes, std::vector<Layer> extra = {}) {
     Shape disc = circle({80, 80}, 76);
     Shape head = circle({80, 88}, 50);
     Shape eyes = frogEyes ? unite(circle({56, 46}, 18), circle({104, 46}, 18))
@@ -290,18 +302,199 @@ Picture face(Rgba skin, Rgba back, bool frogEyes) {
     Shape pupils = frogEyes ? unite(circle({56, 46}, 8), circle({104, 46}, 8))
                             : unite(circle({62, 80}, 7), circle({98, 80}, 7));
     Shape mouth = subtract(outline(circle({80, 98}, 24), 4), roundBox({80, 86}, {30, 16}, 0));
-    return paint(160, 160,
-                 {{disc, flat(back)},
-                  {grow(unite(head, eyes), 4), flat(kInk)},
-                  {unite(head, eyes), flat(skin)},
-                  {pupils, flat(kInk)},
-                  {mouth, flat(kInk)}});
+    std::vector<Layer> layers{{disc, flat(back)},
+                              {grow(unite(head, eyes), 4), flat(kInk)},
+                              {unite(head, eyes), flat(skin)},
+                              {pupils, flat(kInk)},
+                              {mouth, flat(kInk)}};
+    for (Layer& layer : extra)
+        layers.push_back(std::move(layer));
+    return paint(160, 160, layers);
 }
 Picture skinFrog() {
     return face({0.42f, 0.82f, 0.30f, 1}, {0.80f, 0.94f, 1.0f, 1}, true);
 }
+
+// An ellipse, close enough to a true distance for shapes this size.
+Shape ellipse(V2 centre, V2 radii) {
+    return [=](V2 p) {
+        V2 q{(p.x - centre.x) / radii.x, (p.y - centre.y) / radii.y};
+        return (length(q) - 1.0f) * std::min(radii.x, radii.y);
+    };
+}
+Shape intersect(Shape a, Shape b) {
+    return [=](V2 p) { return std::max(a(p), b(p)); };
+}
+// A smile: the lower part of a ring.
+Shape smile(V2 centre, float radius, float width) {
+    return subtract(outline(circle(centre, radius), width),
+                    roundBox({centre.x, centre.y - radius * 0.45f}, {radius * 1.5f, radius * 0.9f}, 0));
+}
+// A four-pointed sparkle.
+Shape sparkle(V2 c, float size) {
+    return unite(
+        polygon({{c.x, c.y - size}, {c.x + size * 0.22f, c.y}, {c.x, c.y + size}, {c.x - size * 0.22f, c.y}}),
+        polygon(
+            {{c.x - size, c.y}, {c.x, c.y - size * 0.22f}, {c.x + size, c.y}, {c.x, c.y + size * 0.22f}}));
+}
+// A crown: a band with `points` spikes, each spike tipped with a ball.
+Shape crown(V2 base, float halfWidth, float height, int points) {
+    Shape shape = roundBox({base.x, base.y - height * 0.18f}, {halfWidth, height * 0.18f}, 4);
+    const float step = 2 * halfWidth / float(points - 1);
+    for (int i = 0; i < points; ++i) {
+        float x = base.x - halfWidth + step * float(i);
+        float tipX = x + (base.x - x) * 0.12f;
+        shape = unite(shape, polygon({{x - step * 0.5f, base.y - height * 0.3f},
+                                      {x + step * 0.5f, base.y - height * 0.3f},
+                                      {tipX, base.y - height * 0.88f}}));
+        shape = unite(shape, circle({tipX, base.y - height * 0.9f}, height * 0.1f));
+    }
+    return intersect(shape,
+                     roundBox({base.x, base.y - height * 0.5f}, {halfWidth + 2, height * 0.5f + 2}, 2));
+}
+
+const Rgba kGold{1.0f, 0.80f, 0.22f, 1};
+const Rgba kGoldDark{0.88f, 0.58f, 0.10f, 1};
+const Rgba kSkin{1.0f, 0.84f, 0.70f, 1};
+const Rgba kBlush{1.0f, 0.62f, 0.62f, 1};
+
+// The frame every unlock picture shares: a rounded card shaded from `top` to `bottom` with a soft halo
+// behind the portrait and a few sparkles, under the portrait's own layers.
+Picture unlockCard(Rgba top, Rgba bottom, std::vector<Layer> portrait) {
+    Shape card = roundBox({150, 150}, {144, 144}, 44);
+    std::vector<Layer> layers{{grow(card, 5), flat(kInk)},
+                              {card, vertical(top, bottom, 6, 294)},
+                              {intersect(circle({150, 150}, 118), card), flat({1, 1, 1, 0.18f})},
+                              {sparkle({52, 58}, 16), flat({1, 1, 1, 0.85f})},
+                              {sparkle({252, 70}, 11), flat({1, 1, 1, 0.75f})},
+                              {sparkle({250, 238}, 14), flat({1, 1, 1, 0.8f})}};
+    for (Layer& layer : portrait)
+        layers.push_back({intersect(layer.shape, card), std::move(layer.paint)});
+    return paint(300, 300, layers);
+}
+
+// A green frog wearing a golden crown, on sky blue: the prince still under the spell.
+Picture unlockFrogPrince() {
+    Shape head = unite(ellipse({150, 185}, {98, 72}), unite(circle({102, 122}, 36), circle({198, 122}, 36)));
+    Shape whites = unite(circle({102, 120}, 25), circle({198, 120}, 25));
+    Shape pupils = unite(circle({106, 122}, 12), circle({194, 122}, 12));
+    Shape glints = unite(circle({110, 116}, 4), circle({198, 116}, 4));
+    Shape cheeks = unite(ellipse({92, 200}, {16, 10}), ellipse({208, 200}, {16, 10}));
+    Shape band = crown({150, 110}, 38, 62, 3);
+    return unlockCard({0.55f, 0.85f, 1.0f, 1}, {0.22f, 0.55f, 0.92f, 1},
+                      {{grow(unite(head, band), 5), flat(kInk)},
+                       {head, vertical({0.55f, 0.90f, 0.35f, 1}, {0.30f, 0.70f, 0.22f, 1}, 90, 260)},
+                       {ellipse({150, 215}, {62, 30}), flat({0.72f, 0.95f, 0.55f, 1})},
+                       {whites, flat(kWhite)},
+                       {pupils, flat(kInk)},
+                       {glints, flat(kWhite)},
+                       {cheeks, flat({1.0f, 0.55f, 0.55f, 0.7f})},
+                       {smile({150, 176}, 42, 7), flat(kInk)},
+                       {band, vertical(kGold, kGoldDark, 50, 110)},
+                       {circle({150, 94}, 6), flat({0.95f, 0.25f, 0.35f, 1})}});
+}
+
+// A princess with long brown hair and a pink tiara, on rose.
+Picture unlockPrincess() {
+    Shape hair = unite(ellipse({150, 158}, {96, 100}), roundBox({150, 226}, {96, 52}, 30));
+    Shape face = ellipse({150, 172}, {66, 72});
+    Shape fringe = intersect(ellipse({150, 112}, {78, 46}), ellipse({150, 158}, {96, 100}));
+    Shape eyes = unite(ellipse({124, 176}, {9, 12}), ellipse({176, 176}, {9, 12}));
+    Shape glints = unite(circle({127, 171}, 3), circle({179, 171}, 3));
+    Shape cheeks = unite(ellipse({110, 204}, {13, 8}), ellipse({190, 204}, {13, 8}));
+    Shape tiara = crown({150, 86}, 34, 40, 3);
+    return unlockCard({1.0f, 0.78f, 0.88f, 1}, {0.90f, 0.42f, 0.66f, 1},
+                      {{grow(unite(hair, tiara), 5), flat(kInk)},
+                       {hair, vertical({0.62f, 0.36f, 0.20f, 1}, {0.46f, 0.24f, 0.13f, 1}, 60, 280)},
+                       {face, flat(kSkin)},
+                       {fringe, flat({0.62f, 0.36f, 0.20f, 1})},
+                       {eyes, flat(kInk)},
+                       {glints, flat(kWhite)},
+                       {cheeks, flat({1.0f, 0.55f, 0.60f, 0.75f})},
+                       {smile({150, 200}, 20, 6), flat({0.80f, 0.25f, 0.35f, 1})},
+                       {tiara, vertical({1.0f, 0.86f, 0.95f, 1}, {0.95f, 0.50f, 0.75f, 1}, 46, 86)},
+                       {circle({150, 74}, 6), flat({0.40f, 0.80f, 1.0f, 1})}});
+}
+
+// A knight's silver helmet with a dark visor slit and a red plume, on mint green.
+Picture unlockKnight() {
+    Shape plume =
+        unite(unite(ellipse({176, 62}, {40, 18}), ellipse({210, 84}, {26, 30})), circle({150, 66}, 16));
+    Shape helmet = roundBox({150, 170}, {80, 98}, 72);
+    Shape ridge = roundBox({150, 150}, {9, 90}, 8);
+    Shape visor = roundBox({150, 178}, {60, 10}, 9);
+    Shape breath = unite(unite(roundBox({124, 222}, {4, 14}, 4), roundBox({150, 226}, {4, 14}, 4)),
+                         roundBox({176, 222}, {4, 14}, 4));
+    Shape shoulders = intersect(ellipse({150, 300}, {130, 48}), roundBox({150, 270}, {140, 30}, 0));
+    return unlockCard({0.70f, 0.95f, 0.80f, 1}, {0.20f, 0.66f, 0.52f, 1},
+                      {{grow(unite(unite(plume, helmet), shoulders), 5), flat(kInk)},
+                       {plume, vertical({1.0f, 0.40f, 0.38f, 1}, {0.80f, 0.16f, 0.20f, 1}, 40, 110)},
+                       {shoulders, flat({0.55f, 0.60f, 0.72f, 1})},
+                       {helmet, vertical({0.95f, 0.97f, 1.0f, 1}, {0.60f, 0.65f, 0.76f, 1}, 72, 268)},
+                       {ridge, flat({1, 1, 1, 0.55f})},
+                       {visor, flat(kInk)},
+                       {breath, flat(kInk)},
+                       {roundBox({118, 118}, {10, 26}, 10), flat({1, 1, 1, 0.6f})}});
+}
+
+// An old king with a white beard under a tall red and gold crown, on royal purple.
+Picture unlockKing() {
+    Shape face = ellipse({150, 168}, {64, 70});
+    Shape beard = subtract(ellipse({150, 210}, {78, 66}), ellipse({150, 170}, {54, 48}));
+    Shape moustache = unite(ellipse({128, 196}, {24, 11}), ellipse({172, 196}, {24, 11}));
+    Shape eyes = unite(circle({126, 160}, 8), circle({174, 160}, 8));
+    Shape brows = unite(roundBox({124, 142}, {16, 5}, 5), roundBox({176, 142}, {16, 5}, 5));
+    Shape cap = ellipse({150, 98}, {62, 26});
+    Shape tall = crown({150, 112}, 70, 82, 5);
+    Shape jewels = unite(unite(circle({110, 100}, 7), circle({150, 100}, 8)), circle({190, 100}, 7));
+    Shape whole = unite(unite(face, beard), tall);
+    return unlockCard({0.80f, 0.66f, 1.0f, 1}, {0.45f, 0.26f, 0.78f, 1},
+                      {{grow(whole, 5), flat(kInk)},
+                       {face, flat(kSkin)},
+                       {cap, flat({0.85f, 0.16f, 0.24f, 1})},
+                       {beard, vertical(kWhite, {0.86f, 0.88f, 0.94f, 1}, 150, 276)},
+                       {moustache, flat({0.96f, 0.96f, 1.0f, 1})},
+                       {outline(moustache, 3), flat({0.70f, 0.72f, 0.80f, 1})},
+                       {eyes, flat(kInk)},
+                       {brows, flat(kWhite)},
+                       {ellipse({150, 180}, {11, 9}), flat({1.0f, 0.70f, 0.62f, 1})},
+                       {tall, vertical(kGold, kGoldDark, 30, 112)},
+                       {jewels, flat({0.92f, 0.18f, 0.30f, 1})}});
+}
+
+// The prince: a round face with brown hair under a small golden crown, on a golden disc.
 Picture skinPrince() {
-    return face({1.0f, 0.84f, 0.70f, 1}, {1.0f, 0.90f, 0.60f, 1}, false);
+    Shape hair = intersect(grow(circle({80, 88}, 50), 2),
+                           unite(ellipse({80, 50}, {52, 22}), ellipse({44, 62}, {14, 20})));
+    Shape small = crown({80, 50}, 24, 32, 3);
+    return face(
+        kSkin, {1.0f, 0.90f, 0.60f, 1}, false,
+        {{hair, flat({0.55f, 0.32f, 0.18f, 1})},
+         {grow(small, 4), flat(kInk)},
+         {small, vertical(kGold, kGoldDark, 18, 50)},
+         {unite(ellipse({54, 104}, {9, 6}), ellipse({106, 104}, {9, 6})), flat({1.0f, 0.62f, 0.62f, 0.8f})}});
+}
+
+// A loudspeaker with two sound waves, white: the sound setting.
+Picture speaker() {
+    Shape box = roundBox({20, 48}, {10, 13}, 3);
+    Shape cone = polygon({{22, 36}, {42, 18}, {42, 78}, {22, 60}});
+    Shape waves = intersect(unite(outline(circle({40, 48}, 20), 7), outline(circle({40, 48}, 36), 7)),
+                            polygon({{44, 48}, {96, 6}, {96, 90}}));
+    Shape whole = unite(unite(box, cone), waves);
+    return paint(96, 96, {{grow(whole, 3), flat(kInk)}, {whole, flat(kWhite)}});
+}
+
+// A phone between two pairs of shake marks, white: the vibration setting.
+Picture vibrate() {
+    Shape phone = roundBox({48, 48}, {18, 30}, 6);
+    Shape screen = roundBox({48, 46}, {12, 20}, 2);
+    Shape marks = unite(unite(capsule({18, 34}, {12, 48}, 3), capsule({12, 48}, {18, 62}, 3)),
+                        unite(capsule({78, 34}, {84, 48}, 3), capsule({84, 48}, {78, 62}, 3)));
+    Shape whole = unite(phone, marks);
+    return paint(
+        96, 96,
+        {{grow(whole, 3), flat(kInk)}, {whole, flat(kWhite)}, {screen, flat({0.55f, 0.75f, 0.95f, 1})}});
 }
 
 // A video screen with a play mark cut out of it, white: the icon of the video offer.
@@ -415,7 +608,18 @@ const std::vector<Recipe>& recipes() {
          switchOff},
         {{"lock", "white padlock with a dark outline: a skin not owned yet"}, lock},
         {{"skin_frog", "green frog face on a pale blue disc: the first skin"}, skinFrog},
-        {{"skin_prince", "pink face on a golden disc: the second skin"}, skinPrince},
+        {{"skin_prince", "face with brown hair and a small gold crown on a golden disc: the second skin"},
+         skinPrince},
+        {{"unlock_frog_prince", "unlock picture 0: a crowned green frog on a sky-blue card"},
+         unlockFrogPrince},
+        {{"unlock_princess", "unlock picture 1: a princess with brown hair and a pink tiara on a rose card"},
+         unlockPrincess},
+        {{"unlock_knight", "unlock picture 2: a silver knight's helmet with a red plume on a mint card"},
+         unlockKnight},
+        {{"unlock_king", "unlock picture 3: a white-bearded king in a red and gold crown on a purple card"},
+         unlockKing},
+        {{"speaker", "white loudspeaker with two waves: the sound setting"}, speaker},
+        {{"vibrate", "white phone between shake marks: the vibration setting"}, vibrate},
         {{"video", "white video screen with a play mark cut out: the video offer's icon"}, video},
         {{"lottery_wheel", "fan of four sectors (yellow, green, red, blue) in a dark rim around a hub at the "
                            "bottom: the lottery wheel"},

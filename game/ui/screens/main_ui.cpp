@@ -125,7 +125,18 @@ void MainUI::Init(int maxLevel) {
 }
 
 void MainUI::SetDiamond(int value) {
-    if (m_DiamondTxt) m_DiamondTxt->setText(std::to_string(value));
+    m_diamond = value;
+    if (!m_diamondHeld && m_DiamondTxt) m_DiamondTxt->setText(std::to_string(value));
+}
+
+void MainUI::HoldDiamond(int shown) {
+    m_diamondHeld = true;
+    if (m_DiamondTxt) m_DiamondTxt->setText(std::to_string(shown));
+}
+
+void MainUI::ReleaseDiamond() {
+    m_diamondHeld = false;
+    SetDiamond(m_diamond);
 }
 
 void MainUI::SetMoveProgress(float value) {

@@ -60,6 +60,11 @@ public:
     // shrunk into place.
     void TakePhoto() override;
 
+    // While the victory screen's diamonds fly, the counter shows `shown`; SetDiamond meanwhile keeps the
+    // balance without showing it.
+    void HoldDiamond(int shown);
+    // Shows the balance last given to SetDiamond.
+    void ReleaseDiamond();
     void SetMoveProgress(float value);
     // Starts a run: without a network, a warning and nothing else.
     void GameStart();
@@ -93,6 +98,8 @@ private:
     double m_startGameGap = 0; // real seconds since launch at the last successful start
     int m_maxLevel = 0;
     int m_curLevel = 0;
+    int m_diamond = 0; // the balance last given to SetDiamond
+    bool m_diamondHeld = false;
     engine::Sequence m_fingerLoop;
 };
 

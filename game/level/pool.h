@@ -26,6 +26,12 @@ public:
     void Recycle(engine::Object* go);
 
     std::size_t ParkedCount(const std::string& resName) const;
+    // Live parked objects of every path.
+    std::size_t ParkedTotal() const;
+    // Bookkeeping entries held: one per object handed out or parked, plus the parking queues' handles.
+    // Stale ones (of objects destroyed since) are dropped as they are met, so in a steady game this stays
+    // bounded; a long run watches it.
+    std::size_t BookkeepingCount() const;
 
 private:
     struct HandedOut {

@@ -1,6 +1,8 @@
 #pragma once
-// The process's resident memory as the operating system counts it, for long runs that must not grow.
-// Linux reads /proc/self/statm; elsewhere there is no figure.
+// The process's memory as the system and the allocator count it, for long runs that must not grow.
+// Resident memory reads /proc/self/statm on Linux; the heap in use asks AddressSanitizer's allocator in
+// a sanitized build (its quarantine of freed blocks is not counted) and glibc's malloc otherwise.
+// Elsewhere there is no figure.
 
 #include <cstddef>
 #include <optional>
@@ -9,5 +11,7 @@ namespace engine {
 
 // Bytes of this process now resident in RAM, or none where the system does not tell.
 std::optional<std::size_t> residentMemoryBytes();
+// Bytes of heap blocks now allocated and not yet freed, or none where the allocator does not tell.
+std::optional<std::size_t> heapInUseBytes();
 
 } // namespace engine

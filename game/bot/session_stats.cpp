@@ -25,6 +25,10 @@ std::size_t subtreeSize(const engine::Object& root) {
     return size;
 }
 
+std::string orDash(const std::optional<std::size_t>& figure) {
+    return figure ? std::to_string(*figure) : "-";
+}
+
 } // namespace
 
 SessionStats TakeSessionStats(const engine::Scene& scene, int runs) {
@@ -32,6 +36,7 @@ SessionStats TakeSessionStats(const engine::Scene& scene, int runs) {
     stats.runs = runs;
     if (const User* user = User::Existing(scene)) stats.level = user->Data().level;
     if (std::optional<std::size_t> bytes = engine::residentMemoryBytes()) stats.residentKiB = *bytes / 1024;
+    if (std::optional<std::size_t> bytes = engine::heapInUseBytes()) stats.heapKiB = *bytes / 1024;
     stats.objects = scene.objectCount();
     if (const GameLevelMgr* builder = GameLevelMgr::Existing(scene)) {
         if (const LevelTable* row = builder->CurrentLevelTable()) stats.layout = row->ID;
@@ -49,11 +54,7 @@ SessionStats TakeSessionStats(const engine::Scene& scene, int runs) {
 std::string FormatSessionStats(const SessionStats& stats) {
     std::ostringstream out;
     out << "stats runs=" << stats.runs << " level=" << stats.level << " layout=" << stats.layout
-        << " rss_kb=";
-    if (stats.residentKiB)
-        out << *stats.residentKiB;
-    else
-        out << "-";
+        << " rss_kb=" << orDash(stats.residentKiB) << " heap_kb=" << orDash(stats.heapKiB);
     out << " objects=" << stats.objects << " course=" << stats.courseObjects << " tweens=" << stats.tweens
         << " parked=" << stats.parked << " pool_entries=" << stats.poolEntries
         << " records=" << stats.records;

@@ -17,3 +17,15 @@ TEST(ProcessMemory, ResidentMemoryGrowsWithTouchedPages) {
     EXPECT_EQ(block[kBlock - 1], 0);
 }
 #endif
+
+TEST(ProcessMemory, HeapInUseFollowsAllocationAndRelease) {
+    constexpr std::size_t kBlock = 16u << 20;
+    std::optional<std::size_t> before = engine::heapInUseBytes();
+    if (!before) GTEST_SKIP() << "this allocator does not tell";
+    auto block = std::make_unique<char[]>(kBlock);
+    std::optional<std::size_t> held = engine::heapInUseBytes();
+    ASSERT_TRUE(held);
+    EXPECT_GE(*held, *before + kBlock);
+    block.reset();
+    EXPECT_LT(*engine::heapInUseBytes(), *held - kBlock / 2);
+}

@@ -54,10 +54,11 @@ TEST(SessionStats, ABareSceneCountsOnlyItsObjects) {
 }
 
 TEST(SessionStats, LineNamesEveryFigureAndMarksAMissingMemoryFigure) {
-    SessionStats stats{1000, 12, 12, 204800, 1700, 950, 5, 7, 15, 5};
+    SessionStats stats{1000, 12, 12, 204800, 90000, 1700, 950, 5, 7, 15, 5};
     EXPECT_EQ(FormatSessionStats(stats),
-              "stats runs=1000 level=12 layout=12 rss_kb=204800 objects=1700 course=950 "
+              "stats runs=1000 level=12 layout=12 rss_kb=204800 heap_kb=90000 objects=1700 course=950 "
               "tweens=5 parked=7 pool_entries=15 records=5");
     stats.residentKiB.reset();
-    EXPECT_NE(FormatSessionStats(stats).find(" rss_kb=- "), std::string::npos);
+    stats.heapKiB.reset();
+    EXPECT_NE(FormatSessionStats(stats).find(" rss_kb=- heap_kb=- "), std::string::npos);
 }

@@ -1,5 +1,6 @@
 // One frame of a busy scene (300 lit meshes in fog under the sky, ~200 UI quads) against an empty
-// clear-and-present frame, drawn with OpenGL ES in a real window. Skips without a display; run it
+// clear-and-present frame, and the busy frame with 24 waving flags (baked vertex animations, each at its
+// own progress) added, drawn with OpenGL ES in a real window. Skips without a display; run it
 // under xvfb-run -a -s "-screen 0 1280x1024x24" for Mesa's llvmpipe figures. The window multisamples 4x
 // as the game's does; FROG_BENCH_SAMPLES=0 measures without.
 
@@ -10,9 +11,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/vertex_animation.h"
 #include "engine/ui/ui_draw_list.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -77,6 +80,39 @@ struct Stage {
         }
     }
 
+    // Flags of 16 x 8 cells and 25 frames, like the course's, sharing one animation and one material.
+    void addFlags(int count) {
+        std::vector<Vec2> uvs;
+        std::vector<Vec3> positions;
+        const int columns = 16, rows = 8, frames = 25;
+        auto point = [](int column, int row, int frame) {
+            float u = float(column) / 16, phase = 6.2832f * (float(frame) / 24 - 1.2f * u);
+            return Vec3(1.6f * u, float(row) / 8, 0.3f * u * std::sin(phase));
+        };
+        for (int frame = 0; frame < frames; ++frame)
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column) {
+                    const int corners[6][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
+                    for (const auto& c : corners) {
+                        positions.push_back(point(column + c[0], row + c[1], frame));
+                        if (frame == 0) uvs.push_back({0, 0});
+                    }
+                }
+        auto animation = VertexAnimation::create("flag", std::move(uvs), std::move(positions), 20);
+        auto material = std::make_shared<Material>("flag", ShaderKind::VertexAnimation);
+        material->setVertexAnimation(animation);
+        material->setFloat("_AnimLen", animation->length());
+        material->setDoubleSided(true);
+        for (int i = 0; i < count; ++i) {
+            Object& o = scene.createObject("flag");
+            o.transform().setPosition({i % 2 ? 4.2f : -4.2f, 1.7f, 10.0f + 4.0f * float(i)});
+            auto& r = o.addComponent<MeshRenderer>(nullptr, material);
+            MaterialPropertyBlock block;
+            block.setFloat("_Progress", float(i) / float(count));
+            r.setPropertyBlock(block);
+        }
+    }
+
     void frame(bool withUi) {
         if (withUi) renderer->submitUi(ui, 0);
         renderer->render(scene);
@@ -85,13 +121,14 @@ struct Stage {
     }
 };
 
-void run(benchmark::State& state, bool busy) {
+void run(benchmark::State& state, bool busy, int flags = 0) {
     Stage stage;
     if (!stage.open()) {
         state.SkipWithError("no display with OpenGL ES 3 (run under xvfb-run)");
         return;
     }
     if (busy) stage.fill();
+    stage.addFlags(flags);
     for (int i = 0; i < 5; ++i)
         stage.frame(busy); // uploads and warm caches out of the measurement
     for (auto _ : state)
@@ -107,10 +144,14 @@ void BM_EmptyFrame(benchmark::State& state) {
 void BM_Frame300MeshesFogUi(benchmark::State& state) {
     run(state, true);
 }
+void BM_Frame300MeshesFogUi24Flags(benchmark::State& state) {
+    run(state, true, 24);
+}
 
 } // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame300MeshesFogUi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame300MeshesFogUi24Flags)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

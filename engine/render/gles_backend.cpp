@@ -4,6 +4,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/render/vertex_animation.h"
 #include "engine/ui/ui_draw_list.h"
 
 #include <GLES3/gl3.h>
@@ -56,6 +57,75 @@ void main() {
     v_lit = i_lit;
     v_uv = a_uv;
     gl_Position = u_projection * eye;
+}
+)";
+
+// Baked vertex animation: the vertex's place comes from a float texture holding every frame's
+// positions (frame-major, wrapped into rows of u_layout.z texels), blended between the two frames
+// around progress x length. Same instance layout as the lit program, plus the animation's values.
+const char* kBakedVertex = R"(#version 300 es
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in mat4 i_model;
+layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec4 i_emission;
+layout(location = 13) in vec4 i_animation; // "_Progress", "_AnimLen" (seconds), "_Gloss"
+layout(location = 14) in vec4 i_specular;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform highp sampler2D u_positions;
+uniform ivec3 u_layout; // vertex count, frame count, texture width
+uniform float u_framesPerSecond;
+out vec3 v_world;
+flat out vec4 v_color;
+flat out vec4 v_emission;
+flat out vec4 v_specular;
+out vec2 v_uv;
+out float v_depth;
+vec3 baked(int frame) {
+    int i = frame * u_layout.x + gl_VertexID;
+    return texelFetch(u_positions, ivec2(i % u_layout.z, i / u_layout.z), 0).xyz;
+}
+void main() {
+    float frame = clamp(i_animation.x * i_animation.y * u_framesPerSecond, 0.0, float(u_layout.y - 1));
+    int first = min(int(frame), u_layout.y - 2);
+    vec3 p = mix(baked(first), baked(first + 1), frame - float(first));
+    vec4 world = i_model * vec4(p, 1.0);
+    vec4 eye = u_view * world;
+    v_world = world.xyz;
+    v_depth = eye.z;
+    v_color = i_color;
+    v_emission = i_emission;
+    v_specular = vec4(i_specular.rgb, clamp(i_animation.z, 0.0, 1.0));
+    v_uv = a_uv;
+    gl_Position = u_projection * eye;
+}
+)";
+
+const char* kBakedFragment = R"(
+in vec3 v_world;
+flat in vec4 v_color;
+flat in vec4 v_emission;
+flat in vec4 v_specular; // colour, gloss
+in vec2 v_uv;
+in float v_depth;
+uniform sampler2D u_texture;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_eye;
+out vec4 o_color;
+void main() {
+    // The moved triangle's own normal, turned to the eye: flat facets, lit alike on both sides of a cloth.
+    vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+    vec3 toEye = normalize(u_eye - v_world);
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec4 base = v_color * texture(u_texture, v_uv);
+    float diffuse = max(dot(n, -u_lightDirection), 0.0);
+    vec3 rgb = base.rgb * (u_ambient + u_lightColor * diffuse);
+    vec3 h = normalize(toEye - u_lightDirection);
+    rgb += v_specular.rgb * u_lightColor * pow(max(dot(n, h), 0.0), mix(2.0, 128.0, v_specular.a));
+    rgb += v_emission.rgb;
+    o_color = vec4(applyFog(rgb, v_depth), base.a);
 }
 )";
 
@@ -267,6 +337,17 @@ struct LitProgram {
     }
 };
 
+struct BakedProgram : LitProgram {
+    GLint positions, layout, framesPerSecond, eye;
+    void locate() {
+        LitProgram::locate();
+        positions = glGetUniformLocation(id, "u_positions");
+        layout = glGetUniformLocation(id, "u_layout");
+        framesPerSecond = glGetUniformLocation(id, "u_framesPerSecond");
+        eye = glGetUniformLocation(id, "u_eye");
+    }
+};
+
 struct SkyProgram {
     GLuint id = 0;
     GLint top, horizon, horizonY;
@@ -303,6 +384,13 @@ struct GpuMesh {
     std::uint64_t lastUsed = 0;
 };
 
+// A baked animation's positions as an RGBA32F texture (texelFetch only, so no filtering is needed).
+struct GpuAnimation {
+    GLuint id = 0;
+    int width = 1;
+    std::uint64_t lastUsed = 0;
+};
+
 struct GpuTexture {
     const Texture* owner = nullptr;
     std::uint32_t revision = 0;
@@ -316,6 +404,8 @@ struct MeshInstance {
     Color color;
     Color emission;
     float lit;
+    Vec4 animation; // progress, length in seconds, gloss, unused
+    Color specular;
 };
 
 // Points the instance attributes of the bound vertex array at instances from `first` on.
@@ -335,6 +425,8 @@ void pointInstances(GLuint buffer, std::size_t first) {
     attribute(10, 4, offsetof(MeshInstance, color));
     attribute(11, 4, offsetof(MeshInstance, emission));
     attribute(12, 1, offsetof(MeshInstance, lit));
+    attribute(13, 4, offsetof(MeshInstance, animation));
+    attribute(14, 4, offsetof(MeshInstance, specular));
 }
 
 struct ParticleVertex {
@@ -374,9 +466,25 @@ bool framebufferComplete(const char* what) {
 
 } // namespace
 
+namespace {
+// Frees the GPU textures of a cache that nobody drew with for a while.
+template <class Cache>
+void evictTextures(Cache& cache, std::uint64_t frame) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastUsed > kEvictAfterFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+} // namespace
+
 struct GlesBackend::State {
     std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
     LitProgram lit;
+    BakedProgram baked;
     SkyProgram sky;
     ParticleProgram particle;
     UiProgram ui;
@@ -390,6 +498,7 @@ struct GlesBackend::State {
     GLint maxSamples = 1;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint32_t, GpuTexture> textures;
+    std::unordered_map<std::uint64_t, GpuAnimation> animations;
     std::uint32_t nextTextureId = 1;
     std::uint64_t frame = 0;
     ScreenArea screen;
@@ -405,12 +514,14 @@ struct GlesBackend::State {
         }
         for (auto& [id, t] : textures)
             glDeleteTextures(1, &t.id);
+        for (auto& [serial, a] : animations)
+            glDeleteTextures(1, &a.id);
         GLuint vaos[3] = {emptyVao, particleVao, uiVao};
         GLuint buffers[4] = {particleVbo, uiVbo, uiIbo, instanceVbo};
         glDeleteVertexArrays(3, vaos);
         glDeleteBuffers(4, buffers);
         glDeleteTextures(1, &white);
-        for (GLuint p : {lit.id, sky.id, particle.id, ui.id})
+        for (GLuint p : {lit.id, baked.id, sky.id, particle.id, ui.id})
             if (p) glDeleteProgram(p);
     }
 
@@ -472,6 +583,26 @@ struct GlesBackend::State {
             gpu.revision = texture->revision;
         }
         return gpu.id;
+    }
+
+    GpuAnimation& animationFor(const VertexAnimation& animation) {
+        GpuAnimation& gpu = animations[animation.serial()];
+        if (!gpu.id) {
+            const std::vector<Vec3>& points = animation.positions();
+            gpu.width = int(std::min<std::size_t>(points.size(), 1024));
+            const int rows = int((points.size() + std::size_t(gpu.width) - 1) / std::size_t(gpu.width));
+            std::vector<float> texels(std::size_t(gpu.width) * std::size_t(rows) * 4, 0.0f);
+            for (std::size_t i = 0; i < points.size(); ++i)
+                std::memcpy(&texels[i * 4], &points[i], sizeof(Vec3));
+            glGenTextures(1, &gpu.id);
+            glBindTexture(GL_TEXTURE_2D, gpu.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, gpu.width, rows, 0, GL_RGBA, GL_FLOAT, texels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        gpu.lastUsed = frame;
+        return gpu;
     }
 
     GlTarget* targetFor(RenderTarget& target) {
@@ -573,11 +704,13 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
     }
     auto s = std::make_unique<State>();
     s->lit.id = link(kLitVertex, fragmentWithFog(kLitFragment), "lit");
+    s->baked.id = link(kBakedVertex, fragmentWithFog(kBakedFragment), "vertex animation");
     s->sky.id = link(kSkyVertex, kSkyFragment, "sky");
     s->particle.id = link(kParticleVertex, fragmentWithFog(kParticleFragment), "particle");
     s->ui.id = link(kUiVertex, kUiFragment, "ui");
-    if (!s->lit.id || !s->sky.id || !s->particle.id || !s->ui.id) return nullptr;
+    if (!s->lit.id || !s->baked.id || !s->sky.id || !s->particle.id || !s->ui.id) return nullptr;
     s->lit.locate();
+    s->baked.locate();
     s->sky.locate();
     s->particle.locate();
     s->ui.locate();
@@ -705,16 +838,20 @@ void GlesBackend::drawSky() {
 void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
     State& s = *m_state;
     const PassState& pass = s.pass;
-    const LitProgram& p = s.lit;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(pass.view));
-    glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
-    glUniform3f(p.lightDirection, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
-    setColor3(p.lightColor, pass.lightColor);
-    setColor3(p.ambient, pass.ambient);
-    setFog(p.fog, p.fogColor, pass.fog);
-    glUniform1i(p.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
+    // The pass's values go into a program the first time a run of this call uses it.
+    bool litReady = false, bakedReady = false;
+    auto use = [&](const LitProgram& p, bool& ready) {
+        glUseProgram(p.id);
+        if (ready) return;
+        ready = true;
+        glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(pass.view));
+        glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+        glUniform3f(p.lightDirection, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
+        setColor3(p.lightColor, pass.lightColor);
+        setColor3(p.ambient, pass.ambient);
+        setFog(p.fog, p.fogColor, pass.fog);
+        glUniform1i(p.texture, 0);
+    };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Triangles wind with their outward normal by the right-hand rule; seen through the left-handed
@@ -726,8 +863,13 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
     s.instances.clear();
     for (const MeshDraw& d : draws) {
         glm::mat3 n = glm::transpose(glm::inverseTranspose(glm::mat3(d.model)));
-        s.instances.push_back(
-            {d.model, {n[0], n[1], n[2]}, d.color, d.emission, d.shader == ShaderKind::Unlit ? 0.0f : 1.0f});
+        s.instances.push_back({d.model,
+                               {n[0], n[1], n[2]},
+                               d.color,
+                               d.emission,
+                               d.shader == ShaderKind::Unlit ? 0.0f : 1.0f,
+                               Vec4(d.progress, d.animLength, d.gloss, 0),
+                               d.specular});
     }
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instances.size() * sizeof(MeshInstance)), s.instances.data(),
@@ -739,7 +881,8 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         const MeshDraw& d = draws[first];
         std::size_t end = first + 1;
         while (end < draws.size() && draws[end].mesh == d.mesh && draws[end].texture == d.texture &&
-               draws[end].transparent == d.transparent && draws[end].doubleSided == d.doubleSided)
+               draws[end].transparent == d.transparent && draws[end].doubleSided == d.doubleSided &&
+               draws[end].vertexAnimation == d.vertexAnimation)
             ++end;
         if (!d.mesh) {
             first = end;
@@ -757,7 +900,21 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
             else
                 glDisable(GL_CULL_FACE);
         }
+        if (const VertexAnimation* baked = d.vertexAnimation) {
+            use(s.baked, bakedReady);
+            const Vec3 eye = glm::inverse(pass.view)[3];
+            glUniform3f(s.baked.eye, eye.x, eye.y, eye.z);
+            GpuAnimation& gpu = s.animationFor(*baked);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, gpu.id);
+            glUniform1i(s.baked.positions, 1);
+            glUniform3i(s.baked.layout, baked->vertexCount(), baked->frameCount(), gpu.width);
+            glUniform1f(s.baked.framesPerSecond, baked->framesPerSecond());
+        } else {
+            use(s.lit, litReady);
+        }
         GpuMesh& mesh = s.meshFor(*d.mesh);
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s.textureFor(d.texture));
         glBindVertexArray(mesh.vao);
         pointInstances(s.instanceVbo, first);
@@ -860,14 +1017,8 @@ void GlesBackend::endFrame() {
             ++it;
         }
     }
-    for (auto it = s.textures.begin(); it != s.textures.end();) {
-        if (s.frame - it->second.lastUsed > kEvictAfterFrames) {
-            glDeleteTextures(1, &it->second.id);
-            it = s.textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    evictTextures(s.textures, s.frame);
+    evictTextures(s.animations, s.frame);
 }
 
 bool GlesBackend::readTarget(RenderTarget& target, int x, int y, int width, int height, Texture& out) {

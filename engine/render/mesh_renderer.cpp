@@ -18,4 +18,10 @@ Color MeshRenderer::effectiveColor(std::string_view name) const {
     return m_material ? m_material->getColor(name) : Material::defaultColor(name);
 }
 
+float MeshRenderer::effectiveFloat(std::string_view name) const {
+    float v = 0;
+    if (m_block.getFloat(name, v)) return v;
+    return m_material ? m_material->getFloat(name) : 0.0f;
+}
+
 } // namespace engine

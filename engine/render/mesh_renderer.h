@@ -34,6 +34,8 @@ public:
 
     // The colour this renderer draws `name` with: the block's, else the material's.
     Color effectiveColor(std::string_view name) const;
+    // The float this renderer draws `name` with: the block's, else the material's (0 when neither).
+    float effectiveFloat(std::string_view name) const;
 
     // Within one draw queue, lower orders draw first.
     int sortingOrder() const { return m_sortingOrder; }

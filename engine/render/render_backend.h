@@ -14,6 +14,7 @@ namespace engine {
 
 class Mesh;
 class RenderTarget;
+class VertexAnimation;
 struct Texture;
 struct UiDrawList;
 
@@ -48,6 +49,13 @@ struct MeshDraw {
     ShaderKind shader = ShaderKind::Lit;
     bool transparent = false;
     bool doubleSided = false;
+    // Set for the VertexAnimation shader: `mesh` is the animation's, posed at progress x animLength
+    // seconds ("_Progress", "_AnimLen"), with a highlight of `specular` ("_SpecularColor", "_Gloss").
+    const VertexAnimation* vertexAnimation = nullptr;
+    float progress = 0;
+    float animLength = 0;
+    Color specular{0, 0, 0, 0};
+    float gloss = 0;
 };
 
 struct ParticleQuad {

@@ -2,12 +2,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/io/component_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
+#include "engine/render/renderer.h"
+#include "engine/render/vertex_animation.h"
 
 #include <map>
 #include <sstream>
@@ -22,6 +25,7 @@ struct Look {
     Color emission{0, 0, 0, 1};
     bool transparent = false;
     bool doubleSided = false;
+    std::shared_ptr<const VertexAnimation> animation; // with the VertexAnimation shader
 
     static Look of(const MeshRenderer& renderer) {
         Look look;
@@ -31,6 +35,7 @@ struct Look {
             look.emission = m->getColor("_EmissionColor");
             look.transparent = m->transparent();
             look.doubleSided = m->doubleSided();
+            look.animation = m->vertexAnimation();
         }
         return look;
     }
@@ -39,7 +44,7 @@ struct Look {
         std::ostringstream out;
         out << static_cast<int>(shader) << '|' << color.r << ',' << color.g << ',' << color.b << ','
             << color.a << '|' << emission.r << ',' << emission.g << ',' << emission.b << ',' << emission.a
-            << '|' << transparent << doubleSided;
+            << '|' << transparent << doubleSided << '|' << (animation ? animation->serial() : 0);
         return out.str();
     }
 };
@@ -55,6 +60,10 @@ std::shared_ptr<Material> materialFor(const Look& look) {
         slot->setColor("_EmissionColor", look.emission);
         slot->setRenderQueue(look.transparent ? render_queue::kTransparent : render_queue::kGeometry);
         slot->setDoubleSided(look.doubleSided);
+        if (look.animation) {
+            slot->setVertexAnimation(look.animation);
+            slot->setFloat("_AnimLen", look.animation->length());
+        }
     }
     return slot;
 }
@@ -71,8 +80,10 @@ auto lookSetter(Change change) {
 } // namespace
 
 void registerRenderComponents(ComponentRegistry& registry) {
-    registry.defineEnum<ShaderKind>(
-        {{"Lit", ShaderKind::Lit}, {"Unlit", ShaderKind::Unlit}, {"Sky", ShaderKind::Sky}});
+    registry.defineEnum<ShaderKind>({{"Lit", ShaderKind::Lit},
+                                     {"Unlit", ShaderKind::Unlit},
+                                     {"Sky", ShaderKind::Sky},
+                                     {"VertexAnimation", ShaderKind::VertexAnimation}});
     registry.defineEnum<ClearFlags>({{"Skybox", ClearFlags::Skybox},
                                      {"SolidColor", ClearFlags::SolidColor},
                                      {"Depth", ClearFlags::Depth},
@@ -97,6 +108,20 @@ void registerRenderComponents(ComponentRegistry& registry) {
                                [](MeshRenderer& r, std::string name) {
                                    if (!r.setMesh(name))
                                        log::errorf("mesh \"", name, "\" unknown on ", r.object().path());
+                               })
+        .property<std::string>("vertexAnimation",
+                               [](MeshRenderer& r, std::string path) {
+                                   Renderer* renderer = r.scene().service<Renderer>();
+                                   auto animation = renderer ? renderer->vertexAnimation(path) : nullptr;
+                                   if (!renderer)
+                                       log::errorf("vertex animation \"", path, "\" on ", r.object().path(),
+                                                   ": no renderer to load it");
+                                   if (!animation) return;
+                                   Look look = Look::of(r);
+                                   look.shader = ShaderKind::VertexAnimation;
+                                   look.animation = std::move(animation);
+                                   r.setSharedMaterial(materialFor(look));
+                                   r.setMesh(look.animation->mesh());
                                })
         .property<ShaderKind>("shader", lookSetter([](Look& l, ShaderKind v) { l.shader = v; }))
         .property<Color>("color", lookSetter([](Look& l, Color v) { l.color = v; }))

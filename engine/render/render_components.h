@@ -5,8 +5,10 @@ namespace engine {
 
 class ComponentRegistry;
 
-// MeshRenderer takes its look as fields ("mesh", "shader", "color", "emission", "transparent",
-// "doubleSided", "sortingOrder"); renderers with the same look share one material, so they batch.
+// MeshRenderer takes its look as fields ("mesh", "vertexAnimation", "shader", "color", "emission",
+// "transparent", "doubleSided", "sortingOrder"); renderers with the same look share one material, so
+// they batch. "vertexAnimation" names a baked animation resource ("Animation/Baked/flag_wave"): the
+// renderer then draws its mesh with the VertexAnimation shader, "_AnimLen" set to its length.
 void registerRenderComponents(ComponentRegistry& registry);
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/render/vertex_animation.h"
 #include "engine/ui/ui_draw_list.h"
 
 #include <algorithm>
@@ -28,11 +29,11 @@ struct SortedDraw {
     float depth = 0;
 };
 
-// Bounding sphere of a mesh placed by `model`, tested against the camera's view volume.
-bool insideView(const Mesh& mesh, const Mat4& model, const Mat4& view, float tanHalfY, float aspect,
-                float nearPlane, float farPlane, float& depth, float& radius) {
-    Vec3 centre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
-    Vec3 half = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
+// Bounding sphere of the box `min`..`max` placed by `model`, tested against the camera's view volume.
+bool insideView(const Vec3& min, const Vec3& max, const Mat4& model, const Mat4& view, float tanHalfY,
+                float aspect, float nearPlane, float farPlane, float& depth, float& radius) {
+    Vec3 centre = (min + max) * 0.5f;
+    Vec3 half = (max - min) * 0.5f;
     float scale =
         std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     radius = glm::length(half) * scale;
@@ -184,12 +185,18 @@ void Renderer::drawCamera(Camera& camera) {
     c.opaque.clear();
     c.transparent.clear();
     for (MeshRenderer* renderer : c.meshes) {
-        const Mesh* mesh = renderer->mesh().get();
+        const Material* material = renderer->sharedMaterial().get();
+        // A baked animation brings its own mesh (the vertices its frames move) and bounds over all frames.
+        const VertexAnimation* baked = material && material->shader() == ShaderKind::VertexAnimation
+                                           ? material->vertexAnimation().get()
+                                           : nullptr;
+        const Mesh* mesh = baked ? baked->mesh().get() : renderer->mesh().get();
         if (!mesh || mesh->vertices().empty() || !camera.seesLayer(renderer->object().layer())) continue;
         Mat4 model = renderer->transform().localToWorld();
         float depth = 0, radius = 0;
-        if (!insideView(*mesh, model, pass.view, tanHalf, aspect, camera.nearClipPlane(),
-                        camera.farClipPlane(), depth, radius)) {
+        if (!insideView(baked ? baked->boundsMin() : mesh->boundsMin(),
+                        baked ? baked->boundsMax() : mesh->boundsMax(), model, pass.view, tanHalf, aspect,
+                        camera.nearClipPlane(), camera.farClipPlane(), depth, radius)) {
             ++m_stats.culled;
             continue;
         }
@@ -199,7 +206,6 @@ void Renderer::drawCamera(Camera& camera) {
             mesh = mesh->lowDetail().get();
             ++m_stats.lowDetail;
         }
-        const Material* material = renderer->sharedMaterial().get();
         SortedDraw item;
         item.draw.mesh = mesh;
         item.draw.model = model;
@@ -207,8 +213,16 @@ void Renderer::drawCamera(Camera& camera) {
         item.draw.emission = renderer->effectiveColor("_EmissionColor");
         item.draw.texture = material && material->texture() ? material->texture().get() : nullptr;
         item.draw.shader = material ? material->shader() : ShaderKind::Lit;
+        if (item.draw.shader == ShaderKind::VertexAnimation && !baked) item.draw.shader = ShaderKind::Lit;
         item.draw.transparent = material && material->transparent();
         item.draw.doubleSided = material && material->doubleSided();
+        if (baked) {
+            item.draw.vertexAnimation = baked;
+            item.draw.progress = renderer->effectiveFloat("_Progress");
+            item.draw.animLength = renderer->effectiveFloat("_AnimLen");
+            item.draw.specular = renderer->effectiveColor("_SpecularColor");
+            item.draw.gloss = renderer->effectiveFloat("_Gloss");
+        }
         item.queue = material ? material->renderQueue() : render_queue::kGeometry;
         item.order = renderer->sortingOrder();
         item.depth = depth;

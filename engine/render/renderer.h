@@ -14,18 +14,23 @@
 // forgets it then. Textures upload to the GPU when their `revision` changes.
 //
 // Register it as a scene service (scene.setService<Renderer>(&renderer)); cameras reach it for the
-// screen size and Camera::render.
+// screen size and Camera::render, templates for baked vertex animations.
 
 #include "engine/render/render_backend.h"
 #include "engine/render/render_settings.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 class FileSystem;
+class Resources;
+class VertexAnimation;
 
 class Scene;
 class Camera;
@@ -75,6 +80,12 @@ public:
     // which has no picture).
     bool saveScreenshot(FileSystem& fs, const std::string& path);
 
+    // Where baked vertex animations are loaded from (the caller keeps it alive).
+    void setResources(const Resources* resources) { m_resources = resources; }
+    // The baked vertex animation at a resource path ("Animation/Baked/flag_wave"), loaded once and
+    // shared; none with an error line (once per path) when it is missing or unreadable.
+    std::shared_ptr<const VertexAnimation> vertexAnimation(std::string_view path);
+
     RenderBackend& backend() { return *m_backend; }
     const RenderStats& stats() const { return m_stats; }
 
@@ -91,6 +102,8 @@ private:
     std::vector<std::pair<int, const UiDrawList*>> m_ui;
     RenderStats m_stats;
     bool m_haveScreenFrame = false;
+    const Resources* m_resources = nullptr;
+    std::map<std::string, std::shared_ptr<const VertexAnimation>, std::less<>> m_vertexAnimations;
 };
 
 } // namespace engine

@@ -40,6 +40,7 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
 
     m_renderer = m_display->drawsWithGpu() ? Renderer::createGles() : Renderer::createNull();
     m_scene->setService<Renderer>(m_renderer.get());
+    m_renderer->setResources(&m_resources);
     registerRenderComponents(m_registry);
 
     m_ui = std::make_unique<UiSystem>(m_display->size());

@@ -41,9 +41,22 @@ struct Metrics {
     int advance = 0;
 };
 
+// The glyphs of an image font by code point, and its fixed metrics in pixels.
+struct ImageFace {
+    std::unordered_map<char32_t, Font::ImageGlyph> glyphs;
+    float lineHeight = 0;
+    float ascent = 0;
+
+    const Font::ImageGlyph* find(char32_t cp) const {
+        auto it = glyphs.find(cp);
+        return it == glyphs.end() ? nullptr : &it->second;
+    }
+};
+
 struct Font::Impl {
     std::string name;
     Face face;
+    std::unique_ptr<ImageFace> image; // set for an image font, whose atlas is its picture
     // Layout asks for the same few characters every frame; stb_truetype's cmap lookup is a search.
     mutable std::unordered_map<char32_t, Metrics> metrics;
     mutable std::unordered_map<std::uint64_t, int> kerns; // by pair of code points, in font units
@@ -127,6 +140,31 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, std::stri
     return std::shared_ptr<Font>(new Font(std::move(impl)));
 }
 
+std::shared_ptr<Font> Font::fromImage(std::shared_ptr<Texture> picture, ImageMetrics metrics,
+                                      std::string name) {
+    if (!picture || picture->empty()) {
+        log::errorf("image font without a picture: ", name);
+        return nullptr;
+    }
+    if (!(metrics.lineHeight > 0)) {
+        log::errorf("image font with a line height that is not positive: ", name);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->name = std::move(name);
+    impl->image = std::make_unique<ImageFace>();
+    impl->image->lineHeight = metrics.lineHeight;
+    impl->image->ascent = metrics.ascent;
+    for (const ImageGlyph& g : metrics.glyphs)
+        impl->image->glyphs[g.codePoint] = g;
+    impl->atlas = std::move(picture);
+    return std::shared_ptr<Font>(new Font(std::move(impl)));
+}
+
+bool Font::scalesWithSize() const {
+    return !m_impl->image;
+}
+
 std::shared_ptr<Font> Font::loadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -150,33 +188,42 @@ void Font::addFallback(std::shared_ptr<Font> font) {
 }
 
 bool Font::hasGlyph(char32_t cp) const {
+    if (m_impl->image) return m_impl->image->find(cp) != nullptr;
     return m_impl->face.glyphIndex(cp) != 0;
 }
 
 float Font::ascent(float size) const {
+    if (m_impl->image) return m_impl->image->ascent;
     int a, d, g;
     stbtt_GetFontVMetrics(&m_impl->face.info, &a, &d, &g);
     return float(a) * m_impl->face.scale(size);
 }
 
 float Font::descent(float size) const {
+    if (m_impl->image) return m_impl->image->ascent - m_impl->image->lineHeight;
     int a, d, g;
     stbtt_GetFontVMetrics(&m_impl->face.info, &a, &d, &g);
     return float(d) * m_impl->face.scale(size);
 }
 
 float Font::lineHeight(float size) const {
+    if (m_impl->image) return m_impl->image->lineHeight;
     int a, d, g;
     stbtt_GetFontVMetrics(&m_impl->face.info, &a, &d, &g);
     return float(a - d + g) * m_impl->face.scale(size);
 }
 
 float Font::advance(char32_t cp, float size) const {
+    if (const ImageFace* image = m_impl->image.get()) {
+        const ImageGlyph* g = image->find(cp);
+        return g ? g->advance : image->lineHeight * 0.5f;
+    }
     const Metrics& m = m_impl->metricsOf(cp);
     return m.face ? float(m.advance) * m.face->scale(size) : size * 0.6f; // the box
 }
 
 float Font::kerning(char32_t left, char32_t right, float size) const {
+    if (m_impl->image) return 0;
     const Face& face = m_impl->face;
     const Metrics& a = m_impl->metricsOf(left);
     const Metrics& b = m_impl->metricsOf(right);
@@ -186,6 +233,14 @@ float Font::kerning(char32_t left, char32_t right, float size) const {
 }
 
 Font::Glyph Font::glyph(char32_t cp, int pixelSize) {
+    if (const ImageFace* image = m_impl->image.get()) {
+        Glyph g;
+        if (const ImageGlyph* ig = image->find(cp)) {
+            g.atlasRect = ig->rect;
+            g.offset = {ig->offsetX, image->ascent};
+        }
+        return g;
+    }
     pixelSize = std::clamp(pixelSize, 1, Font::kMaxPixelSize);
     std::uint64_t key = (std::uint64_t(cp) << 16) | std::uint64_t(pixelSize);
     if (auto it = m_impl->glyphs.find(key); it != m_impl->glyphs.end()) return it->second;

@@ -2,6 +2,8 @@
 // A TrueType font (stb_truetype) with its glyph atlas: metrics at any size for layout, and glyphs rasterised
 // on demand at the pixel size they appear, packed into one RGBA texture (white, coverage in alpha).
 // A code point the font lacks comes from its fallback fonts, or is drawn as a hollow box.
+// An image font instead cuts its glyphs from one picture (coloured digits, signs) and draws them at the
+// picture's own size whatever size a text asks for; a text scales its object to show it at another size.
 
 #include "engine/render/texture.h"
 #include "engine/ui/rect.h"
@@ -18,6 +20,27 @@ public:
     // Null, with an error line, when the file cannot be read or is not a font.
     static std::shared_ptr<Font> loadFile(const std::string& path);
     static std::shared_ptr<Font> fromBytes(std::vector<std::uint8_t> bytes, std::string name);
+
+    // One glyph of an image font: its rectangle in the picture (pixels, origin top left), where that
+    // rectangle starts from the pen (offsetX, usually a small negative for the outline's room) and how far
+    // the pen moves after it. Glyphs stand on the baseline `ascent` pixels below their rectangle's top.
+    struct ImageGlyph {
+        char32_t codePoint = 0;
+        Rect rect;
+        float advance = 0;
+        float offsetX = 0;
+    };
+    struct ImageMetrics {
+        float lineHeight = 0; // pixels between baselines
+        float ascent = 0;     // pixels from the top of a glyph rectangle down to the baseline
+        std::vector<ImageGlyph> glyphs;
+    };
+    // Null, with an error line, for a null or empty picture or a line height that is not positive.
+    // Code points it lacks draw nothing and advance by half the line height.
+    static std::shared_ptr<Font> fromImage(std::shared_ptr<Texture> picture, ImageMetrics metrics,
+                                           std::string name);
+    // False for an image font: its metrics and glyphs ignore the size asked for.
+    bool scalesWithSize() const;
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -184,7 +184,8 @@ void Text::populate(QuadWriter& out, const Rect& rect) {
 
     float scale = std::max(out.pixelScale(), 1e-4f);
     int pixelSize = std::clamp(int(std::lround(size * scale)), 1, Font::kMaxPixelSize);
-    float unitsPerPixel = size / float(pixelSize);
+    // An image font's glyphs keep their picture's size: one local unit per picture pixel.
+    float unitsPerPixel = font->scalesWithSize() ? size / float(pixelSize) : 1.0f;
     const Texture* atlas = font->atlas().get();
     float atlasW = float(atlas->width), atlasH = float(atlas->height);
     float ascent = font->ascent(size);

@@ -31,7 +31,8 @@ public:
     enum class VerticalOverflow { Truncate, Overflow };
 
     const std::string& text() const { return m_text; }
-    void setText(std::string text);
+    // Virtual so that a text which sizes itself to its content (an image-font label) hears of every change.
+    virtual void setText(std::string text);
     // The UI system's default font when none is set.
     const std::shared_ptr<Font>& font() const { return m_font; }
     void setFont(std::shared_ptr<Font> font) { m_font = std::move(font); }

@@ -29,6 +29,10 @@ void graphicFields(ComponentDefinition<G>& d) {
 
 } // namespace
 
+void setTextFont(Text& text, const std::string& name) {
+    if (UiSystem* ui = uiOf(text, "font")) text.setFont(ui->font(name));
+}
+
 void registerUiComponents(ComponentRegistry& registry) {
     registry.defineEnum<Image::Type>({{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
     registry.defineEnum<Image::FillMethod>({{"Horizontal", Image::FillMethod::Horizontal},
@@ -93,20 +97,7 @@ void registerUiComponents(ComponentRegistry& registry) {
         });
 
     auto text = registry.define<Text>("Text");
-    graphicFields(text);
-    text.property("text", &Text::setText)
-        .property<std::string>("font",
-                               [](Text& t, const std::string& name) {
-                                   if (UiSystem* ui = uiOf(t, "font")) t.setFont(ui->font(name));
-                               })
-        .property("fontSize", &Text::setFontSize)
-        .property("alignment", &Text::setAlignment)
-        .property("bestFit", &Text::setBestFit)
-        .property<int>("minSize", [](Text& t, int v) { t.setBestFitRange(v, std::max(v, t.maxSize())); })
-        .property<int>("maxSize", [](Text& t, int v) { t.setBestFitRange(std::min(v, t.minSize()), v); })
-        .property("horizontalOverflow", &Text::setHorizontalOverflow)
-        .property("verticalOverflow", &Text::setVerticalOverflow)
-        .property("lineSpacing", &Text::setLineSpacing);
+    textFields(text);
 
     auto colour = [](Color ColorBlock::*slot) {
         return [slot](Button& b, Color c) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image_font.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_system.h"
 
@@ -22,6 +24,21 @@ std::shared_ptr<const Sprite> UiSystem::sprite(std::string_view path) {
 std::shared_ptr<Texture> UiSystem::texture(std::string_view path) {
     std::shared_ptr<const Sprite> s = sprite(path);
     return s ? s->texture : nullptr;
+}
+
+std::shared_ptr<Font> UiSystem::imageFont(std::string_view path) {
+    if (!m_resources) {
+        log::errorf("image font \"", path, "\" asked for before the UI has resources");
+        return nullptr;
+    }
+    std::optional<std::string> description = m_resources->text(path, ResourceKind::Json);
+    std::shared_ptr<Texture> picture = texture(path);
+    if (!description || !picture) {
+        log::errorf("image font \"", path, "\" needs a description and a picture of that name");
+        return nullptr;
+    }
+    auto metrics = parseImageFont(*description, path, picture->width, picture->height);
+    return metrics ? Font::fromImage(std::move(picture), std::move(*metrics), std::string(path)) : nullptr;
 }
 
 } // namespace engine

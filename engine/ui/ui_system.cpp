@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/io/resources.h"
 #include "engine/platform/pointer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
@@ -281,7 +282,9 @@ void UiSystem::pointerUp(Object* hit, const PointerEventData& event) {
 std::shared_ptr<Font> UiSystem::font(std::string_view name) {
     if (auto it = m_fonts.find(name); it != m_fonts.end()) return it->second;
     std::shared_ptr<Font> loaded;
-    if (!validFontName(name))
+    if (name.find('/') != std::string_view::npos && resourcePathProblem(name).empty())
+        loaded = imageFont(name);
+    else if (!validFontName(name))
         log::errorf("font name refused: ", name);
     else
         loaded = Font::loadFile(m_fontFolder + "/" + std::string(name) + ".ttf");

@@ -52,8 +52,9 @@ public:
     Object* raycast(Vec2 screenPosition);
 
     // Fonts by file name without extension ("DejaVuSans", "DejaVuSans-Bold"), looked for among registered
-    // fonts and then in the font folder; the default font is "DejaVuSans". None, with an error line, if
-    // absent.
+    // fonts and then in the font folder; the default font is "DejaVuSans". A name with a slash is an image
+    // font in the resources ("UI/Fonts/digits": a description and a picture, image_font.h). None, with an
+    // error line, if absent.
     std::shared_ptr<Font> font(std::string_view name);
     std::shared_ptr<Font> defaultFont() { return font("DejaVuSans"); }
     void registerFont(std::string name, std::shared_ptr<Font> font);
@@ -94,6 +95,7 @@ private:
     std::size_t newBatch(int order);
     void sortBatches();
     Object* topHit(Vec2 screenPosition) const;
+    std::shared_ptr<Font> imageFont(std::string_view path);
     void updateHover(Object* hit, const PointerEventData& event);
     void pointerDown(Object* hit, const PointerEventData& event);
     void pointerUp(Object* hit, const PointerEventData& event);

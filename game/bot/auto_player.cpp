@@ -2,7 +2,6 @@
 
 #include "game/bot/auto_player.h"
 
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -17,12 +16,11 @@ namespace game {
 
 namespace {
 
-// The runner's offset is this many times the finger's drag, in world units at the runner.
-constexpr float kSteerGain = 1.7f;
 // The finger steers from the lower part of the screen, clear of the HUD's buttons.
 constexpr float kGripHeight = 0.18f;
-constexpr float kEdgeMargin = 24;  // pixels; a finger nearer the edge lets go and grips again
-constexpr double kStartWait = 0.8; // a start press that started nothing is let go after this long
+constexpr float kEdgeMargin = 24;     // pixels; a finger nearer the edge lets go and grips again
+constexpr float kCarefulDistance = 4; // world units ahead
+constexpr double kStartWait = 0.8;    // a start press that started nothing is let go after this long
 // The bot's own generator is seeded from the game's seed, but never yields the game's sequence.
 constexpr std::uint32_t kSeedMix = 0x9E3779B9u;
 
@@ -43,10 +41,10 @@ void AutoPlayer::emit(double now, const engine::Pointer&, std::vector<engine::Po
 
 void AutoPlayer::newLevel(int serial) {
     m_levelSerial = serial;
-    m_overlooked.assign(static_cast<std::size_t>(m_course.PartCount()), 0);
-    for (std::uint8_t& overlooked : m_overlooked)
-        overlooked = chance(m_tuning.overlookChance) ? 1 : 0;
     m_sight = between(m_tuning.sightMin, m_tuning.sightMax);
+    m_noticeAt.assign(static_cast<std::size_t>(m_course.PartCount()), m_sight);
+    for (float& distance : m_noticeAt)
+        if (chance(m_tuning.lateChance)) distance = between(m_tuning.lateMin, m_tuning.lateMax);
     m_wantShop = chance(m_tuning.shopChance);
     m_wantSettings = chance(m_tuning.settingsChance);
 }
@@ -232,8 +230,8 @@ void AutoPlayer::steer(double now, std::vector<engine::PointerEvent>& out) {
         m_nextLook = now + between(m_tuning.lookMin, m_tuning.lookMax);
         m_course.Look(1.0f, m_sight, m_seen);
         std::erase_if(m_seen, [&](const SeenPart& p) {
-            return p.index >= 0 && static_cast<std::size_t>(p.index) < m_overlooked.size() &&
-                   m_overlooked[static_cast<std::size_t>(p.index)] != 0;
+            const auto i = static_cast<std::size_t>(p.index);
+            return i < m_noticeAt.size() && p.z - at.z > m_noticeAt[i];
         });
         RunnerView view;
         view.x = at.x;
@@ -245,6 +243,8 @@ void AutoPlayer::steer(double now, std::vector<engine::PointerEvent>& out) {
         // A person's aim: a little off, now and then well off.
         float error = (between(-1, 1) + between(-1, 1) + between(-1, 1)) * m_tuning.steerError;
         if (chance(m_tuning.slipChance)) error += between(-m_tuning.slipSize, m_tuning.slipSize);
+        // Near a hazard it sees, it aims with care.
+        if (!LanePlanner::Clear(view, m_seen, target + error, kCarefulDistance)) error = 0;
         m_target = std::clamp(target + error, -LanePlanner::MaxX, LanePlanner::MaxX);
     }
 
@@ -260,7 +260,7 @@ void AutoPlayer::steer(double now, std::vector<engine::PointerEvent>& out) {
     const float frame = static_cast<float>(m_scene.time().unscaledDeltaTime());
     const float step = std::clamp(m_target - at.x, -m_tuning.dragSpeed * frame, m_tuning.dragSpeed * frame);
     engine::Vec2 finger = m_finger.Position();
-    finger.x += step / kSteerGain * pixels;
+    finger.x += step / PlayerDefine::SteerGain * pixels;
     if (finger.x < kEdgeMargin || finger.x > size.x - kEdgeMargin) {
         m_finger.Lift(out); // grips again in the middle next frame
         return;

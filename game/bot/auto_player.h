@@ -6,7 +6,7 @@
 // generator, so a recording of its pointer events replays the same session without it.
 //
 // It is no perfect player: it reacts after a moment, re-reads the course only every few frames, steers
-// with a small error, and now and then overlooks a part.
+// with a small error, and now and then notices a part late.
 
 #include "engine/core/handle.h"
 #include "engine/core/random.h"
@@ -32,15 +32,16 @@ struct BotTuning {
     float reactionMin = 0.35f, reactionMax = 1.0f;
     float holdMin = 0.06f, holdMax = 0.14f;
     // Seconds between two looks at the course while running.
-    float lookMin = 0.08f, lookMax = 0.22f;
+    float lookMin = 0.12f, lookMax = 0.3f;
     // How far ahead it looks, drawn for each run (world units).
     float sightMin = 11, sightMax = 18;
     // Steering error (world units, about one standard deviation), drawn at every look; now and then a
     // slip of up to `slipSize`.
     float steerError = 0.12f;
     float slipChance = 0.03f, slipSize = 0.7f;
-    // The chance to overlook a part of the course for the whole run.
-    float overlookChance = 0.04f;
+    // The chance to notice a part of the course late, only this close (world units).
+    float lateChance = 0.25f;
+    float lateMin = 0.5f, lateMax = 3.5f;
     // Fastest sideways drag, in world units per second at the runner.
     float dragSpeed = 9;
     // Between runs and on the result screens.
@@ -85,8 +86,8 @@ private:
     CourseView m_course;
     LanePlanner m_planner;
     Finger m_finger;
-    std::vector<SeenPart> m_seen;           // the last look at the course; its capacity is kept
-    std::vector<std::uint8_t> m_overlooked; // by part index, for the current level
+    std::vector<SeenPart> m_seen;  // the last look at the course; its capacity is kept
+    std::vector<float> m_noticeAt; // by part index, for the current level: seen from this close
 
     Screen m_front = Screen::None;
     double m_actAt = 0;                      // no press before this real time

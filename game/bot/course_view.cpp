@@ -63,10 +63,13 @@ void CourseView::reindex(engine::Object* root) {
             if (!m_colliders.empty()) trigger = m_colliders.front();
         }
         if (!trigger) continue;
-        m_parts.push_back({handle, trigger, *kind, part->transform().position().z});
+        m_parts.push_back(
+            {handle, trigger, *kind, part->transform().position().z, static_cast<int>(m_parts.size())});
     }
-    std::stable_sort(m_parts.begin(), m_parts.end(),
-                     [](const Indexed& a, const Indexed& b) { return a.z < b.z; });
+    // Along the course, parts level with each other in placement order (std::sort allocates nothing).
+    std::sort(m_parts.begin(), m_parts.end(), [](const Indexed& a, const Indexed& b) {
+        return a.z != b.z ? a.z < b.z : a.placed < b.placed;
+    });
     for (std::size_t i = 0; i < m_parts.size(); ++i)
         if (m_parts[i].kind == PartKind::Snake) m_snakes.push_back(static_cast<int>(i));
     m_root = root;

@@ -52,7 +52,8 @@ private:
         engine::Handle<PartBase> part;
         engine::Handle<engine::Collider> trigger;
         PartKind kind;
-        float z; // where it stood when the level was built
+        float z;    // where it stood when the level was built
+        int placed; // its place in the builder's list
     };
     void reindex(engine::Object* root);
     bool see(const Indexed& entry, int index, SeenPart& seen) const;

@@ -23,6 +23,8 @@ constexpr float kKeepBonus = 0.2f;
 constexpr float kPickupInset = 0.1f;
 constexpr float kHazardMargin = 0.2f;
 constexpr float kSnakeMargin = 0.15f;
+constexpr float kClearMargin = 0.05f;
+constexpr float kBerthShare = 0.02f; // of a hazard's cost, in its margin
 constexpr float kSnakeLength = 1.0f; // where along the course a snake meets the runner is uncertain
 
 int clampLane(int lane) {
@@ -38,6 +40,20 @@ void LanePlanner::scoreBand(int firstStep, int lastStep, float centre, float hal
         if (std::fabs(LaneX(lane) - centre) >= halfWidth) continue;
         for (int step = firstStep; step <= lastStep; ++step)
             m_reward[step][lane] += value;
+    }
+}
+
+// Just outside a hazard's reach: a small share of its cost, so a path keeps its distance where it can and
+// still takes a narrow gap where it must.
+void LanePlanner::scoreBerth(int firstStep, int lastStep, float centre, float reach, float margin,
+                             float value) {
+    firstStep = std::max(firstStep, 0);
+    lastStep = std::min(lastStep, Steps - 1);
+    for (int lane = 0; lane < Lanes; ++lane) {
+        const float distance = std::fabs(LaneX(lane) - centre);
+        if (distance < reach || distance >= reach + margin) continue;
+        for (int step = firstStep; step <= lastStep; ++step)
+            m_reward[step][lane] += value * kBerthShare;
     }
 }
 
@@ -62,8 +78,10 @@ void LanePlanner::score(const RunnerView& runner, const SeenPart& part) {
                             : ends           ? -kRunLost
                                              : -kLevelLost * static_cast<float>(-part.change);
         const float depth = part.halfDepth + RunnerRadius;
-        scoreBand(static_cast<int>(std::floor(stepOf(part.z - depth))),
-                  static_cast<int>(std::ceil(stepOf(part.z + depth))), part.x, reach + kHazardMargin, value);
+        const int first = static_cast<int>(std::floor(stepOf(part.z - depth)));
+        const int last = static_cast<int>(std::ceil(stepOf(part.z + depth)));
+        scoreBand(first, last, part.x, reach, value);
+        if (value < 0) scoreBerth(first, last, part.x, reach, kHazardMargin, value);
         break;
     }
     case PartKind::Snake: {
@@ -72,17 +90,27 @@ void LanePlanner::score(const RunnerView& runner, const SeenPart& part) {
         const float gap = std::max(0.0f, part.z - runner.z);
         const float meet = runner.z + gap * RunSpeed / (RunSpeed + SnakeSpeed);
         const float depth = part.halfDepth + RunnerRadius + kSnakeLength;
-        const float last = part.moving ? meet + depth : part.z + depth;
-        scoreBand(static_cast<int>(std::floor(stepOf(meet - depth))),
-                  static_cast<int>(std::ceil(stepOf(last))), part.laneX, SnakeSwing + reach + kSnakeMargin,
-                  -kRunLost);
+        const int first = static_cast<int>(std::floor(stepOf(meet - depth)));
+        const int last = static_cast<int>(std::ceil(stepOf(part.moving ? meet + depth : part.z + depth)));
+        scoreBand(first, last, part.laneX, SnakeSwing + reach, -kRunLost);
+        scoreBerth(first, last, part.laneX, SnakeSwing + reach, kSnakeMargin, -kRunLost);
         // Where it is now, whatever its swing.
         scoreBand(static_cast<int>(std::floor(stepOf(part.z - depth))),
-                  static_cast<int>(std::ceil(stepOf(part.z + depth))), part.x, reach + kSnakeMargin,
-                  -kRunLost);
+                  static_cast<int>(std::ceil(stepOf(part.z + depth))), part.x, reach, -kRunLost);
         break;
     }
     }
+}
+
+bool LanePlanner::Clear(const RunnerView& runner, const std::vector<SeenPart>& parts, float x, float ahead) {
+    for (const SeenPart& part : parts) {
+        if (part.kind != PartKind::Hazard && part.kind != PartKind::Snake) continue;
+        if (part.kind == PartKind::Hazard && part.change >= 0) continue;
+        const float depth = part.halfDepth + RunnerRadius;
+        if (part.z + depth < runner.z || part.z - depth > runner.z + ahead) continue;
+        if (std::fabs(x - part.x) < part.halfWidth + RunnerRadius + kClearMargin) return false;
+    }
+    return true;
 }
 
 float LanePlanner::Plan(const RunnerView& runner, const std::vector<SeenPart>& parts, float previousTarget,

@@ -6,6 +6,7 @@
 // counts where it will meet the runner, across the whole width it swings over.
 
 #include "game/bot/course_view.h"
+#include "game/player/player_define.h"
 
 #include <array>
 #include <vector>
@@ -29,7 +30,7 @@ public:
     static constexpr float RunnerRadius = 0.4f;
     // How far a snake swings to either side of its lane, as a player learns by watching one.
     static constexpr float SnakeSwing = 1.2f;
-    static constexpr float RunSpeed = 6.5f;
+    static constexpr float RunSpeed = PlayerDefine::Speed;
     static constexpr float SnakeSpeed = 4.0f;
 
     static float LaneX(int lane) { return -MaxX + LaneStep * static_cast<float>(lane); }
@@ -38,12 +39,17 @@ public:
     // did not notice left out) and where it steered for last (a small bonus for keeping to it).
     float Plan(const RunnerView& runner, const std::vector<SeenPart>& parts, float previousTarget, int lead);
 
+    // Whether a runner at `x` stays clear of every hazard and snake it sees within `ahead` units (for
+    // the aim's error: a person is careful near danger, careless in the open).
+    static bool Clear(const RunnerView& runner, const std::vector<SeenPart>& parts, float x, float ahead);
+
     // For tests: the score of the cells of the last plan.
     float Reward(int step, int lane) const { return m_reward[step][lane]; }
 
 private:
     void score(const RunnerView& runner, const SeenPart& part);
     void scoreBand(int firstStep, int lastStep, float centre, float halfWidth, float value);
+    void scoreBerth(int firstStep, int lastStep, float centre, float reach, float margin, float value);
 
     std::array<std::array<float, Lanes>, Steps> m_reward{};
     std::array<std::array<float, Lanes>, Steps + 1> m_value{};

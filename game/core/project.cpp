@@ -35,6 +35,13 @@ Project Project::Instance(engine::Scene& scene) {
         r.String("DeepLinkKey", s.DeepLinkKey);
         r.String("AppEventsAppId", s.AppEventsAppId);
     }
+    if (const json::Json* features = top.Object("Features")) {
+        json::FieldReader r(*features, "Project.Features");
+        r.Bool("LotteryWheel", project.Features.LotteryWheel);
+        r.Bool("TopEndingPhoto", project.Features.TopEndingPhoto);
+        r.Bool("VideoOffer", project.Features.VideoOffer);
+        r.Bool("ShowPropertyChange", project.Features.ShowPropertyChange);
+    }
     if (const json::Json* keys = top.Object("NetworkKeys")) {
         for (const auto& [network, key] : keys->items()) {
             std::string value;

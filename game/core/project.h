@@ -1,7 +1,7 @@
 #pragma once
-// The settings asset "Project": the game's name (which forms the save key) and the identifiers of the
-// analytics, attribution and ad services. Read from the packaged resources on every use, never cached,
-// so an overlay folder can change it.
+// The settings asset "Project": the game's name (which forms the save key), the identifiers of the
+// analytics, attribution and ad services, and the switches of the features the normal game leaves out.
+// Read from the packaged resources on every use, never cached, so an overlay folder can change it.
 
 #include <map>
 #include <string>
@@ -26,8 +26,21 @@ struct Setting {
     std::string AppEventsAppId;
 };
 
+// Features built but not part of the normal game; all off unless the asset switches them on.
+struct Features {
+    // A lottery marker on the course opens the lottery wheel; its prize joins the run's diamonds.
+    bool LotteryWheel = false;
+    // The top ending (multiplier 11) takes a photo of the kiss.
+    bool TopEndingPhoto = false;
+    // The HUD offers diamonds for a rewarded video between runs.
+    bool VideoOffer = false;
+    // A head-up label pops the signed change over the frog whenever its transformation level changes.
+    bool ShowPropertyChange = false;
+};
+
 struct Project {
     game::Setting Setting;
+    game::Features Features;
     // Keys of the ad networks behind the ad mediation, by network name.
     std::map<std::string, std::string> NetworkKeys;
 

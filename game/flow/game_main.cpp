@@ -3,6 +3,7 @@
 #include "game/flow/game_main.h"
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -140,7 +141,26 @@ void GameMain::HandlerResult(EventMsgArgs* args) {
         });
 }
 
-void GameMain::HandlerLottery(EventMsgArgs*) {}
-void GameMain::HandlerTakePhoto(EventMsgArgs*) {}
+void GameMain::HandlerLottery(EventMsgArgs*) {
+    engine::Scene& s = scene();
+    engine::Vec3 screenPos{0, 0, 0};
+    engine::Object* runner = s.findWithTag("Player");
+    if (engine::Camera* camera = engine::Camera::main(s); camera && runner)
+        screenPos = camera->worldToScreenPoint(runner->transform().position());
+    if (!m_MainUI) return engine::log::error("GameMain: no main screen to open the lottery wheel");
+    engine::Handle<GameMain> self(this);
+    m_MainUI->ShowLottery(screenPos, [self](int value) {
+        if (!self) return;
+        if (auto* builder = self->scene().service<LevelBuilder>())
+            builder->AddPrizeDiamonds(value);
+        else
+            engine::log::errorf("GameMain: no level builder to pay the lottery prize of ", value);
+    });
+}
+
+void GameMain::HandlerTakePhoto(EventMsgArgs*) {
+    if (!m_MainUI) return engine::log::error("GameMain: no main screen to take the photo");
+    m_MainUI->TakePhoto();
+}
 
 } // namespace game

@@ -27,6 +27,8 @@ public:
     void HandlerGameStart(EventMsgArgs* args);
     void HandlerMoney(EventMsgArgs* args);
     void HandlerResult(EventMsgArgs* args);
+    // Sent by the lottery marker and the top ending when their features are switched on (settings
+    // asset "Project"): the lottery wheel, whose prize the level builder pays, and the photo frame.
     void HandlerLottery(EventMsgArgs* args);
     void HandlerTakePhoto(EventMsgArgs* args);
 

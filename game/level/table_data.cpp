@@ -176,7 +176,7 @@ const std::string* TableDataMgr::GetContent(const std::string& resName) const {
     return &it->second;
 }
 
-std::optional<int> TableDataMgr::paramInt(int id) const {
+std::optional<int> TableDataMgr::ParamInt(int id) const {
     const ParamTable* row = GetValue<ParamTable>(id);
     if (!row) {
         engine::log::errorf("ParamTable: row ", id, " is missing");
@@ -189,7 +189,7 @@ std::optional<int> TableDataMgr::paramInt(int id) const {
 }
 
 int TableDataMgr::LevelLayoutCount() const {
-    std::optional<int> value = paramInt(1);
+    std::optional<int> value = ParamInt(1);
     if (value && *value < 0) {
         engine::log::errorf("ParamTable: row 1 value ", *value, " is negative");
         value.reset();
@@ -201,7 +201,7 @@ int TableDataMgr::LevelLayoutCount() const {
 }
 
 int TableDataMgr::InterstitialGap() const {
-    std::optional<int> value = paramInt(2);
+    std::optional<int> value = ParamInt(2);
     if (value) return *value;
     engine::log::error("ParamTable: the interstitial gap 2 is used");
     return 2;

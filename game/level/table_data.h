@@ -144,12 +144,12 @@ public:
     int LevelLayoutCount() const;
     // Parameter row 2, the interstitial gap; 2 with an error line when missing or no decimal integer.
     int InterstitialGap() const;
+    // Parameter row `id` as a decimal integer; none with an error line when it is missing or is not one.
+    std::optional<int> ParamInt(int id) const;
 
     const TableList<std::string>& MappingTable() const { return m_mappingTable; }
 
 private:
-    std::optional<int> paramInt(int id) const;
-
     TableList<std::string> m_mappingTable;
     std::unordered_map<std::string, std::string> m_allTable;
     std::unique_ptr<TableDataHelper> m_tableDataHelper;

@@ -5,10 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "game/parts/effect_param.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/vibrator.h"
+#include "game/core/project.h"
+#include "game/parts/effect_param.h"
 #include "game/player/player.h"
+#include "game/player/player_messages.h"
 
 namespace game {
 
@@ -41,6 +43,7 @@ void PartLottery::Init() {
 void PartLottery::TriggerEnter(engine::Collider& /*other*/) {
     engine::log::trace("抽奖...");
     Hide();
+    if (Project::Instance(scene()).Features.LotteryWheel) SendSignal(scene(), EventMsgID::Lottery);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The simple pickups: the diamond (one more diamond for the run), the goods (a kind and a value, no
-// effect on contact) and the lottery marker (hides itself).
+// effect on contact) and the lottery marker (hides itself; with the lottery wheel switched on in the
+// settings asset it also asks the flow controller to open the wheel).
 
 #include "game/parts/part_base.h"
 

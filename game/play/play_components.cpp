@@ -6,6 +6,8 @@
 #include "engine/core/scene.h"
 #include "engine/io/component_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_mgr.h"
@@ -14,14 +16,18 @@
 #include "game/parts/part_components.h"
 #include "game/play/render_settings_defaults.h"
 #include "game/player/player_components.h"
+#include "game/ui/game_ui_components.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/fail_ui.h"
+#include "game/ui/screens/look_video_ui.h"
+#include "game/ui/screens/lottery_ui.h"
 #include "game/ui/screens/main_ui.h"
+#include "game/ui/screens/photo_frame_ui.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
 #include "game/ui/screens/sprite_array.h"
-#include "game/ui/screens/unlock_ui.h"
 #include "game/ui/screens/succeed_ui.h"
+#include "game/ui/screens/unlock_ui.h"
 
 namespace game {
 
@@ -36,14 +42,10 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registry.define<MainUI>("MainUI");
     registry.define<SettingUI>("SettingUI");
     registry.define<SpriteArray>("SpriteArray")
-        .property<std::vector<std::string>>(
-            "SpriteArr", [](SpriteArray& array, const std::vector<std::string>& paths) {
-                auto* ui = array.scene().service<engine::UiSystem>();
-                if (!ui) return engine::log::error("SpriteArray: no UI system for its sprites");
-                array.SpriteArr.clear();
-                for (const std::string& path : paths)
-                    if (auto sprite = ui->sprite(path)) array.SpriteArr.push_back(std::move(sprite));
-            });
+        .property<std::vector<std::string>>("SpriteArr",
+                                            [](SpriteArray& array, const std::vector<std::string>& paths) {
+                                                array.SpriteArr = spritesAt(array, paths, "SpriteArray");
+                                            });
     registry.define<ShopSkinUI>("ShopSkinUI")
         .field("Btn_1", &ShopSkinUI::Btn_1)
         .field("Btn_2", &ShopSkinUI::Btn_2)
@@ -52,10 +54,17 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
         .field("GridRoot", &ShopSkinUI::GridRoot);
     registry.define<UnlockUI>("UnlockUI")
         .field("Image_1", &UnlockUI::Image_1)
+        .field("RewardTxt", &UnlockUI::RewardTxt)
         .field("LookBtn", &UnlockUI::LookBtn)
         .field("CancelBtn", &UnlockUI::CancelBtn);
     registry.define<SucceedUI>("SucceedUI");
     registry.define<FailUI>("FailUI");
+    registry.define<LotteryUI>("LotteryUI").property("countArr", &LotteryUI::SetCountArr);
+    registry.define<LookVideoUI>("LookVideoUI");
+    registry.define<PhotoFrameUI>("PhotoFrameUI")
+        .field("BG", &PhotoFrameUI::BG)
+        .field("Photo", &PhotoFrameUI::Photo)
+        .field("RawImage", &PhotoFrameUI::RawImage);
     registry.define<RenderSettingsDefaults>("RenderSettingsDefaults")
         .field("fogEnabled", &RenderSettingsDefaults::fogEnabled)
         .field("fogColor", &RenderSettingsDefaults::fogColor)

@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "game/core/user.h"
 #include "game/parts/effect_param.h"
+#include "game/player/ani_define.h"
 #include "game/player/camera_flow.h"
 #include "game/player/player_messages.h"
 
@@ -24,8 +25,6 @@ namespace game {
 
 namespace {
 constexpr float kNoSample = std::numeric_limits<float>::max();
-// The offset is this many times the finger's sideways distance from where the drag began.
-constexpr float kSteerGain = 1.7f;
 } // namespace
 
 Player::Player()
@@ -119,7 +118,7 @@ void Player::Init() {
         if (child->name() == "frog_prince") m_frog_prince = child;
     if (engine::Object* prince = m_frog_prince.get()) prince->setActive(false);
 
-    SetAni("Idle", false);
+    SetAni(AniDefine::Idle, false);
 
     if (CameraFlow* flow = takeCameraFlow()) {
         m_cameraFlow = flow;
@@ -172,7 +171,7 @@ void Player::GameStart() {
         m_startMousePos = engine::Vec3(pointer->position(), 0);
         m_xx = 0; // the offset at the press, so the next frame's move already steers
     }
-    SetAni("Run_1", true);
+    SetAni(AniDefine::Run_1, true);
 }
 
 void Player::update() {
@@ -219,7 +218,7 @@ void Player::Update_Move() {
                 float fingerX = camera->screenToWorldPoint(engine::Vec3(finger, depth)).x;
                 m_startMousePos.z = depth;
                 float startX = camera->screenToWorldPoint(m_startMousePos).x;
-                float offset = (fingerX - startX) * kSteerGain;
+                float offset = (fingerX - startX) * PlayerDefine::SteerGain;
                 float dt = scene().time().deltaTime();
                 // With time stopped the change waits for the next frame that has time.
                 if (dt > 0) {
@@ -245,8 +244,9 @@ void Player::SetProperty(int value) {
     if (m_data->State != PlayerState::Move) return;
     m_data->Property = std::clamp(m_data->Property + value, 0, PlayerDefine::MaxProperty);
     engine::log::tracef(kPropertyTrace, m_data->Property);
-    static const char* const kAnimation[] = {"Dead",   "Run_1",  "Run_2",  "Run_3",
-                                             "Walk_1", "Walk_2", "Walk_3", "Walk_3"};
+    static const char* const kAnimation[] = {AniDefine::Dead,   AniDefine::Run_1,  AniDefine::Run_2,
+                                             AniDefine::Run_3,  AniDefine::Walk_1, AniDefine::Walk_2,
+                                             AniDefine::Walk_3, AniDefine::Walk_3};
     SetAni(kAnimation[m_data->Property], true);
     if (m_data->Property == 0) {
         m_data->State = PlayerState::None;
@@ -267,6 +267,14 @@ void Player::SetDiamond(int value, bool uiRefresh) {
     }
     m_data->Diamond += value;
     if (uiRefresh) SendMoney(scene(), User::Instance(scene()).Data().money + m_data->Diamond);
+}
+
+void Player::AddPrizeDiamonds(int value) {
+    if (m_data && !m_resultOpened) return SetDiamond(value, true);
+    User& user = User::Instance(scene());
+    user.Data().money += value;
+    user.save();
+    SendMoney(scene(), user.Data().money);
 }
 
 void Player::Clear() {

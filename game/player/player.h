@@ -73,6 +73,9 @@ public:
     // running frog changes: after death or past the finish trigger the change is ignored.
     void SetProperty(int value);
     void SetDiamond(int value, bool uiRefresh);
+    // A prize of diamonds (the lottery wheel's): the run's own until its result opens, so the finish
+    // multiplies it; after that, straight into the saved balance.
+    void AddPrizeDiamonds(int value);
     // Stops everything this run still had pending, takes back the kiss effect if it is still out,
     // and forgets the record.
     void Clear();

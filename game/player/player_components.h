@@ -1,5 +1,6 @@
 #pragma once
-// The runner's template components: "Player" on the character's root, "CameraFlow" on the camera.
+// The template components of the runner and the course's animation tools: "Player" on the character's
+// root, "CameraFlow" on the camera, "SceneryAnimation" (fields "Animation", "Loop") on baked animations.
 
 namespace engine {
 class ComponentRegistry;

@@ -35,6 +35,8 @@ struct PlayerDefine {
     static constexpr float CAMERA_MAX_X = 0.22f;
     static constexpr float Speed = 6.5f;
     static constexpr float Speed_mix = 0.7f;
+    // The runner's sideways offset is this many times the finger's drag, in world units at the runner.
+    static constexpr float SteerGain = 1.7f;
     static constexpr int MaxProperty = 7;
     static constexpr int HappyProperty_1 = 30;
     static constexpr int HappyProperty_2 = 60;

@@ -9,12 +9,14 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "game/audio/sound_extension.h"
+#include "game/audio/vibrator.h"
+#include "game/core/project.h"
 #include "game/core/user.h"
 #include "game/level/asset_path_util.h"
 #include "game/level/pool.h"
 #include "game/parts/effect_param.h"
-#include "game/audio/sound_extension.h"
-#include "game/audio/vibrator.h"
+#include "game/player/ani_define.h"
 #include "game/player/camera_flow.h"
 #include "game/player/player.h"
 #include "game/player/player_messages.h"
@@ -96,7 +98,7 @@ void Player::GameOver_10() {
         if (!tw) return;
         keep(tw->moveX(object(), 0.75f, 0.5f).onComplete([this] {
             Kiss2Effect();
-            SetAni(MaxState() ? "BeKiss" : "Kiss", true);
+            SetAni(MaxState() ? AniDefine::BeKiss : AniDefine::Kiss, true);
             if (engine::Tweens* tw = tweens()) {
                 m_npcKissTimer = tw->after(
                     0.5f,
@@ -113,8 +115,8 @@ void Player::GameOver_10() {
 
 void Player::GameOver_11() {
     VictoryEffect();
-    SetAni("Result_1", false);
-    if (engine::Animator* npc = m_endNPCAni.get()) npc->play("Result_1");
+    SetAni(AniDefine::Result_1, false);
+    if (engine::Animator* npc = m_endNPCAni.get()) npc->play(AniDefine::Result_1);
     Move_step_1();
 }
 
@@ -129,8 +131,8 @@ void Player::Move_step_1() {
     step.appendInterval(1.0f).appendCallback([this] {
         engine::Tweens* tw = tweens();
         engine::Animator* npc = m_endNPCAni.get();
-        if (engine::Animator* own = m_animator.get()) own->setTrigger("Result_2");
-        if (npc) npc->setTrigger("Result_2");
+        if (engine::Animator* own = m_animator.get()) own->setTrigger(AniParam::Result_2);
+        if (npc) npc->setTrigger(AniParam::Result_2);
         if (CameraFlow* flow = m_cameraFlow.get()) {
             flow->SetFlowTarget(nullptr);
             keep(tw->move(flow->object(), engine::Vec3(0.25f, 3.02f, 174), 3).setEase(engine::Ease::Linear));
@@ -158,6 +160,9 @@ void Player::Move_step_2() {
         .appendCallback([this] {
             if (engine::Animator* own = m_animator.get()) own->setTrigger("Result_3");
             if (engine::Animator* npc = m_endNPCAni.get()) npc->setTrigger("Result_3");
+            // The kiss of the top ending, photographed when the feature is on.
+            if (Project::Instance(scene()).Features.TopEndingPhoto)
+                SendSignal(scene(), EventMsgID::TakePhoto);
         })
         .appendInterval(1.5f)
         .appendCallback([this] {

@@ -27,4 +27,11 @@ void SendResult(engine::Scene& scene, bool win, int value, int nipple) {
     send(scene, ReferencePool::Acquire<EventMsgArgs_Result>().Fill(win, value, nipple), "Result");
 }
 
+void SendSignal(engine::Scene& scene, EventMsgID id) {
+    if (GameMain* main = GameMain::Existing(scene))
+        main->SendMessage(id);
+    else
+        engine::log::errorf("no GameMain to receive the message ", static_cast<int>(id));
+}
+
 } // namespace game

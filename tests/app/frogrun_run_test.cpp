@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -24,8 +26,11 @@ struct Outcome {
 };
 
 // Runs the program to its end; with `stopAfter`, sends it SIGTERM after that long instead.
+// With `stopAfter`, SIGTERM goes that long after `startedFile` appears (the program's log opens once its
+// signal handlers are in place), so a slow start under the sanitizers does not meet the default action.
 Outcome runFrogrun(const std::vector<std::string>& args, const std::string& messagesFile,
-                   std::optional<std::chrono::milliseconds> stopAfter = std::nullopt) {
+                   std::optional<std::chrono::milliseconds> stopAfter = std::nullopt,
+                   const std::string& startedFile = {}) {
     pid_t child = ::fork();
     if (child == 0) {
         int out = ::open(messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -40,6 +45,8 @@ Outcome runFrogrun(const std::vector<std::string>& args, const std::string& mess
         ::_exit(127);
     }
     if (stopAfter) {
+        for (int i = 0; i < 600 && !startedFile.empty() && !std::filesystem::exists(startedFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::this_thread::sleep_for(*stopAfter);
         ::kill(child, SIGTERM);
     }
@@ -144,13 +151,59 @@ TEST(FrogrunRun, ARecordedSessionReplaysTheSameEvents) {
 TEST(FrogrunRun, ARunStoppedBySigtermStillWritesItsRecording) {
     test::TempFolder root;
     root.write("script.json", R"([{"t": 0.0, "type": "down", "x": 10, "y": 20}])");
-    Outcome outcome = runFrogrun({"--headless", "--data-dir", root.file("data"), "--input",
-                                  root.file("script.json"), "--record", root.file("session.json")},
-                                 root.file("messages.txt"), std::chrono::milliseconds(300));
+    Outcome outcome =
+        runFrogrun({"--headless", "--data-dir", root.file("data"), "--input", root.file("script.json"),
+                    "--record", root.file("session.json")},
+                   root.file("messages.txt"), std::chrono::milliseconds(300), root.file("data/frogrun.log"));
     EXPECT_EQ(outcome.status, 0) << outcome.messages;
     auto recorded = engine::ScriptedInput::load(root.file("session.json"));
     ASSERT_TRUE(recorded) << outcome.messages;
     EXPECT_EQ(recorded->events().size(), 1u);
+}
+
+namespace {
+
+// The lines of the program's output that report a run.
+std::vector<std::string> runLines(const std::string& messages) {
+    static const std::regex line(
+        R"(run=\d+ level=\d+ result=(won|lost) multiplier=\d+ diamonds=\d+ total=\d+)");
+    std::vector<std::string> lines;
+    std::istringstream in(messages);
+    for (std::string text; std::getline(in, text);)
+        if (text.rfind("run=", 0) == 0) {
+            EXPECT_TRUE(std::regex_match(text, line)) << text;
+            lines.push_back(text);
+        }
+    return lines;
+}
+
+} // namespace
+
+TEST(FrogrunRun, AutoplayEndsAfterItsRunsWithALinePerRunAndItsRecordingReplaysThem) {
+    test::TempFolder root;
+    Outcome bot = runFrogrun({"--headless", "--autoplay", "--runs", "2", "--seed", "3", "--data-dir",
+                              root.file("bot"), "--record", root.file("session.json")},
+                             root.file("bot.txt"));
+    ASSERT_EQ(bot.status, 0) << bot.messages;
+    std::vector<std::string> lines = runLines(bot.messages);
+    ASSERT_EQ(lines.size(), 2u) << bot.messages;
+    EXPECT_EQ(lines[0].rfind("run=1 level=1 ", 0), 0u) << lines[0];
+
+    Outcome replay = runFrogrun({"--headless", "--input", root.file("session.json"), "--runs", "2", "--seed",
+                                 "3", "--data-dir", root.file("replay")},
+                                root.file("replay.txt"));
+    ASSERT_EQ(replay.status, 0) << replay.messages;
+    EXPECT_EQ(runLines(replay.messages), lines);
+}
+
+TEST(FrogrunRun, ASessionThatEndsBeforeItsRunsSaysSoAndFails) {
+    test::TempFolder root;
+    Outcome outcome = runFrogrun(
+        {"--headless", "--autoplay", "--runs", "2", "--seconds", "3", "--data-dir", root.file("data")},
+        root.file("messages.txt"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.messages.find("the session ended after 0 of the 2 runs asked for"), std::string::npos)
+        << outcome.messages;
 }
 
 TEST(FrogrunRun, BadDeveloperRequestsGiveTheUsageOrTheScreensAndWriteNothing) {

@@ -25,6 +25,20 @@ TEST(Options, GoodFlagsAreRead) {
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[1].file, "b.png");
     EXPECT_DOUBLE_EQ(o.screenshots[1].at, 3);
+    EXPECT_FALSE(o.autoplay);
+    EXPECT_FALSE(o.runs);
+}
+
+TEST(Options, AutoplayAndRunsAreRead) {
+    auto bot = parseOptions({"--autoplay", "--runs", "20", "--seed", "4"});
+    ASSERT_EQ(bot.error, "");
+    EXPECT_TRUE(bot.options.autoplay);
+    EXPECT_EQ(bot.options.runs, 20);
+    // A replay counts its runs as well.
+    auto replay = parseOptions({"--input", "in.json", "--runs=3"});
+    ASSERT_EQ(replay.error, "");
+    EXPECT_FALSE(replay.options.autoplay);
+    EXPECT_EQ(replay.options.runs, 3);
 }
 
 TEST(Options, DeveloperRequestsAreRead) {
@@ -68,6 +82,12 @@ TEST(Options, BadFlagsAreRefusedWithAReason) {
         {{"--at", "2"}, "--at must follow a --screenshot"},
         {{"--screenshot", "x.png"}, "wants an --at S after it"},
         {{"--data-dir", ""}, "--data-dir wants a folder"},
+        {{"--runs", "0"}, "--runs wants a whole number, 1 or more"},
+        {{"--runs", "2.5"}, "--runs wants a whole number"},
+        {{"--runs", "99999999999"}, "--runs wants a whole number"},
+        {{"--autoplay=1"}, "--autoplay takes no value"},
+        {{"--autoplay", "--input", "a.json"}, "--autoplay and --input both drive the pointer"},
+        {{"--demo", "--runs", "2"}, "play the game, not the --demo scene"},
         {{"--level"}, "--level wants a value"},
         {{"--level", "-1"}, "--level wants a whole number from 0"},
         {{"--level", "seven"}, "--level wants a whole number"},

@@ -1,7 +1,7 @@
-// frog_levelgen: writes the game's level-group file and level table from the course design.
-//   frog_levelgen ASSETS_DIR   writes ASSETS_DIR/LevelConfig/LevelGroup.json and
-//   ASSETS_DIR/Cfg/LevelTable.json
-// The files are committed; run it after changing the design (docs/levels.md).
+// frog_levelgen: writes the game's level table from the course design.
+//   frog_levelgen ASSETS_DIR   writes ASSETS_DIR/Cfg/LevelTable.json
+// The file is committed; run it after changing the design (docs/levels.md). The level-group file is
+// exported from the authoring scenes by the build (frogrun-author export).
 
 #include "engine/io/file_system.h"
 #include "tools/levelgen/course_design.h"
@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::path assets = argv[1];
-    levelgen::Course course = levelgen::designCourse();
-    bool ok = writeFile(assets / "LevelConfig" / "LevelGroup.json", levelgen::levelGroupText(course)) &&
-              writeFile(assets / "Cfg" / "LevelTable.json", levelgen::levelTableText(course));
-    return ok ? 0 : 1;
+    return writeFile(assets / "Cfg" / "LevelTable.json", levelgen::levelTableText(levelgen::designCourse()))
+               ? 0
+               : 1;
 }

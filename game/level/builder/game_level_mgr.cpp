@@ -193,6 +193,13 @@ void GameLevelMgr::GameStart() {
         engine::log::error("GameLevelMgr.GameStart: no runner");
 }
 
+void GameLevelMgr::AddPrizeDiamonds(int value) {
+    if (Own)
+        Own->AddPrizeDiamonds(value);
+    else
+        engine::log::errorf("GameLevelMgr: no runner to pay a prize of ", value, " diamonds");
+}
+
 template <class Part>
 static Part* placeFromLevelRow(engine::Scene& scene, engine::Object& root, const std::string& res,
                                const char* what) {
@@ -217,11 +224,17 @@ void GameLevelMgr::LoadPrefab() {
     layOutGroups();
 }
 
-void GameLevelMgr::chooseGroups() {
-    for (const std::vector<std::string>& slot : m_levelTable->Groups) {
+std::vector<std::string> GameLevelMgr::ChooseGroups(const LevelTable& row, engine::Random& random) {
+    std::vector<std::string> chosen;
+    for (const std::vector<std::string>& slot : row.Groups) {
         if (slot.empty()) continue;
-        m_chosenGroups.push_back(slot[std::size_t(scene().random().range(0, int(slot.size())))]);
+        chosen.push_back(slot[std::size_t(random.range(0, int(slot.size())))]);
     }
+    return chosen;
+}
+
+void GameLevelMgr::chooseGroups() {
+    m_chosenGroups = ChooseGroups(*m_levelTable, scene().random());
 }
 
 void GameLevelMgr::layOutGroups() {

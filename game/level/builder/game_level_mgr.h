@@ -16,7 +16,8 @@
 
 namespace engine {
 class Object;
-}
+class Random;
+} // namespace engine
 
 namespace game {
 
@@ -46,6 +47,7 @@ public:
     // LevelBuilder
     void LoadLevel(int levelID) override;
     void StartRun() override { GameStart(); }
+    void AddPrizeDiamonds(int value) override;
 
     // Makes `Own` the runner of skin `index` (character number index + 1), reset for a new run.
     void LoadPlayer(int index);
@@ -70,6 +72,9 @@ public:
     const LevelGroupConfigList* GroupList() const { return m_groupLst ? &*m_groupLst : nullptr; }
     // The group names the last build chose, in slot order (for tools and tests).
     const std::vector<std::string>& ChosenGroups() const { return m_chosenGroups; }
+
+    // One name per slot of the row that holds any, drawn uniformly in slot order (the builder's choice).
+    static std::vector<std::string> ChooseGroups(const LevelTable& row, engine::Random& random);
 
     // Colour text without "#" (RRGGBB or RRGGBBAA) as a colour; none when it is not one.
     static std::optional<engine::Color> ParseHtmlColor(const std::string& digits);

@@ -8,14 +8,19 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/project.h"
 #include "game/core/user.h"
 #include "game/core/utility.h"
 #include "game/flow/game_main.h"
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/screens/event_trigger_listener.h"
+#include "game/ui/screens/fail_ui.h"
+#include "game/ui/screens/look_video_ui.h"
+#include "game/ui/screens/lottery_ui.h"
+#include "game/ui/screens/photo_frame_ui.h"
+#include "game/ui/screens/property_change_label.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
-#include "game/ui/screens/fail_ui.h"
 #include "game/ui/screens/succeed_ui.h"
 #include "game/ui/ui_root.h"
 
@@ -64,6 +69,8 @@ void MainUI::awake() {
     }
     succeedUI = childComponent<SucceedUI>(root, "SucceedUI");
     failUI = childComponent<FailUI>(root, "FailUI");
+    lotteryUI = childComponent<LotteryUI>(root, "LotteryUI");
+    lookVideoUI = childComponent<LookVideoUI>(root, "LookVideoUI");
     engine::Handle<MainUI> self(this);
     if (auto* setting = childComponent<engine::Button>(root, "Game/Top/SettingBtn"))
         setting->onClick().addListener([self] {
@@ -80,6 +87,13 @@ void MainUI::awake() {
         m_skinBtn->onClick().addListener([self] {
             if (self) self->onSkinClick();
         });
+    m_videoBtn = childComponent<engine::Button>(root, kVideoBtnPath);
+    if (m_videoBtn)
+        m_videoBtn->onClick().addListener([self] {
+            if (self) self->onVideoClick();
+        });
+    // A designer's switch: a head label over the frog that pops each change of its transformation level.
+    if (Project::Instance(scene()).Features.ShowPropertyChange) PropertyChangeLabel::Open(object());
 }
 
 void MainUI::start() {
@@ -103,11 +117,23 @@ void MainUI::Init(int maxLevel) {
     setActive(m_Progress, false);
     setActive(m_LevelProgress, true);
     if (m_skinBtn) m_skinBtn->object().setActive(true);
+    if (m_videoBtn) m_videoBtn->object().setActive(Project::Instance(scene()).Features.VideoOffer);
     if (m_LevelTxt) m_LevelTxt->setText(std::to_string(m_curLevel));
 }
 
 void MainUI::SetDiamond(int value) {
-    if (m_DiamondTxt) m_DiamondTxt->setText(std::to_string(value));
+    m_diamond = value;
+    if (!m_diamondHeld && m_DiamondTxt) m_DiamondTxt->setText(std::to_string(value));
+}
+
+void MainUI::HoldDiamond(int shown) {
+    m_diamondHeld = true;
+    if (m_DiamondTxt) m_DiamondTxt->setText(std::to_string(shown));
+}
+
+void MainUI::ReleaseDiamond() {
+    m_diamondHeld = false;
+    SetDiamond(m_diamond);
 }
 
 void MainUI::SetMoveProgress(float value) {
@@ -128,6 +154,31 @@ void MainUI::ShowFail() {
         engine::log::error("MainUI: no fail screen to show");
 }
 
+void MainUI::ShowLottery(engine::Vec3 screenPos, std::function<void(int)> granted) {
+    if (lotteryUI)
+        lotteryUI->OnShow(screenPos, std::move(granted));
+    else
+        engine::log::error("MainUI: no lottery wheel to open");
+}
+
+void MainUI::TakePhoto() {
+    UIRoot& root = UIRoot::Instance(scene());
+    GameExtend::ShowUI<PhotoFrameUI>(root, PhotoFrameUI::kPath);
+    PhotoFrameUI* photo = root.FindUI<PhotoFrameUI>();
+    if (!photo) return engine::log::errorf("MainUI: no photo frame at ", PhotoFrameUI::kPath);
+    auto* tweens = scene().service<engine::Tweens>();
+    if (!tweens) return engine::log::error("MainUI: no tweens to hide the photo later");
+    // The photo shows 1.5 s in place before it goes; the timer ends with the frame's object.
+    m_photoHide.cancel();
+    engine::Handle<PhotoFrameUI> frame(photo);
+    m_photoHide = tweens->after(
+        PhotoFrameUI::FlashSeconds + PhotoFrameUI::ScaleSeconds,
+        [frame] {
+            if (frame) frame->DelayHide();
+        },
+        &photo->object());
+}
+
 void MainUI::onStartPress() {
     if (scene().time().realtimeSinceStartup() - m_startGameGap > StartPressGap) GameStart();
 }
@@ -142,6 +193,7 @@ void MainUI::GameStart() {
     setActive(m_Progress, false);
     setActive(m_Guide_img, false);
     if (m_skinBtn) m_skinBtn->object().setActive(false);
+    if (m_videoBtn) m_videoBtn->object().setActive(false);
     m_startGameGap = s.time().realtimeSinceStartup();
     if (GameMain* main = GameMain::Existing(s))
         main->SendMessage(EventMsgID::GameStart);
@@ -159,6 +211,13 @@ void MainUI::onSettingClick() {
         settingUI->Hide();
     else
         settingUI->Show();
+}
+
+void MainUI::onVideoClick() {
+    if (lookVideoUI)
+        lookVideoUI->Show();
+    else
+        engine::log::error("MainUI: no video offer to open");
 }
 
 void MainUI::onSkinClick() {

@@ -1,8 +1,9 @@
 #pragma once
 // The main HUD ("UI/MainUI"): between runs the level number, the diamond count, the touch-to-start area
-// with its finger hint, the settings and skin-shop buttons; during a run the diamond count and the
-// settings button. A press on the start area starts the run. It also holds the result and popup screens
-// that live in its template, so the flow controller reaches them through its fields.
+// with its finger hint, the settings and skin-shop buttons (and the video-offer button when that feature
+// is switched on in the settings asset); during a run the diamond count and the settings button. A press
+// on the start area starts the run. It also holds the result and popup screens that live in its template,
+// so the flow controller reaches them through its fields, and opens the photo frame for it.
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -30,13 +31,14 @@ class MainUI : public engine::Component, public UIInterface, public MainScreen {
 public:
     static constexpr const char* kShopSkinUIPath = "UI/ShopSkinUI";
     static constexpr const char* kNoNetWarningUIPath = "UtilityUI/NoNetWarningUI";
+    // The offer button, shown between runs when the video offer is switched on.
+    static constexpr const char* kVideoBtnPath = "Game/RightCenter/VideoBtn";
     // A start press within this many real seconds of launch or of the last start is ignored.
     static constexpr double StartPressGap = 0.5;
     static constexpr float FingerSwing = -240;
     static constexpr float FingerSwingSeconds = 1;
 
-    // The screens inside the template. The lottery, settings and reward-offer screens arrive with their
-    // own screens; until then those stay empty.
+    // The screens inside the template.
     engine::Handle<SucceedUI> succeedUI;
     engine::Handle<FailUI> failUI;
     engine::Handle<LotteryUI> lotteryUI;
@@ -53,7 +55,16 @@ public:
     void SetDiamond(int value) override;
     void ShowSucceed(int value, int nipple) override;
     void ShowFail() override;
+    void ShowLottery(engine::Vec3 screenPos, std::function<void(int)> granted) override;
+    // The photo frame (loaded under the UI root on first use), hidden again 1.5 s after its photo has
+    // shrunk into place.
+    void TakePhoto() override;
 
+    // While the victory screen's diamonds fly, the counter shows `shown`; SetDiamond meanwhile keeps the
+    // balance without showing it.
+    void HoldDiamond(int shown);
+    // Shows the balance last given to SetDiamond.
+    void ReleaseDiamond();
     void SetMoveProgress(float value);
     // Starts a run: without a network, a warning and nothing else.
     void GameStart();
@@ -72,11 +83,14 @@ private:
     void onStartPress();
     void onSettingClick();
     void onSkinClick();
+    void onVideoClick();
 
     engine::Handle<engine::Object> m_Guide_img;
     engine::Handle<engine::Object> m_Progress;
     engine::Handle<engine::Object> m_LevelProgress;
     engine::Handle<engine::Button> m_skinBtn;
+    engine::Handle<engine::Button> m_videoBtn;
+    engine::Timer m_photoHide;
     engine::Handle<ShopSkinUI> m_ShopSkinUI;
     engine::Handle<engine::Image> m_ProgressImg;
     engine::Handle<engine::Text> m_LevelTxt;
@@ -84,6 +98,8 @@ private:
     double m_startGameGap = 0; // real seconds since launch at the last successful start
     int m_maxLevel = 0;
     int m_curLevel = 0;
+    int m_diamond = 0; // the balance last given to SetDiamond
+    bool m_diamondHeld = false;
     engine::Sequence m_fingerLoop;
 };
 

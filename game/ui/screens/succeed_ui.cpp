@@ -13,11 +13,15 @@
 #include "game/audio/sound_extension.h"
 #include "game/core/user.h"
 #include "game/level/table_data.h"
+#include "game/ui/screens/main_ui.h"
 #include "game/ui/screens/result_screen.h"
+#include "game/ui/screens/sprite_array.h"
 #include "game/ui/screens/unlock_ui.h"
 #include "game/ui/ui_root.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -63,8 +67,8 @@ engine::Vec2 pointIn(const engine::RectTransform& root, const engine::RectTransf
 void SucceedUI::Show(int value, int /*nipple*/) {
     engine::Object& root = object();
     if (!m_found) {
-        m_Image_1 = find<engine::Image>(root, "Top/Image_1");
-        m_Image_2 = find<engine::Image>(root, "Top/Image_2");
+        m_Image_1 = find<SpriteArray>(root, "Top/Image_1");
+        m_Image_2 = find<SpriteArray>(root, "Top/Image_2");
         m_ImageProgressTxt = find<engine::Text>(root, "Top/ImageProgressTxt");
     }
     showProgress(User::Instance(scene()).Data().level);
@@ -91,7 +95,7 @@ void SucceedUI::Show(int value, int /*nipple*/) {
         if (m_DiamondRes) m_DiamondRes->object().setActive(false);
     }
     m_found = true;
-    flyDiamonds();
+    flyDiamonds(value);
 
     // Without a readable multiplier the payout stands and the screen still leads on, with no bonus offer.
     std::optional<int> multiple = readMultiple(scene());
@@ -107,6 +111,8 @@ void SucceedUI::showProgress(int level) {
     const bool pictured = level >= 1 && level <= LastPictureLevel;
     if (m_Image_1) m_Image_1->object().setActive(pictured);
     if (m_Image_2) m_Image_2->object().setActive(pictured);
+    // The card behind the picture (optional in the template) goes with it.
+    if (engine::Object* card = object().find("Top/Card")) card->setActive(pictured);
     if (!pictured) {
         if (m_ImageProgressTxt) m_ImageProgressTxt->setText("");
         m_pictureIndex = -1;
@@ -116,21 +122,23 @@ void SucceedUI::showProgress(int level) {
     const int step = level % LevelsPerPicture;
     const float target = step != 0 ? static_cast<float>(step) * FillStep : 1.0f;
     m_pictureIndex = picture;
+    if (m_Image_2) m_Image_2->SetIndex(picture);
     if (m_ImageProgressTxt)
         m_ImageProgressTxt->setText(std::to_string(static_cast<int>(std::lround(target * 100))) + "%");
-    if (m_Image_1) {
+    if (m_Image_1) m_Image_1->SetIndex(picture);
+    if (engine::Image* fill = m_Image_1 ? m_Image_1->Image() : nullptr) {
         m_fillTween.kill(false);
-        m_Image_1->setFillAmount(std::max(target - FillStep, 0.0f));
+        fill->setFillAmount(std::max(target - FillStep, 0.0f));
         if (auto* tweens = scene().service<engine::Tweens>()) {
-            engine::Handle<engine::Image> image = m_Image_1;
+            engine::Handle<engine::Image> image(fill);
             m_fillTween = tweens->fromTo<float>(
-                m_Image_1->fillAmount(), target, FillSeconds,
+                fill->fillAmount(), target, FillSeconds,
                 [image](float fill) {
                     if (image) image->setFillAmount(fill);
                 },
                 &object());
         } else {
-            m_Image_1->setFillAmount(target);
+            fill->setFillAmount(target);
         }
     }
     if (step == 0) openUnlock(picture);
@@ -148,25 +156,37 @@ void SucceedUI::openUnlock(int picture) {
     popup->SetData(picture);
 }
 
-void SucceedUI::flyDiamonds() {
-    m_Sequence.clear();
+// One image per banked diamond, up to FlightSize: each bursts out of the payout label, then flies to the
+// HUD's counter, which counts up as they land.
+void SucceedUI::flyDiamonds(int value) {
+    stopFlight();
     m_count = 0;
     m_isClose = false;
-    if (m_Diamonds.empty()) return;
+    if (value <= 0) return;
+    makeDiamondImages();
     auto* tweens = scene().service<engine::Tweens>();
-    auto* canvas = UIRoot::Instance(scene()).object().getComponent<engine::RectTransform>();
-    if (!tweens || !canvas)
-        return engine::log::error("SucceedUI: no tweens or UI root canvas for the flight");
+    if (!tweens) return engine::log::error("SucceedUI: no tweens for the diamond flight");
     engine::Object& root = object();
+    auto* space = root.getComponent<engine::RectTransform>(); // the images' parent
     engine::Object* startGo = root.find("Top/DiamondImg");
     engine::Object* endGo = root.find("Top/FlyEndPos");
-    const engine::Vec2 start =
-        pointIn(*canvas, startGo ? startGo->getComponent<engine::RectTransform>() : nullptr);
-    const engine::Vec2 end = pointIn(*canvas, endGo ? endGo->getComponent<engine::RectTransform>() : nullptr);
+    if (!space || !startGo || !endGo)
+        return engine::log::error(
+            "SucceedUI: the template has no Top/DiamondImg or Top/FlyEndPos to fly between");
+    const engine::Vec2 start = pointIn(*space, startGo->getComponent<engine::RectTransform>());
+    const engine::Vec2 end = pointIn(*space, endGo->getComponent<engine::RectTransform>());
+    const std::size_t flying = std::min(m_diamondImages.size(), static_cast<std::size_t>(value));
+    m_Diamonds.assign(m_diamondImages.begin(), m_diamondImages.begin() + static_cast<std::ptrdiff_t>(flying));
+    if (m_Diamonds.empty()) return;
+
+    m_hud = root.getComponentInParent<MainUI>();
+    m_payout = value;
+    m_countFrom = std::max(User::Instance(scene()).Data().money - value, 0);
+    if (m_hud) m_hud->HoldDiamond(m_countFrom);
+
     engine::Random& random = scene().random();
     engine::Handle<SucceedUI> self(this);
     for (const auto& diamond : m_Diamonds) {
-        if (!diamond) continue;
         diamond->object().setActive(true);
         diamond->setAnchoredPosition(start);
         engine::Handle<engine::RectTransform> image = diamond;
@@ -177,7 +197,8 @@ void SucceedUI::flyDiamonds() {
                                   static_cast<float>(random.range(-50, 50))};
         engine::Sequence flight = tweens->sequence(&root);
         flight.append(tweens->fromTo<engine::Vec2>(start, start + spread, random.range(0.1f, 0.4f), move))
-            .append(tweens->fromTo<engine::Vec2>(start + spread, end, 0.4f, move))
+            .append(
+                tweens->fromTo<engine::Vec2>(start + spread, end, 0.4f, move).setEase(engine::Ease::InQuad))
             .appendCallback([self, image] {
                 if (!self) return;
                 SoundExtension::PlaySound(self->scene(), "coin");
@@ -188,16 +209,54 @@ void SucceedUI::flyDiamonds() {
     }
 }
 
+void SucceedUI::makeDiamondImages() {
+    if (!m_diamondImages.empty() || !m_DiamondRes) return;
+    auto* model = m_DiamondRes->object().getComponent<engine::Image>();
+    if (!model) return engine::log::error("SucceedUI: DiamondRes has no image to fly");
+    for (int i = 0; i < FlightSize; ++i) {
+        engine::Object& copy = scene().createObject("FlyDiamond", &object());
+        auto& rect = copy.addComponent<engine::RectTransform>();
+        rect.setSizeDelta(m_DiamondRes->sizeDelta());
+        auto& image = copy.addComponent<engine::Image>();
+        image.setSprite(model->sprite());
+        image.setColor(model->color());
+        image.setRaycastTarget(false);
+        copy.setActive(false);
+        m_diamondImages.emplace_back(&rect);
+    }
+}
+
 void SucceedUI::FlyEnd() {
-    if (++m_count < static_cast<int>(m_Diamonds.size())) return;
+    ++m_count;
+    if (m_count < static_cast<int>(m_Diamonds.size())) {
+        if (m_hud) {
+            const auto landed =
+                static_cast<std::int64_t>(m_payout) * m_count / static_cast<std::int64_t>(m_Diamonds.size());
+            m_hud->HoldDiamond(m_countFrom + static_cast<int>(landed));
+        }
+        return;
+    }
+    stopFlight();
+    m_isClose = true;
+}
+
+// Kills what is still in the air, hides its images and lets the counter show the balance.
+void SucceedUI::stopFlight() {
     for (engine::Sequence& flight : m_Sequence)
         flight.kill(false);
     m_Sequence.clear();
-    m_isClose = true;
+    for (const auto& image : m_Diamonds)
+        if (image) image->object().setActive(false);
+    if (m_hud) m_hud->ReleaseDiamond();
+    m_hud = {};
 }
 
 void SucceedUI::Hide() {
     object().setActive(false);
+}
+
+void SucceedUI::onDisable() {
+    stopFlight();
 }
 
 void SucceedUI::onEnable() {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/ads/ad_play_mgr.h"
 #include "game/core/user.h"
 #include "game/player/player_messages.h"
@@ -13,6 +14,13 @@
 #include <algorithm>
 
 namespace game {
+namespace {
+
+bool owns(const GameData& data, int skin) {
+    return std::find(data.SkinUnLockLst.begin(), data.SkinUnLockLst.end(), skin) != data.SkinUnLockLst.end();
+}
+
+} // namespace
 
 void UnlockUI::awake() {
     engine::Handle<UnlockUI> self(this);
@@ -38,7 +46,13 @@ void UnlockUI::SetData(int index) {
 }
 
 void UnlockUI::Show() {
+    if (RewardTxt) RewardTxt->setText(RewardText());
     object().setActive(true);
+}
+
+std::string UnlockUI::RewardText() {
+    return owns(User::Instance(scene()).Data(), UnlockSkin) ? "+" + std::to_string(VideoReward) + " DIAMONDS"
+                                                            : "A NEW SKIN: THE PRINCE";
 }
 
 void UnlockUI::Hide() {
@@ -62,9 +76,8 @@ void UnlockUI::askVideo() {
         if (!success) return;
         User& user = User::Instance(*s);
         GameData& data = user.Data();
-        auto& owned = data.SkinUnLockLst;
-        if (std::find(owned.begin(), owned.end(), UnlockSkin) == owned.end()) {
-            owned.push_back(UnlockSkin);
+        if (!owns(data, UnlockSkin)) {
+            data.SkinUnLockLst.push_back(UnlockSkin);
             user.save();
             engine::log::tracef("UnlockUI: skin ", UnlockSkin, " unlocked");
             return;

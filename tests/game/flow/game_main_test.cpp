@@ -36,6 +36,12 @@ struct FakeMainUI : engine::Component, MainScreen {
         calls->push_back("victory " + std::to_string(value) + " " + std::to_string(nipple));
     }
     void ShowFail() override { calls->push_back("fail screen"); }
+    void ShowLottery(engine::Vec3, std::function<void(int)> granted) override {
+        calls->push_back("lottery wheel");
+        lotteryGranted = std::move(granted);
+    }
+    void TakePhoto() override { calls->push_back("photo"); }
+    std::function<void(int)> lotteryGranted;
 };
 
 struct FakeBuilder : LevelBuilder, SoundGroups {
@@ -50,6 +56,7 @@ struct FakeBuilder : LevelBuilder, SoundGroups {
             (at == std::string::npos ? "none" : stored.substr(at + 8, stored.find('}', at) - at - 8)) + ")");
     }
     void StartRun() override { calls->push_back("run"); }
+    void AddPrizeDiamonds(int value) override { calls->push_back("prize " + std::to_string(value)); }
     void BatchCreateGroup() override { calls->push_back("sound groups"); }
     void Mute_SoundGroup(bool mute) override { calls->push_back(mute ? "muted" : "sound on"); }
 };
@@ -188,6 +195,19 @@ TEST_F(GameMainTest, MoneyGoesToTheHudAndMessagesBeforeInitReachNobody) {
     calls.clear();
     game().SendMessage(ReferencePool::Acquire<EventMsgArgs_Money>().Fill(640));
     EXPECT_EQ(calls, Calls{"diamonds 640"});
+}
+
+TEST_F(GameMainTest, LotteryOpensTheWheelWhosePrizeTheBuilderPaysAndTakePhotoOpensThePhoto) {
+    game().Init();
+    calls.clear();
+    game().SendMessage(EventMsgID::Lottery);
+    game().SendMessage(EventMsgID::TakePhoto);
+    EXPECT_EQ(calls, (Calls{"lottery wheel", "photo"}));
+    auto* hud = UIRoot::Instance(scene).FindUI<FakeMainUI>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->lotteryGranted);
+    hud->lotteryGranted(25);
+    EXPECT_EQ(calls.back(), "prize 25");
 }
 
 TEST_F(GameMainTest, EveryLevelEntryPutsTheCameraBackToItsStartPose) {

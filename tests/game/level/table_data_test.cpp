@@ -168,6 +168,7 @@ TEST(ShippedTables, EveryLevelRowIsPlayableAndNamesGroupsThatExist) {
     test::LogCapture log;
     engine::PosixFileSystem fs;
     engine::Resources resources(fs, shippedAssets());
+    resources.setGeneratedFolder(FROG_GENERATED_ASSETS_DIR);
     engine::Scene scene;
     scene.setService<engine::Resources>(&resources);
     auto& mgr = TableDataMgr::Instance(scene);

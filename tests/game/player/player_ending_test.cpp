@@ -150,3 +150,21 @@ TEST_F(PlayerEndingTest, ClearTakesBackTheKissEffectOnlyWhileItIsOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerEndingTest, APrizeJoinsTheRunUntilItsResultOpensThenGoesToTheSavedBalance) {
+    world.player->AddPrizeDiamonds(10); // running: the run's own, multiplied at the finish
+    EXPECT_EQ(data->Diamond, 10);
+    EXPECT_EQ(inbox.money.back(), 130);
+    finish(3, 0, data->Diamond + 2);
+    world.seconds(6);
+    ASSERT_EQ(inbox.results, std::vector<std::string>{"won 36 0"});
+    EXPECT_EQ(User::Instance(world.scene).Data().money, 156);
+    world.player->AddPrizeDiamonds(15); // after the result: straight into the balance
+    EXPECT_EQ(data->Diamond, 36);
+    EXPECT_EQ(User::Instance(world.scene).Data().money, 171);
+    EXPECT_EQ(inbox.money.back(), 171);
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 // a finger held still (the frog runs down the middle), and what the finish promises: the banked
 // diamonds, one Result per run and then the balance, the lost run one second after death, the top
 // ending without passing kisses, contact sequences that must still give exactly one result, snakes
-// that keep their trigger wherever their group lands, and rebuilding a level while its parts move.
+// that keep their trigger wherever their group lands, rebuilding a level while its parts move, and the
+// features of the settings asset's switches: the lottery wheel at its marker, the photo of the top
+// ending and the video offer on the HUD, each absent while its switch is off.
 
 #include "engine/motion/animation_clip.h"
 #include "engine/motion/animator.h"
@@ -12,6 +14,10 @@
 #include "game/level/builder/game_level_mgr.h"
 #include "game/parts/part_hazards.h"
 #include "game/player/player.h"
+#include "game/ui/screens/lottery_ui.h"
+#include "game/ui/screens/main_ui.h"
+#include "game/ui/screens/photo_frame_ui.h"
+#include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"
 
@@ -46,8 +52,8 @@ std::string record(const Part& p, float middle) {
 std::string group(const std::string& name, float length, const std::vector<Part>& parts, float middle) {
     std::ostringstream out;
     out << R"({"GroupName":")" << name << R"(","Length":)" << length;
-    for (const char* list :
-         {"PartFixedObstacleLst", "PartNPCLst", "PartWearLst", "PartDiamondLst", "PartMoveLst"}) {
+    for (const char* list : {"PartFixedObstacleLst", "PartNPCLst", "PartWearLst", "PartDiamondLst",
+                             "PartMoveLst", "PartLotteryLst"}) {
         out << ",\"" << list << "\":[";
         bool first = true;
         for (const Part& p : parts) {
@@ -74,6 +80,9 @@ Part eater(float z, float x = 0) {
 }
 Part wear(const char* res, int slot, float z) {
     return {"PartWearLst", res, 0, z, R"(,"PartType":)" + std::to_string(slot)};
+}
+Part lottery(float z) {
+    return {"PartLotteryLst", "lottery", 0, z};
 }
 // A slithering snake lying at z whose floor trigger stands at triggerZ (both world z here).
 Part snake(float z, float triggerZ, float middle = kGroupMiddle) {
@@ -135,6 +144,26 @@ protected:
     void enterAgain() {
         GameMain::Existing(play.scene())
             ->SendMessage(ReferencePool::Acquire<EventMsgArgs_EnterGame>().Fill(false));
+    }
+
+    // The settings asset with every feature switch on.
+    void featuresOn() {
+        play.overlayText("Project", R"({"Setting":{"GameName":"FrogRun"},
+            "Features":{"LotteryWheel":true,"TopEndingPhoto":true,"VideoOffer":true}})");
+    }
+    MainUI* hud() { return UIRoot::Instance(play.scene()).FindUI<MainUI>(); }
+    PhotoFrameUI* photo() { return UIRoot::Instance(play.scene()).FindUI<PhotoFrameUI>(); }
+    bool offerButtonShown() {
+        engine::Object* button = hud()->object().find(MainUI::kVideoBtnPath);
+        return button && button->activeInHierarchy();
+    }
+    // All four garments, then six kisses: multiplier 11, the top ending.
+    static std::vector<Part> dressedPrinceCourse() {
+        std::vector<Part> parts{wear("wear_hat_2", 0, 34), wear("wear_clothes_2", 1, 42),
+                                wear("wear_pants_2", 2, 50), wear("wear_shoe_2", 3, 58)};
+        for (int k = 0; k < 6; ++k)
+            parts.push_back(kiss(70 + 10.0f * float(k)));
+        return parts;
     }
 
     GameLevelMgr* builder() { return GameLevelMgr::Existing(play.scene()); }
@@ -306,6 +335,89 @@ TEST_F(CourseRunTest, RebuildingWhileGarmentsBobAndASnakeMovesIsClean) {
     }
     for (const std::string& e : log.errors())
         EXPECT_NE(e.find("soundGroup"), std::string::npos) << e;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CourseRunTest, SwitchedOnTheLotteryMarkerOpensTheWheelAndItsPrizeIsMultipliedAtTheFinish) {
+    featuresOn();
+    oneGroupCourse({diamond(32), diamond(36), lottery(44), kiss(70), kiss(90)}); // multiplier 3
+    boot();
+    startRun();
+    LotteryUI* wheel = hud()->lotteryUI.get();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_TRUE(play.runUntil([&] { return wheel->Swinging(); }, play.now() + 10));
+    // The finger lifts and presses again where it was: the wheel stops, the frog keeps its line.
+    double t = play.now() + 0.3;
+    play.script({{t, engine::PointerEvent::Type::Up, {270, 200}},
+                 {t + 0.1, engine::PointerEvent::Type::Down, {270, 200}}});
+    ASSERT_TRUE(play.runUntil([&] { return !wheel->Swinging(); }, t + 1));
+    int prize = wheel->CountArr()[LotteryUI::SectorOf(wheel->Angle())];
+    runToResult();
+    EXPECT_FALSE(wheel->object().activeSelf());
+    ASSERT_EQ(results().size(), 1u);
+    EXPECT_TRUE(results()[0].win);
+    EXPECT_EQ(runner()->Data()->Multiple, 3.0f);
+    EXPECT_EQ(results()[0].value, 3 * (2 + prize));
+}
+
+TEST_F(CourseRunTest, SwitchedOnTheTopEndingTakesAPhotoThatHasGoneWhenTheResultComes) {
+    featuresOn();
+    oneGroupCourse(dressedPrinceCourse());
+    boot();
+    startRun();
+    bool shown = false;
+    ASSERT_TRUE(play.runUntil(
+        [&] {
+            shown = shown || (photo() && photo()->object().activeSelf() && photo()->Picture());
+            return !results().empty();
+        },
+        60));
+    EXPECT_EQ(runner()->Data()->Multiple, 11.0f);
+    EXPECT_TRUE(shown);
+    play.frames(2);
+    ASSERT_NE(photo(), nullptr);
+    EXPECT_FALSE(photo()->object().activeSelf());
+    ASSERT_EQ(results().size(), 1u);
+    EXPECT_TRUE(results()[0].win);
+}
+
+TEST_F(CourseRunTest, SwitchedOnTheHudOffersTheVideoBetweenRunsOnly) {
+    featuresOn();
+    oneGroupCourse({diamond(32)});
+    boot();
+    EXPECT_TRUE(offerButtonShown());
+    startRun();
+    EXPECT_FALSE(offerButtonShown());
+    runToResult();
+    enterAgain();
+    EXPECT_TRUE(offerButtonShown());
+}
+
+TEST_F(CourseRunTest, SwitchedOffTheMarkerOnlyHidesItselfAndTheHudOffersNothing) {
+    oneGroupCourse({diamond(32), diamond(36), lottery(44), kiss(70), kiss(90)});
+    boot();
+    EXPECT_FALSE(offerButtonShown());
+    startRun();
+    test::LogCapture log;
+    runToResult();
+    EXPECT_TRUE(log.hasTrace("抽奖..."));
+    EXPECT_FALSE(hud()->lotteryUI->object().activeSelf());
+    ASSERT_EQ(results().size(), 1u);
+    EXPECT_EQ(results()[0].value, 6);
+    enterAgain();
+    EXPECT_FALSE(offerButtonShown());
+}
+
+TEST_F(CourseRunTest, SwitchedOffTheTopEndingTakesNoPhoto) {
+    oneGroupCourse(dressedPrinceCourse());
+    boot();
+    startRun();
+    runToResult(3.0);
+    EXPECT_EQ(runner()->Data()->Multiple, 11.0f);
+    EXPECT_EQ(photo(), nullptr) << "no photo frame was ever loaded";
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // The course design against the rules of docs/levels.md: every level fills the course, every slot's
-// choices are the same length and exist, dangers arrive gradually, the top multiplier is reachable where
-// it is meant to be, and the committed level files are what the design writes.
+// choices are the same length and exist in the authoring scenes, dangers arrive gradually, the top
+// multiplier is reachable where it is meant to be, and the committed level table is what the design writes.
 
+#include "game/level/authoring/authoring_engine.h"
+#include "game/level/authoring/authoring_scene.h"
+#include "game/level/authoring/level_group_export.h"
 #include "game/level/table_data.h"
 #include "tools/levelgen/course_design.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -19,6 +23,28 @@
 using namespace levelgen;
 
 namespace {
+
+// The groups of the game's authoring scenes, exported as the build exports them.
+game::LevelGroupConfigList sceneGroups() {
+    auto engine = game::MakeAuthoringEngine(FROG_ASSETS_DIR, FROG_GENERATED_ASSETS_DIR);
+    game::AuthoringScenes scenes(engine->scene());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(FROG_LEVELS_DIR))
+        if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    game::AuthoringFindings errors;
+    for (const std::string& file : files)
+        scenes.loadFile(file, errors);
+    for (const auto& e : errors)
+        ADD_FAILURE() << e.line();
+    return game::MergeScenes(scenes.exportAll());
+}
+
+struct Course {
+    levelgen::Course rows = designCourse();
+    game::LevelGroupConfigList groups = sceneGroups();
+    const std::vector<LevelRow>& levels = rows.levels;
+};
 
 const game::LevelGroupConfig& group(const Course& course, const std::string& name) {
     const game::LevelGroupConfig* g = course.groups.GetConfig(name);
@@ -82,7 +108,7 @@ std::string fileText(const std::string& path) {
 
 class CourseDesignTest : public ::testing::Test {
 protected:
-    Course course = designCourse();
+    Course course;
 };
 
 TEST_F(CourseDesignTest, TwentyLevelsEachFillingTheCourseWithChoicesOfEqualLength) {
@@ -161,11 +187,10 @@ TEST_F(CourseDesignTest, GarmentsOfOnePathAreFarEnoughApartToBeTaken) {
     }
 }
 
-TEST_F(CourseDesignTest, CommittedLevelFilesAreWhatTheDesignWrites) {
-    EXPECT_EQ(fileText("LevelConfig/LevelGroup.json"), levelGroupText(course))
+TEST_F(CourseDesignTest, CommittedLevelTableIsWhatTheDesignWrites) {
+    EXPECT_EQ(fileText("Cfg/LevelTable.json"), levelTableText(course.rows))
         << "run frog_levelgen assets (docs/levels.md)";
-    EXPECT_EQ(fileText("Cfg/LevelTable.json"), levelTableText(course));
-    auto rows = game::ParseTableList<game::LevelTable>(levelTableText(course), "LevelTable");
+    auto rows = game::ParseTableList<game::LevelTable>(levelTableText(course.rows), "LevelTable");
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->tables.size(), 20u);
 }

@@ -1,8 +1,10 @@
 // The victory and fail screens on the real HUD template: unlock progress by level, the video bonus and
-// its payout, the delayed cancel and retry buttons, the skip outcome, and a missing bonus multiplier.
+// its payout, the delayed cancel and retry buttons, the skip outcome, a missing bonus multiplier, and the
+// diamond flight that lands the payout on the HUD's counter.
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_gates.h"
 #include "game/ads/ad_play_mgr.h"
@@ -18,6 +20,7 @@
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -55,6 +58,24 @@ protected:
         at(screen, path).getComponent<engine::Button>()->onClick().invoke();
     }
     void runFor(double seconds) { play.runUntil(play.now() + seconds); }
+    std::string counter() {
+        return hud->object().find("Game/Top/Diamond/Txt")->getComponent<engine::Text>()->text();
+    }
+    // Flight images still showing.
+    int flying() {
+        auto& images = succeed().Diamonds();
+        return static_cast<int>(std::count_if(images.begin(), images.end(), [](const auto& image) {
+            return image && image->object().activeInHierarchy();
+        }));
+    }
+    // A won run as the flow delivers it: the payout is banked, the screen opens, then Money brings the
+    // balance.
+    void win(int balanceBefore, int payout) {
+        data().money = balanceBefore + payout;
+        hud->SetDiamond(balanceBefore);
+        hud->ShowSucceed(payout, 0);
+        hud->SetDiamond(data().money);
+    }
 
     test::PlayEngine play;
     test::CountingOverlay overlay;
@@ -159,6 +180,86 @@ TEST_F(ResultScreensTest, TheSkipButtonEntersTheNextLevelOnlyWhenTheVideoWasWatc
         EXPECT_FALSE(fail().object().activeSelf());
         EXPECT_EQ(entered, std::optional<bool>(watched));
     }
+}
+
+struct Flight {
+    int payout;
+    int images;
+};
+
+TEST_F(ResultScreensTest, ThePayoutFliesToTheCounterWhichCountsUpAndLandsOnTheBalanceWithTheLastDiamond) {
+    for (Flight c : {Flight{35, SucceedUI::FlightSize}, Flight{3, 3}}) {
+        SCOPED_TRACE(c.payout);
+        win(100, c.payout);
+        EXPECT_EQ(flying(), c.images);
+        EXPECT_EQ(counter(), "100") << "the balance before the payout while the diamonds are in the air";
+        int last = 100;
+        while (!succeed().IsClose() && play.now() < 10) {
+            runFor(1.0 / 60);
+            const int shown = std::stoi(counter());
+            EXPECT_GE(shown, last) << "the counter only counts up";
+            if (!succeed().IsClose()) {
+                EXPECT_LT(shown, 100 + c.payout) << "the balance lands with the last one";
+            }
+            last = shown;
+        }
+        EXPECT_TRUE(succeed().IsClose());
+        EXPECT_EQ(counter(), std::to_string(100 + c.payout));
+        EXPECT_EQ(flying(), 0);
+        succeed().Hide();
+    }
+}
+
+TEST_F(ResultScreensTest, ClosingTheScreenMidFlightLandsTheCountAndLeavesNoDiamondBehind) {
+    win(100, 35);
+    runFor(0.3);
+    ASSERT_GT(flying(), 0);
+    succeed().Hide();
+    EXPECT_EQ(flying(), 0);
+    EXPECT_EQ(counter(), "135");
+    hud->SetDiamond(140); // a later Money shows at once: nothing holds the counter any more
+    EXPECT_EQ(counter(), "140");
+    runFor(1.0);
+    EXPECT_EQ(counter(), "140");
+    EXPECT_FALSE(succeed().IsClose());
+
+    // The next win flies afresh.
+    win(140, 10);
+    EXPECT_EQ(flying(), SucceedUI::FlightSize);
+    runFor(0.85);
+    EXPECT_TRUE(succeed().IsClose());
+    EXPECT_EQ(counter(), "150");
+}
+
+TEST_F(ResultScreensTest, ShowingAgainMidFlightStartsOneFreshFlight) {
+    win(100, 35);
+    runFor(0.45);
+    win(135, 20);
+    EXPECT_EQ(counter(), "135");
+    runFor(0.85);
+    EXPECT_TRUE(succeed().IsClose());
+    EXPECT_EQ(counter(), "155");
+    EXPECT_EQ(flying(), 0);
+}
+
+TEST_F(ResultScreensTest, NothingFliesForAnEmptyPayout) {
+    win(100, 0);
+    EXPECT_EQ(flying(), 0);
+    EXPECT_EQ(counter(), "100");
+    runFor(1.0);
+    EXPECT_FALSE(succeed().IsClose());
+}
+
+TEST_F(ResultScreensTest, TheFlightEndsOnTheHudsDiamondIcon) {
+    hud->ShowSucceed(10, 0);
+    play.frames(1);
+    auto centre = [](engine::Object& o) {
+        return o.getComponent<engine::RectTransform>()->localToScreen({0, 0});
+    };
+    const engine::Vec2 end = centre(at(succeed(), "Top/FlyEndPos"));
+    const engine::Vec2 icon = centre(*hud->object().find("Game/Top/Diamond/Icon"));
+    EXPECT_NEAR(end.x, icon.x, 2);
+    EXPECT_NEAR(end.y, icon.y, 2);
 }
 
 struct NoMultiplier : ResultScreensTest, ::testing::WithParamInterface<const char*> {

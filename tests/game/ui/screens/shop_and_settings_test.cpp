@@ -3,6 +3,7 @@
 // change, the reward video, and the shop covering the start area.
 
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/ads/ad_play_mgr.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/sound_group.h"
@@ -262,6 +263,19 @@ TEST_F(ShopAndSettingsTest, TheUnlockVideoGrantsSkin1OnceThenDiamonds) {
     User::Instance(play.scene()).load();
     EXPECT_TRUE(owns(1));
     EXPECT_EQ(data().money, 1010);
+}
+
+TEST_F(ShopAndSettingsTest, TheUnlockPopupNamesWhatItsVideoGrants) {
+    auto* popup = UIRoot::Instance(play.scene()).LoadUI<UnlockUI>("UI/UnlockUI");
+    ASSERT_NE(popup, nullptr);
+    auto reward = [&] {
+        return popup->object().find("Panel/RewardTxt")->getComponent<engine::Text>()->text();
+    };
+    popup->Show();
+    EXPECT_EQ(reward(), "A NEW SKIN: THE PRINCE");
+    popup->Look(); // the video grants the skin
+    popup->Show();
+    EXPECT_EQ(reward(), "+500 DIAMONDS");
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Pops the runner's transformation level changes over the frog: a head-up label follows the current runner
+// and shows +1 or -2 each time the level moves during a run. Opened by the HUD when the settings asset's
+// ShowPropertyChange switch is on; nothing else of the game uses it. The watcher lives on an object that
+// stays active (the HUD's), so a label that hid itself with a destroyed runner is shown again for the next.
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class HeadUI;
+class Player;
+struct UnitData;
+
+class PropertyChangeLabel : public engine::Component {
+public:
+    static constexpr const char* kHeadUIPath = "UI/HeadUI";
+
+    // Loads the head label under the UI root and adds its watcher to `holder`; none with an error line
+    // when there is no UI root or no such template.
+    static PropertyChangeLabel* Open(engine::Object& holder);
+
+    void update() override;
+
+    HeadUI* Label() const { return m_label.get(); }
+
+private:
+    engine::Handle<HeadUI> m_label;
+    engine::Handle<Player> m_runner;
+    const UnitData* m_record = nullptr;
+    int m_property = 0;
+    bool m_wasRunning = false;
+};
+
+} // namespace game

@@ -13,6 +13,7 @@
 #include "game/ads/analytics.h"
 #include "game/bot/auto_player.h"
 #include "game/bot/run_report.h"
+#include "game/bot/session_stats.h"
 #include "game/core/dev_screens.h"
 #include "game/level/authoring/dev_launch.h"
 #include "game/level/authoring/dev_panel.h"
@@ -188,9 +189,17 @@ int main(int argc, char** argv) {
     if (options.autoplay)
         engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), options.seed));
     const bool reportRuns = options.autoplay || options.runs;
-    game::RunReport report(engine.scene(), options.runs.value_or(0), [reportRuns](const game::RunLine& line) {
+    const int statsEvery = options.statsEvery.value_or(0);
+    engine::Scene& scene = engine.scene();
+    game::RunReport report(scene, options.runs.value_or(0), [&](const game::RunLine& line) {
         engine::log::trace(game::FormatRunLine(line));
         if (reportRuns) std::cout << game::FormatRunLine(line) << std::endl;
+        // Taken as the result arrives, the same moment of every level, so the lines compare.
+        if (statsEvery > 0 && line.run % statsEvery == 0) {
+            std::string stats = game::FormatSessionStats(game::TakeSessionStats(scene, line.run));
+            engine::log::trace(stats);
+            std::cout << stats << std::endl;
+        }
     });
 
     long frames = 0;

@@ -73,6 +73,17 @@ const std::map<std::string, Flag>& flags() {
               o.runs = static_cast<int>(*n);
               return std::string();
           }}},
+        {"--stats-every",
+         {"K",
+          "every K results, one line on stdout: resident memory, scene objects, tweens, pooled objects "
+          "(with --autoplay or --runs)",
+          [](Options& o, const std::string& v) {
+              auto n = toWhole(v);
+              if (!n || *n < 1 || *n > 1000000000L)
+                  return std::string("--stats-every wants a whole number, 1 or more");
+              o.statsEvery = static_cast<int>(*n);
+              return std::string();
+          }}},
         {"--headless",
          {nullptr, "no window and no audio device; a virtual 540 x 960 screen",
           [](Options& o, const std::string&) {
@@ -242,6 +253,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (o.demo && (o.autoplay || o.runs)) {
         result.error = "--autoplay and --runs play the game, not the --demo scene";
+        return result;
+    }
+    if (o.statsEvery && !o.autoplay && !o.runs) {
+        result.error = "--stats-every counts results: give it with --autoplay or --runs";
         return result;
     }
     if (o.demo && (o.resetData || o.level || o.money || !o.openScreen.empty())) {

@@ -20,6 +20,7 @@ struct Options {
     bool offline = false;          // the network is reported unreachable
     bool autoplay = false;         // a bot plays through the pointer
     std::optional<int> runs;       // stop after this many results, with one line per run on stdout
+    std::optional<int> statsEvery; // a line of memory and object figures every this many results
     std::optional<double> seconds; // stop after this much real time since launch
     std::optional<long> frames;    // stop after this many frames
     double dt = 1.0 / 60.0;        // fixed frame time of headless runs

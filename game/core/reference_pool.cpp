@@ -43,6 +43,13 @@ void ReferencePool::Release(IReference& reference) {
         engine::log::errorf("Warning! 引用池对象", TypeName(type), " 数量超过 ", warningCount);
 }
 
+std::size_t ReferencePool::OwnedTotal() {
+    std::size_t owned = 0;
+    for (const auto& [type, pool] : pools())
+        owned += pool->owned.size();
+    return owned;
+}
+
 void ReferencePool::ClearIdle() {
     for (auto& [type, pool] : pools()) {
         pool->idle.Clear();

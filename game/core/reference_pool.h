@@ -103,6 +103,9 @@ public:
     static std::size_t Count() {
         return poolOf(typeid(T)).idle.Count();
     }
+    // Records of every type the pool has made and still owns, lent out or idle: a steady game makes no more
+    // once each message and sound has been used at its busiest.
+    static std::size_t OwnedTotal();
     // Frees every idle record of every type (records lent out stay valid). For tests and shutdown.
     static void ClearIdle();
 

@@ -24,6 +24,7 @@ public:
     void SetGameName(const std::string& gameName) { _key = gameName + "_SAVE_DATA"; }
 
     GameData& Data() { return _data; }
+    const GameData& Data() const { return _data; }
     const std::string& Key() const { return _key; }
 
     // Writes the record under the key and flushes the preferences; false on failure (the stored record is

@@ -86,4 +86,19 @@ std::size_t Pool::ParkedCount(const std::string& resName) const {
     return live;
 }
 
+std::size_t Pool::ParkedTotal() const {
+    std::size_t live = 0;
+    for (const auto& [path, queue] : m_dic)
+        for (const auto& h : queue)
+            live += h ? 1 : 0;
+    return live;
+}
+
+std::size_t Pool::BookkeepingCount() const {
+    std::size_t entries = m_dic_go_resName.size();
+    for (const auto& [path, queue] : m_dic)
+        entries += queue.size();
+    return entries;
+}
+
 } // namespace game

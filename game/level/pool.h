@@ -29,6 +29,12 @@ public:
     // Makes copies of the template until at least `count` are parked, so that taking that many later
     // makes none in the middle of a run.
     void Warm(const std::string& resName, std::size_t count);
+    // Live parked objects of every path.
+    std::size_t ParkedTotal() const;
+    // Bookkeeping entries held: one per object handed out or parked, plus the parking queues' handles.
+    // Stale ones (of objects destroyed since) are dropped as they are met, so in a steady game this stays
+    // bounded; a long run watches it.
+    std::size_t BookkeepingCount() const;
 
 private:
     struct HandedOut {

@@ -56,6 +56,14 @@ TEST(Options, DeveloperRequestsAreRead) {
     EXPECT_FALSE(none.options.resetData || none.options.level || none.options.money);
 }
 
+TEST(Options, StatsEveryCountsResultsOfAPlayingSession) {
+    auto r = parseOptions({"--headless", "--autoplay", "--runs", "300", "--stats-every=50"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.statsEvery, 50);
+    EXPECT_EQ(parseOptions({"--runs", "3", "--stats-every", "1"}).error, "");
+    EXPECT_FALSE(parseOptions({"--autoplay"}).options.statsEvery);
+}
+
 TEST(Options, BadFlagsAreRefusedWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -92,6 +100,9 @@ TEST(Options, BadFlagsAreRefusedWithAReason) {
         {{"--open", ""}, "--open wants a screen name"},
         {{"--reset-data=1"}, "--reset-data takes no value"},
         {{"--demo", "--level", "3"}, "--demo shows no game"},
+        {{"--autoplay", "--stats-every", "0"}, "--stats-every wants a whole number, 1 or more"},
+        {{"--autoplay", "--stats-every", "ten"}, "--stats-every wants a whole number"},
+        {{"--stats-every", "10"}, "--stats-every counts results: give it with --autoplay or --runs"},
     };
     for (const auto& c : cases) {
         auto r = parseOptions(c.args);
@@ -101,8 +112,9 @@ TEST(Options, BadFlagsAreRefusedWithAReason) {
 
 TEST(Options, UsageListsEveryFlag) {
     std::string text = app::usage();
-    for (const char* flag : {"--headless", "--demo", "--offline", "--seconds", "--frames", "--dt", "--seed",
-                             "--data-dir", "--assets", "--input", "--log", "--screenshot", "--at",
-                             "--reset-data", "--level", "--money", "--open", "--autoplay", "--runs"})
+    for (const char* flag :
+         {"--headless", "--demo",   "--offline", "--seconds",  "--frames",     "--dt",         "--seed",
+          "--data-dir", "--assets", "--input",   "--log",      "--screenshot", "--at",         "--reset-data",
+          "--level",    "--money",  "--open",    "--autoplay", "--runs",       "--stats-every"})
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
 }

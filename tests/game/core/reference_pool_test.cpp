@@ -54,6 +54,19 @@ TEST_F(ReferencePoolTest, MostRecentlyReleasedComesOutFirstAndTypesAreSeparate) 
     EXPECT_EQ(&ReferencePool::Acquire<SoundRecord>(), &a);
 }
 
+TEST_F(ReferencePoolTest, OwnedTotalCountsRecordsLentAndIdleOfEveryTypeUntilIdleOnesAreFreed) {
+    const std::size_t before = ReferencePool::OwnedTotal(); // records other tests left lent out
+    SoundRecord& a = ReferencePool::Acquire<SoundRecord>();
+    ReferencePool::Acquire<OtherRecord>();
+    EXPECT_EQ(ReferencePool::OwnedTotal(), before + 2);
+    ReferencePool::Release(a);
+    ReferencePool::Acquire<SoundRecord>(); // reused, not made
+    ReferencePool::Release(a);
+    EXPECT_EQ(ReferencePool::OwnedTotal(), before + 2);
+    ReferencePool::ClearIdle();
+    EXPECT_EQ(ReferencePool::OwnedTotal(), before + 1);
+}
+
 TEST_F(ReferencePoolTest, SecondReleaseOfTheSameRecordIsRefusedSoItIsNeverLentTwice) {
     test::LogCapture log;
     SoundRecord& r = ReferencePool::Acquire<SoundRecord>();

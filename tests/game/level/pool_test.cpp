@@ -74,6 +74,27 @@ TEST_F(PoolTest, PathsArePooledSeparately) {
     EXPECT_EQ(pool->ParkedCount(kKiss), 1u);
 }
 
+TEST_F(PoolTest, TotalsCountParkedObjectsOfEveryPathAndOneEntryPerObjectHandedOut) {
+    Object* kiss = pool->Get(kKiss);
+    Object* player = pool->Get(kPlayer);
+    Object* second = pool->Get(kKiss);
+    EXPECT_EQ(pool->ParkedTotal(), 0u);
+    EXPECT_EQ(pool->BookkeepingCount(), 3u);
+    pool->Recycle(kiss);
+    pool->Recycle(player);
+    EXPECT_EQ(pool->ParkedTotal(), 2u);
+    EXPECT_EQ(pool->BookkeepingCount(), 5u) << "three objects, two parking places";
+    // Handing out and parking the same objects again keeps the bookkeeping where it was.
+    for (int round = 0; round < 10; ++round) {
+        pool->Recycle(second);
+        second = pool->Get(kKiss);
+    }
+    EXPECT_EQ(pool->ParkedTotal(), 2u);
+    EXPECT_EQ(pool->BookkeepingCount(), 5u);
+    scene.destroyImmediate(player);
+    EXPECT_EQ(pool->ParkedTotal(), 1u) << "an object destroyed while parked is no longer counted";
+}
+
 TEST_F(PoolTest, ObjectMadeElsewhereIsRefusedAndLeftActiveWhereItIs) {
     test::LogCapture log;
     Object& part = scene.createObject("PartDiamond");

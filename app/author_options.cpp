@@ -23,7 +23,7 @@ std::string authorUsage() {
            "  lint [SCENE...] [--table FILE] [--strict]\n"
            "                                   check the levels (default: the game's scenes and level "
            "table);\n"
-           "                                   --strict: design warnings fail the lint too\n"
+           "                                   --strict: warnings (unused groups) fail it too\n"
            "  preview LEVEL --out FILE.png [--seed N] [--table FILE] [SCENE...]\n"
            "                                   draw a level's course from above as the builder lays it out\n"
            "  balance [--levels A-B] [--runs N] [--jobs N] [--json]\n"

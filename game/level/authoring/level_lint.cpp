@@ -58,6 +58,10 @@ public:
             ++m_report.levels;
             level(row, tableFile);
         }
+        // A group no level names is dead weight in the scenes (or a level row that forgot it).
+        for (const auto& [name, place] : m_byName)
+            if (!m_used.count(name))
+                m_report.warnings.push_back({place.file, name, "", "no level uses this group"});
         for (const auto& [key, levels] : m_pastFinish) {
             std::string which;
             for (int id : levels)
@@ -156,6 +160,7 @@ private:
                     continue;
                 }
                 const GroupPlace& g = it->second;
+                m_used.insert(name);
                 longest = std::max(longest, g.config->Length);
                 slotKisses = std::max(slotKisses, int(g.config->PartNPCLst.size()));
                 for (const auto& w : g.config->PartWearLst)
@@ -171,7 +176,7 @@ private:
             std::string held;
             for (int s : garments)
                 held += (held.empty() ? "" : ", ") + std::string(s >= 0 && s < 4 ? kSlotNames[s] : "?");
-            m_report.warnings.push_back({tableFile, "", "",
+            m_report.findings.push_back({tableFile, "", "",
                                          "level " + id + " reaches at most " + std::to_string(best) +
                                              " on paper (" + std::to_string(kisses) +
                                              (kisses == 1 ? " kiss" : " kisses") +
@@ -212,6 +217,7 @@ private:
     engine::TemplateLibrary* m_templates;
     std::map<std::string, GroupPlace> m_byName; // the first group of each name, as the builder finds it
     std::map<std::string, std::vector<std::string>> m_kinds;
+    std::set<std::string> m_used; // the groups some level row names
     std::map<std::string, std::set<int>> m_pastFinish;
     std::map<std::string, std::tuple<GroupPlace, std::string, float>> m_pastFinishWhere;
 };

@@ -1,6 +1,6 @@
 // The course design against the rules of docs/levels.md: every level fills the course, every slot's
-// choices are the same length and exist in the authoring scenes, dangers arrive gradually, the top
-// multiplier is reachable where it is meant to be, and the committed level table is what the design writes.
+// choices are the same length and exist in the authoring scenes, dangers arrive gradually, every level
+// can reach the top multiplier, and the committed level table is what the design writes.
 
 #include "game/level/authoring/authoring_engine.h"
 #include "game/level/authoring/authoring_scene.h"
@@ -9,12 +9,12 @@
 #include "tools/levelgen/course_design.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -52,43 +52,70 @@ const game::LevelGroupConfig& group(const Course& course, const std::string& nam
     return *g;
 }
 
-struct Path {
-    int kisses = 0;
-    std::set<game::PartEnum> garments;
+// The pickups of a group in rows: pickups side by side (within a unit of z) exclude each other, so a
+// runner takes at most one of a row.
+struct Pick {
+    bool kiss;
+    game::PartEnum slot;
 };
-
-// The best a runner can take from a group: pickups side by side (within a unit of z) exclude each other,
-// so of those it takes one, a kiss before a garment.
-void bestThrough(const game::LevelGroupConfig& g, Path& path) {
-    struct Pick {
-        float z;
-        bool kiss;
-        game::PartEnum slot;
-    };
-    std::vector<Pick> picks;
+std::vector<std::vector<Pick>> rowsOf(const game::LevelGroupConfig& g) {
+    std::vector<std::pair<float, Pick>> picks;
     for (const auto& npc : g.PartNPCLst)
-        picks.push_back({npc.Pos.z, true, game::PartEnum::Hat});
+        picks.push_back({npc.Pos.z, {true, game::PartEnum::Hat}});
     for (const auto& wear : g.PartWearLst)
-        picks.push_back({wear.Pos.z, false, wear.PartType});
-    std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.z < b.z; });
+        picks.push_back({wear.Pos.z, {false, wear.PartType}});
+    std::stable_sort(picks.begin(), picks.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<Pick>> rows;
     for (std::size_t i = 0; i < picks.size();) {
+        std::vector<Pick> row;
         std::size_t j = i;
-        bool kiss = false;
-        std::optional<game::PartEnum> garment;
-        for (; j < picks.size() && picks[j].z - picks[i].z < 1.0f; ++j) {
-            if (picks[j].kiss) {
-                kiss = true;
-            } else if (!path.garments.count(picks[j].slot)) {
-                garment = picks[j].slot;
-            }
-        }
-        if (kiss && path.kisses < 6) {
-            ++path.kisses;
-        } else if (garment) {
-            path.garments.insert(*garment);
-        }
+        for (; j < picks.size() && picks[j].first - picks[i].first < 1.0f; ++j)
+            row.push_back(picks[j].second);
+        rows.push_back(row);
         i = j;
     }
+    return rows;
+}
+
+int multiplierOf(int kisses, unsigned garments) {
+    return std::min(1 + kisses, 7) + std::popcount(garments);
+}
+
+// The best finish over every way through the rows (one pickup of a row, or none).
+int bestOf(const std::vector<std::vector<Pick>>& rows) {
+    std::set<std::pair<int, unsigned>> states = {{0, 0u}}; // kisses (up to 6), garment slots as bits
+    for (const auto& row : rows) {
+        std::set<std::pair<int, unsigned>> next = states;
+        for (const auto& [kisses, garments] : states)
+            for (const Pick& p : row)
+                next.insert(p.kiss ? std::make_pair(std::min(kisses + 1, 6), garments)
+                                   : std::make_pair(kisses, garments | (1u << static_cast<int>(p.slot))));
+        states = next;
+    }
+    int best = 0;
+    for (const auto& [kisses, garments] : states)
+        best = std::max(best, multiplierOf(kisses, garments));
+    return best;
+}
+
+// A runner who takes the kiss of every row that has one, else a garment it lacks.
+int kissFirst(const std::vector<std::vector<Pick>>& rows) {
+    int kisses = 0;
+    unsigned garments = 0;
+    for (const auto& row : rows) {
+        auto kiss = std::find_if(row.begin(), row.end(), [](const Pick& p) { return p.kiss; });
+        if (kiss != row.end()) {
+            ++kisses;
+            continue;
+        }
+        for (const Pick& p : row)
+            if (!(garments & (1u << static_cast<int>(p.slot)))) {
+                garments |= 1u << static_cast<int>(p.slot);
+                break;
+            }
+    }
+    return multiplierOf(kisses, garments);
 }
 
 int dangerOf(const game::LevelGroupConfig& g) {
@@ -158,17 +185,18 @@ TEST_F(CourseDesignTest, DangerArrivesGraduallyAndTheFirstLevelIsGentle) {
         EXPECT_GT(quarter[q], quarter[q - 1]) << "levels " << q * 5 + 1 << ".." << q * 5 + 5;
 }
 
-TEST_F(CourseDesignTest, TheTopMultiplierIsReachableOnlyWhereItIsMeantToBe) {
+TEST_F(CourseDesignTest, EveryLevelReachesTheTopMultiplierAndTheFirstOnlyByTheRightSides) {
     for (const LevelRow& level : course.levels) {
         // Mirrored choices are equally good: the first of each slot stands for the slot.
-        Path path;
+        std::vector<std::vector<Pick>> rows;
         for (const auto& slot : level.groups)
-            bestThrough(group(course, slot[0]), path);
-        int multiplier = std::min(1 + path.kisses, 7) + int(path.garments.size());
-        bool top = level.ID == 10 || level.ID == 15 || level.ID == 20;
-        EXPECT_EQ(multiplier == 11, top) << "level " << level.ID << " reaches " << multiplier;
+            for (auto& row : rowsOf(group(course, slot[0])))
+                rows.push_back(row);
+        EXPECT_EQ(bestOf(rows), 11) << "level " << level.ID;
         if (level.ID == 1) {
-            EXPECT_EQ(multiplier, 5);
+            // No hazard to avoid there, so the difficulty is the choices: a frog that always takes the
+            // kiss fills too few garment slots.
+            EXPECT_LT(kissFirst(rows), 11);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "game/level/authoring/level_lint.h"
 #include "tests/game/level/authoring/authoring_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace game;
@@ -33,13 +34,23 @@ TEST_F(LintTest, FindsEachFaultOnceWithItsFileGroupAndPart) {
     std::vector<std::string> lines;
     for (const auto& f : report.findings)
         lines.push_back(f.line());
+    // The level also stops short of the top multiplier: one kiss and no garment.
+    auto paper = std::find(lines.begin(), lines.end(),
+                           table + ": level 1 reaches at most 2 on paper (1 kiss; garments: none)");
+    ASSERT_NE(paper, lines.end());
+    lines.erase(paper);
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(report.levels, 1u);
     EXPECT_EQ(report.groups, 2u);
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings[0].line();
+}
+
+TEST_F(LintTest, WarnsOfAGroupNoLevelUses) {
+    LintReport report =
+        LintLevels({fixture("lint_faults.json")}, fixture("lint_unused_table.json"), play.scene());
     ASSERT_EQ(report.warnings.size(), 1u);
-    EXPECT_NE(report.warnings[0].line().find("level 1 reaches at most 2 on paper (1 kiss; garments: none)"),
-              std::string::npos)
-        << report.warnings[0].line();
+    EXPECT_EQ(report.warnings[0].line(),
+              fixture("lint_faults.json") + ": group \"long\": no level uses this group");
 }
 
 TEST_F(LintTest, TheGamesLevelsHaveNoFindings) {

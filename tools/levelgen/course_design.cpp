@@ -114,13 +114,13 @@ std::vector<Slots> levelSlots() {
          lr("kiss_wear_shoe"),
          {"kiss_kiss_weave"},
          {"runout_5"}},
-        // 11
+        // 11: the course's lottery marker, before the last kiss (the wheel opens there when switched on).
         {{"start_wide"},
          lr("kiss_or_eater"),
          {"snake_c"},
          lr("kiss_or_wear_clothes"),
          lr("kiss_or_hazard"),
-         {"kiss_c"},
+         {"kiss_lottery_c"},
          {"runout_15"}},
         // 12 (a kiss before the walls: a frog at level 1 dies at the first touch)
         {{"start"},

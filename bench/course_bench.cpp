@@ -11,6 +11,7 @@
 #include "game/player/player.h"
 #include "tests/game/play_engine.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -80,24 +81,37 @@ void BM_HeadlessRunOfLevel1(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRunOfLevel1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Every frame from the first in Move to the last, with no warm-up: what a run needs is made when the level
+// is loaded. Reports the mean and the worst single frame.
 void BM_AllocationsPerFrameWhileRunning(benchmark::State& state) {
-    BootedGame game;
-    game.pressStart();
-    game.play.frames(60); // warm: pools, first contacts, caches
-    long long frames = 0, allocations = 0;
+    long long frames = 0, allocations = 0, worst = 0;
     for (auto _ : state) {
-        if (game.runner()->Data()->State != PlayerState::Move) {
-            state.SkipWithError("the run ended during the measurement");
+        state.PauseTiming();
+        BootedGame game;
+        game.pressStart();
+        state.ResumeTiming();
+        if (!game.runner() || game.runner()->Data()->State != PlayerState::Move) {
+            state.SkipWithError("the runner never got to Move");
             break;
         }
-        long long before = bench::allocations.load();
-        game.play.frames(1);
-        allocations += bench::allocations.load() - before;
-        ++frames;
+        for (int frame = 0; game.runner()->Data()->State == PlayerState::Move; ++frame) {
+            if (frame == 60 * 120) {
+                state.SkipWithError("still in Move after two minutes of frames");
+                break;
+            }
+            long long before = bench::allocations.load();
+            game.play.frames(1);
+            long long made = bench::allocations.load() - before;
+            allocations += made;
+            worst = std::max(worst, made);
+            ++frames;
+        }
     }
+    state.counters["move_frames"] = double(frames) / double(state.iterations());
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
+    state.counters["worst_frame_allocs"] = double(worst);
 }
-BENCHMARK(BM_AllocationsPerFrameWhileRunning)->Iterations(600);
+BENCHMARK(BM_AllocationsPerFrameWhileRunning)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

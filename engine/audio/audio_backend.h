@@ -6,7 +6,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +17,9 @@ public:
     virtual ~AudioBackend() = default;
     // Starts `clip` at `volume` (0..1, everything already applied); 0 when it cannot be played.
     virtual VoiceId play(const AudioClipPtr& clip, bool loop, float volume) = 0;
+    // Readies a clip as it is loaded (a device converts it to its own format), so that its first play
+    // does no work and allocates nothing.
+    virtual void prepare(const AudioClipPtr& /*clip*/) {}
     virtual void stop(VoiceId voice) = 0;
     virtual void setVolume(VoiceId voice, float volume) = 0;
     virtual bool isPlaying(VoiceId voice) const = 0;
@@ -31,10 +34,11 @@ public:
 // lasts until stopped. Tests read each voice's volume here.
 class NullAudioBackend final : public AudioBackend {
 public:
+    NullAudioBackend() { m_voices.reserve(kVoicesReady); }
     VoiceId play(const AudioClipPtr& clip, bool loop, float volume) override;
-    void stop(VoiceId voice) override { m_voices.erase(voice); }
+    void stop(VoiceId voice) override;
     void setVolume(VoiceId voice, float volume) override;
-    bool isPlaying(VoiceId voice) const override { return m_voices.count(voice) != 0; }
+    bool isPlaying(VoiceId voice) const override { return find(voice) != nullptr; }
     double position(VoiceId voice) const override;
     void advance(double seconds) override;
 
@@ -44,12 +48,18 @@ public:
 
 private:
     struct Voice {
+        VoiceId id;
         AudioClipPtr clip;
         bool loop;
         float volume;
         double elapsed;
     };
-    std::unordered_map<VoiceId, Voice> m_voices;
+    const Voice* find(VoiceId voice) const;
+
+    // A few voices at a time: a vector searched in order, which keeps its capacity, so starting a
+    // sound allocates nothing once the most voices ever playing together have been seen.
+    static constexpr std::size_t kVoicesReady = 16;
+    std::vector<Voice> m_voices;
     VoiceId m_next = 1;
 };
 

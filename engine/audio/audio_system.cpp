@@ -10,7 +10,9 @@
 namespace engine {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
-    : m_backend(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
+    : m_backend(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
+    m_voices.reserve(kVoicesReady); // so that the first sounds of a run allocate nothing
+}
 
 std::unique_ptr<AudioBackend> AudioSystem::openBackend(bool headless) {
     if (!headless)

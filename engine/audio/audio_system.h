@@ -36,8 +36,9 @@ public:
     void attach(Scene& scene);
     AudioBackend& backend() { return *m_backend; }
 
-    // Clips from the packaged resources ("Sound/diamond"), read once and shared; none with an error line
-    // when absent or unreadable (reported once per path). Needs `setResources`.
+    // Clips from the packaged resources ("Sound/diamond"), read once, readied for the back end and
+    // shared; none with an error line when absent or unreadable (reported once per path). Needs
+    // `setResources`.
     void setResources(const Resources* resources) { m_resources = resources; }
     AudioClipPtr clip(std::string_view path);
 
@@ -64,6 +65,7 @@ private:
 
     std::unique_ptr<AudioBackend> m_backend;
     float m_listenerVolume = 1.0f;
+    static constexpr std::size_t kVoicesReady = 16;
     std::vector<Voice> m_voices;
     const Resources* m_resources = nullptr;
     std::map<std::string, AudioClipPtr, std::less<>> m_clips;

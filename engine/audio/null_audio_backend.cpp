@@ -1,5 +1,6 @@
 #include "engine/audio/audio_backend.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -12,36 +13,43 @@ constexpr double kTimeSlack = 1e-9;
 VoiceId NullAudioBackend::play(const AudioClipPtr& clip, bool loop, float volume) {
     if (!clip || clip->frames() == 0) return 0;
     VoiceId id = m_next++;
-    m_voices.emplace(id, Voice{clip, loop, volume, 0.0});
+    m_voices.push_back(Voice{id, clip, loop, volume, 0.0});
     return id;
 }
 
+const NullAudioBackend::Voice* NullAudioBackend::find(VoiceId voice) const {
+    for (const Voice& v : m_voices)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+void NullAudioBackend::stop(VoiceId voice) {
+    std::erase_if(m_voices, [voice](const Voice& v) { return v.id == voice; });
+}
+
 void NullAudioBackend::setVolume(VoiceId voice, float volume) {
-    if (auto it = m_voices.find(voice); it != m_voices.end()) it->second.volume = volume;
+    auto it =
+        std::find_if(m_voices.begin(), m_voices.end(), [voice](const Voice& v) { return v.id == voice; });
+    if (it != m_voices.end()) it->volume = volume;
 }
 
 double NullAudioBackend::position(VoiceId voice) const {
-    auto it = m_voices.find(voice);
-    if (it == m_voices.end()) return 0;
-    const Voice& v = it->second;
-    return v.loop ? std::fmod(v.elapsed, v.clip->length()) : v.elapsed;
+    const Voice* v = find(voice);
+    if (!v) return 0;
+    return v->loop ? std::fmod(v->elapsed, v->clip->length()) : v->elapsed;
 }
 
 void NullAudioBackend::advance(double seconds) {
     if (!(seconds > 0)) return;
-    for (auto it = m_voices.begin(); it != m_voices.end();) {
-        Voice& v = it->second;
+    std::erase_if(m_voices, [seconds](Voice& v) {
         v.elapsed += seconds;
-        if (!v.loop && v.elapsed + kTimeSlack >= v.clip->length())
-            it = m_voices.erase(it);
-        else
-            ++it;
-    }
+        return !v.loop && v.elapsed + kTimeSlack >= v.clip->length();
+    });
 }
 
 float NullAudioBackend::volume(VoiceId voice) const {
-    auto it = m_voices.find(voice);
-    return it == m_voices.end() ? -1.0f : it->second.volume;
+    const Voice* v = find(voice);
+    return v ? v->volume : -1.0f;
 }
 
 } // namespace engine

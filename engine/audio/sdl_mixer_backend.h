@@ -21,6 +21,9 @@ public:
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
     VoiceId play(const AudioClipPtr& clip, bool loop, float volume) override;
+    void prepare(const AudioClipPtr& clip) override {
+        if (clip && clip->frames() > 0) chunkFor(clip);
+    }
     void stop(VoiceId voice) override;
     void setVolume(VoiceId voice, float volume) override;
     bool isPlaying(VoiceId voice) const override;

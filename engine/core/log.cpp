@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -40,6 +42,42 @@ void write(bool isError, std::string_view line) {
 }
 
 } // namespace
+
+namespace detail {
+
+namespace {
+struct ThreadLine {
+    std::string text;
+    bool inUse = false;
+};
+thread_local ThreadLine threadLine;
+} // namespace
+
+LineBuffer::LineBuffer() : m_text(threadLine.inUse ? &m_own : &threadLine.text) {
+    if (m_text == &threadLine.text) {
+        threadLine.inUse = true;
+        threadLine.text.clear(); // keeps its capacity
+    }
+}
+
+LineBuffer::~LineBuffer() {
+    if (m_text == &threadLine.text) threadLine.inUse = false;
+}
+
+// "%g" is how a stream prints a floating-point number by default (precision 6).
+void appendFloat(std::string& line, double value) {
+    char digits[32];
+    int n = std::snprintf(digits, sizeof digits, "%g", value);
+    if (n > 0) line.append(digits, std::size_t(std::min(n, int(sizeof digits) - 1)));
+}
+
+void appendFloat(std::string& line, long double value) {
+    char digits[48];
+    int n = std::snprintf(digits, sizeof digits, "%Lg", value);
+    if (n > 0) line.append(digits, std::size_t(std::min(n, int(sizeof digits) - 1)));
+}
+
+} // namespace detail
 
 void trace(std::string_view line) {
     write(false, line);

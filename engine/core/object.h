@@ -48,6 +48,9 @@ public:
     void setParent(Object* parent, bool worldPositionStays = true);
     const std::vector<Object*>& children() const { return m_children; }
     std::size_t childCount() const { return m_children.size(); }
+    // Room for `count` children, for objects that carry others for a moment: attaching one then
+    // allocates nothing.
+    void reserveChildren(std::size_t count) { m_children.reserve(count); }
     Object* child(std::size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
     int siblingIndex() const;
     void setSiblingIndex(int index);

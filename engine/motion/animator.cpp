@@ -68,8 +68,8 @@ std::string Animator::describe() const {
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
-    m_bindings.clear();
-    m_channels.clear();
+    rebind();
+    reserveBindings();
     m_triggers.assign(m_controller ? m_controller->triggers().size() : 0, false);
     m_current = {};
     m_next = {};
@@ -291,19 +291,29 @@ int Animator::channelFor(Object& target, AnimatedProperty property) {
 const Animator::Binding& Animator::bindingFor(const AnimationClip& clip) {
     for (const Binding& b : m_bindings)
         if (b.clip == &clip) return b;
-    Binding binding{&clip, {}};
+    m_bindings.push_back({&clip, m_bindingChannels.size()});
     for (const AnimationCurve& curve : clip.curves()) {
         Object* target = curve.path.empty() ? &object() : object().find(curve.path);
         if (!target)
             log::tracef(describe(), ": clip \"", clip.name(), "\" animates \"", curve.path, "\", not there");
-        binding.channels.push_back(target ? channelFor(*target, curve.property) : -1);
+        m_bindingChannels.push_back(target ? channelFor(*target, curve.property) : -1);
     }
-    m_bindings.push_back(std::move(binding));
     return m_bindings.back();
+}
+
+void Animator::reserveBindings() {
+    if (!m_controller) return;
+    std::size_t curves = 0;
+    for (const AnimatorState& state : m_controller->states())
+        if (state.clip) curves += state.clip->curves().size();
+    m_bindings.reserve(m_controller->states().size());
+    m_bindingChannels.reserve(curves);
+    m_channels.reserve(curves);
 }
 
 void Animator::rebind() {
     m_bindings.clear();
+    m_bindingChannels.clear();
     m_channels.clear();
     m_fromFrozen = false; // the frozen pose belonged to the old channels
 }
@@ -316,7 +326,7 @@ void Animator::sample(const Playing& p, bool intoA) {
     float t = clip.localTime(p.time, s->loop);
     const auto& curves = clip.curves();
     for (std::size_t i = 0; i < curves.size(); ++i) {
-        int ch = binding.channels[i];
+        int ch = m_bindingChannels[binding.first + i];
         if (ch < 0) continue;
         Channel& c = m_channels[ch];
         (intoA ? c.a : c.b) = curves[i].sample(t);

@@ -92,7 +92,7 @@ private:
     };
     struct Binding {
         const AnimationClip* clip;
-        std::vector<int> channels; // per curve; -1 where the object is missing
+        std::size_t first; // the clip's curves' channels start here in m_bindingChannels
     };
 
     const AnimatorState* stateAt(int index) const;
@@ -102,6 +102,7 @@ private:
     void checkTransitions(float previousNormalized);
     float normalizedOf(const Playing& p) const;
     const Binding& bindingFor(const AnimationClip& clip);
+    void reserveBindings();
     int channelFor(Object& target, AnimatedProperty property);
     void sample(const Playing& p, bool intoA);
     void applyPose();
@@ -116,8 +117,11 @@ private:
     bool m_fromFrozen = false;
     float m_fadeElapsed = 0, m_fadeDuration = 0;
     float m_lastNormalized = 0;
+    // Bound lazily, as each clip first plays, into room reserved for every clip of the controller, so a
+    // state's first cross-fade in the middle of a run allocates nothing.
     std::vector<Channel> m_channels;
     std::vector<Binding> m_bindings;
+    std::vector<int> m_bindingChannels; // per curve of each bound clip; -1 where the object is missing
     AnimationSystem* m_system = nullptr;
 };
 

@@ -9,7 +9,6 @@
 #include "engine/motion/tweens.h"
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <variant>
 #include <vector>
@@ -77,8 +76,8 @@ struct PathAction {
 
 template <class T>
 struct ValueAction {
-    std::function<T()> getter; // empty for fromTo: `from` is given
-    std::function<void(T)> setter;
+    InplaceFunction<T()> getter; // empty for fromTo: `from` is given
+    InplaceFunction<void(T)> setter;
     T from;
     T to;
     void begin(Object*) {
@@ -94,7 +93,7 @@ struct TimelineItem {
     double at = 0.0;
     std::uint32_t child = kNoRecord; // a tween or sequence, or none for a callback
     double childTime = 0.0;          // how far the child has been moved, in its own time
-    std::function<void()> callback;
+    MotionCallback callback;
     bool fired = false;
 };
 
@@ -130,8 +129,8 @@ struct TweenRecord {
     double delayLeft = 0.0;
     double loopTime = 0.0;
     int loopsDone = 0;
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;
+    MotionCallback onComplete;
+    MotionCallback onUpdate;
     TweenAction action;
 
     bool isSequence() const { return std::holds_alternative<Timeline>(action); }

@@ -22,6 +22,9 @@ constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 // the frame's time is dropped rather than spinning.
 constexpr int kMaxRestartsPerStep = 1000;
 constexpr double kForever = std::numeric_limits<double>::infinity();
+// Item lists of sequences made before any sequence has ended, and the items each has room for.
+constexpr std::size_t kSpareTimelines = 16;
+constexpr std::size_t kSpareTimelineItems = 8;
 // Durations and frame times are floats, so three 0.1 s frames fall a hair short of a 0.3 s wait;
 // ends this close count as reached rather than costing a whole extra frame.
 constexpr double kReachTolerance = 1e-5;
@@ -35,7 +38,7 @@ float checkedSeconds(float seconds, const char* what) {
     return 0.0f;
 }
 
-void callIfSet(const std::function<void()>& callback) {
+void callIfSet(const MotionCallback& callback) {
     if (callback) callback();
 }
 
@@ -80,11 +83,11 @@ void MotionHandle::setTimeModeImpl(TimeMode mode) const {
     if (TweenRecord* r = record()) r->mode = mode;
 }
 
-void MotionHandle::onCompleteImpl(std::function<void()> callback) const {
+void MotionHandle::onCompleteImpl(MotionCallback callback) const {
     if (TweenRecord* r = record(); r && r->state == State::Alive) r->onComplete = std::move(callback);
 }
 
-void MotionHandle::onUpdateImpl(std::function<void()> callback) const {
+void MotionHandle::onUpdateImpl(MotionCallback callback) const {
     if (TweenRecord* r = record(); r && r->state == State::Alive) r->onUpdate = std::move(callback);
 }
 
@@ -115,12 +118,12 @@ Sequence& Sequence::appendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::appendCallback(std::function<void()> callback) {
+Sequence& Sequence::appendCallback(MotionCallback callback) {
     if (m_tweens) m_tweens->addToSequence(*this, Tweens::Place::End, 0.0, nullptr, std::move(callback));
     return *this;
 }
 
-Sequence& Sequence::insertCallback(float seconds, std::function<void()> callback) {
+Sequence& Sequence::insertCallback(float seconds, MotionCallback callback) {
     if (m_tweens)
         m_tweens->addToSequence(*this, Tweens::Place::At, checkedSeconds(seconds, "callback time"), nullptr,
                                 std::move(callback));
@@ -131,6 +134,10 @@ Sequence& Sequence::insertCallback(float seconds, std::function<void()> callback
 
 Tweens::Tweens(Scene& scene) : m_scene(scene) {
     m_scene.setService<Tweens>(this);
+    // Timelines made ready ahead, so that the first sequences of a run allocate nothing either.
+    m_spareItems.resize(kSpareTimelines);
+    for (std::vector<TimelineItem>& items : m_spareItems)
+        items.reserve(kSpareTimelineItems);
 }
 
 Tweens::~Tweens() = default;
@@ -162,7 +169,12 @@ Tweens::Created Tweens::create(Object* target, bool sequenceList) {
     if (m_free.empty()) {
         auto first = static_cast<std::uint32_t>(m_chunks.size() * kChunkSize);
         m_chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
-        m_free.reserve(m_free.size() + kChunkSize);
+        // A record is in one list at most, and in the spares once: these never grow in a step.
+        std::size_t records = m_chunks.size() * kChunkSize;
+        m_free.reserve(records);
+        m_sequenceList.reserve(records);
+        m_tweenList.reserve(records);
+        m_spareItems.reserve(records + kSpareTimelines);
         for (std::uint32_t i = kChunkSize; i-- > 0;)
             m_free.push_back(first + i); // lowest index first out
     }
@@ -179,9 +191,12 @@ Tweens::Created Tweens::create(Object* target, bool sequenceList) {
 
 void Tweens::release(std::uint32_t index) {
     TweenRecord& r = at(index);
-    if (auto* timeline = std::get_if<Timeline>(&r.action))
+    if (auto* timeline = std::get_if<Timeline>(&r.action)) {
         for (const TimelineItem& item : timeline->items)
             if (item.child != kNoRecord) release(item.child);
+        timeline->items.clear(); // kept with its capacity for the next sequence
+        m_spareItems.push_back(std::move(timeline->items));
+    }
     std::uint32_t generation = r.generation + 1;
     r = TweenRecord{};
     r.generation = generation == 0 ? 1 : generation;
@@ -229,20 +244,20 @@ Tween Tweens::localPath(Object& target, std::vector<Vec3> points, float duration
 }
 
 template <class T>
-Tween Tweens::to(std::type_identity_t<std::function<T()>> getter,
-                 std::type_identity_t<std::function<void(T)>> setter, T to, float duration, Object* owner) {
+Tween Tweens::to(std::type_identity_t<InplaceFunction<T()>> getter,
+                 std::type_identity_t<InplaceFunction<void(T)>> setter, T to, float duration, Object* owner) {
     return makeTween(owner, duration, ValueAction<T>{std::move(getter), std::move(setter), to, to});
 }
 
 template <class T>
-Tween Tweens::fromTo(T from, T to, float duration, std::type_identity_t<std::function<void(T)>> onValue,
+Tween Tweens::fromTo(T from, T to, float duration, std::type_identity_t<InplaceFunction<void(T)>> onValue,
                      Object* owner) {
     return makeTween(owner, duration, ValueAction<T>{nullptr, std::move(onValue), from, to});
 }
 
 #define FROG_VALUE_TWEEN(T)                                                                                  \
-    template Tween Tweens::to<T>(std::function<T()>, std::function<void(T)>, T, float, Object*);             \
-    template Tween Tweens::fromTo<T>(T, T, float, std::function<void(T)>, Object*);
+    template Tween Tweens::to<T>(InplaceFunction<T()>, InplaceFunction<void(T)>, T, float, Object*);         \
+    template Tween Tweens::fromTo<T>(T, T, float, InplaceFunction<void(T)>, Object*);
 FROG_VALUE_TWEEN(float)
 FROG_VALUE_TWEEN(Vec2)
 FROG_VALUE_TWEEN(Vec3)
@@ -252,11 +267,16 @@ FROG_VALUE_TWEEN(Color)
 
 Sequence Tweens::sequence(Object* owner) {
     Created c = create(owner, true);
-    c.record.action = Timeline{};
+    Timeline timeline;
+    if (!m_spareItems.empty()) {
+        timeline.items = std::move(m_spareItems.back());
+        m_spareItems.pop_back();
+    }
+    c.record.action = std::move(timeline);
     return handleOf<Sequence>(c);
 }
 
-Timer Tweens::after(float seconds, std::function<void()> callback, Object* owner, TimeMode mode) {
+Timer Tweens::after(float seconds, MotionCallback callback, Object* owner, TimeMode mode) {
     Created c = create(owner, true);
     c.record.duration = checkedSeconds(seconds, "timer");
     c.record.mode = mode;
@@ -277,7 +297,7 @@ void Tweens::detachFromList(std::uint32_t index) {
 }
 
 void Tweens::addToSequence(const MotionHandle& sequence, Place place, double at, const MotionHandle* child,
-                           std::function<void()> callback) {
+                           MotionCallback callback) {
     TweenRecord* seq = sequence.record();
     if (!seq || seq->state != State::Alive || !seq->isSequence()) return;
     if (seq->started || seq->parent != kNoRecord) {

@@ -13,11 +13,11 @@
 // object ends silently when that object is destroyed and pauses while it is inactive in the
 // hierarchy. Motions inside a sequence follow the sequence's clock.
 
+#include "engine/core/inplace_function.h"
 #include "engine/core/math.h"
 #include "engine/motion/ease.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -28,8 +28,13 @@ class Object;
 class Scene;
 class Tweens;
 struct TweenRecord;
+struct TimelineItem;
 
 enum class TimeMode : std::uint8_t { Game, Real };
+
+// Completion, update and sequence callbacks: kept inside the motion's record, so that making one
+// allocates nothing (see InplaceFunction for the room a lambda's captures have).
+using MotionCallback = InplaceFunction<void()>;
 enum class Space : std::uint8_t { World, Local };
 
 struct PathOptions {
@@ -56,8 +61,8 @@ protected:
     void setDelayImpl(float seconds) const;
     void setLoopsImpl(int loops) const;
     void setTimeModeImpl(TimeMode mode) const;
-    void onCompleteImpl(std::function<void()> callback) const;
-    void onUpdateImpl(std::function<void()> callback) const;
+    void onCompleteImpl(MotionCallback callback) const;
+    void onUpdateImpl(MotionCallback callback) const;
 
     Tweens* m_tweens = nullptr;
     std::uint32_t m_index = 0;
@@ -84,12 +89,12 @@ public:
         setTimeModeImpl(mode);
         return self();
     }
-    Self& onComplete(std::function<void()> callback) {
+    Self& onComplete(MotionCallback callback) {
         onCompleteImpl(std::move(callback));
         return self();
     }
     // After every step that moved it.
-    Self& onUpdate(std::function<void()> callback) {
+    Self& onUpdate(MotionCallback callback) {
         onUpdateImpl(std::move(callback));
         return self();
     }
@@ -123,8 +128,8 @@ public:
     // At `seconds` from the timeline's start.
     Sequence& insert(float seconds, const MotionHandle& motion);
     Sequence& appendInterval(float seconds);
-    Sequence& appendCallback(std::function<void()> callback);
-    Sequence& insertCallback(float seconds, std::function<void()> callback);
+    Sequence& appendCallback(MotionCallback callback);
+    Sequence& insertCallback(float seconds, MotionCallback callback);
 
 private:
     using MotionControls::MotionControls;
@@ -192,18 +197,18 @@ public:
     // when the tween starts. With an owner, the tween pauses and ends with that object. Other
     // modules build their colour, alpha, fill or field-of-view tweens on these.
     template <class T>
-    Tween to(std::type_identity_t<std::function<T()>> getter,
-             std::type_identity_t<std::function<void(T)>> setter, T to, float duration,
+    Tween to(std::type_identity_t<InplaceFunction<T()>> getter,
+             std::type_identity_t<InplaceFunction<void(T)>> setter, T to, float duration,
              Object* owner = nullptr);
     // From one value to another, handing each step's value to `onValue`.
     template <class T>
-    Tween fromTo(T from, T to, float duration, std::type_identity_t<std::function<void(T)>> onValue,
+    Tween fromTo(T from, T to, float duration, std::type_identity_t<InplaceFunction<void(T)>> onValue,
                  Object* owner = nullptr);
 
     // A timed sequence; with an owner it pauses with it and ends when it is destroyed.
     Sequence sequence(Object* owner = nullptr);
     // Calls `callback` once after `seconds`.
-    Timer after(float seconds, std::function<void()> callback, Object* owner = nullptr,
+    Timer after(float seconds, MotionCallback callback, Object* owner = nullptr,
                 TimeMode mode = TimeMode::Game);
 
     // Every tween acting on `target`, including those inside sequences, and every sequence and
@@ -240,7 +245,7 @@ private:
     bool isAlive(std::uint32_t index, std::uint32_t generation) const;
     enum class Place { End, WithLast, At };
     void addToSequence(const MotionHandle& sequence, Place place, double at, const MotionHandle* child,
-                       std::function<void()> callback);
+                       MotionCallback callback);
     void addInterval(const MotionHandle& sequence, double seconds);
 
     double advance(std::uint32_t index, double dt);
@@ -259,6 +264,8 @@ private:
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_sequenceList; // timed sequences and timers
     std::vector<std::uint32_t> m_tweenList;
+    // Item lists of ended sequences, cleared with their capacity kept, for the sequences made next.
+    std::vector<std::vector<TimelineItem>> m_spareItems;
 };
 
 } // namespace engine

@@ -16,6 +16,7 @@ constexpr std::uint32_t kMaxCells = 1u << 14;
 constexpr int kLargeSpanCells = 32;
 // Added or moved colliders tried one by one before the cells are built again.
 constexpr std::size_t kRebuildAfter = 48;
+constexpr std::size_t kContactsReady = 16;
 
 bool validLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::kLayerCount;
@@ -23,14 +24,12 @@ bool validLayer(int layer) {
 
 } // namespace
 
-std::size_t PhysicsWorld::PairHash::operator()(const PairKey& k) const {
-    auto a = reinterpret_cast<std::uintptr_t>(k.first), b = reinterpret_cast<std::uintptr_t>(k.second);
-    return std::hash<std::uintptr_t>()(a * 31u ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2)));
-}
-
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_cellStart(2, 0) {
     m_layerMasks.fill(~0u);
     m_layerNames[0] = "Default";
+    // Room for the contacts of a busy frame, so that the first ones of a run allocate nothing.
+    for (auto* contacts : {&m_contacts, &m_enters, &m_exits})
+        contacts->reserve(kContactsReady);
     m_scene.setService<PhysicsWorld>(this);
     adoptScene();
 }
@@ -111,6 +110,7 @@ void PhysicsWorld::add(Collider& collider) {
     } else {
         index = static_cast<std::uint32_t>(m_slots.size());
         m_slots.emplace_back();
+        m_freeSlots.reserve(m_slots.capacity()); // so that a remove never allocates
     }
     Slot& slot = m_slots[index];
     slot = Slot{};
@@ -269,6 +269,8 @@ void PhysicsWorld::forEachCandidate(const Aabb& region, Visit&& visit) {
 void PhysicsWorld::querySolids(const Aabb& region, int layer, const Object* ownBody,
                                std::vector<SolidHit>& out) {
     out.clear();
+    // Room for every collider once, so a move beside more walls than before allocates nothing.
+    if (out.capacity() < m_slots.size()) out.reserve(m_slots.size());
     forEachCandidate(region, [&](std::uint32_t i) {
         Slot& s = m_slots[i];
         Collider& c = *s.collider;
@@ -286,9 +288,10 @@ void PhysicsWorld::recordOverlap(Slot& s, Slot& t) {
     PairKey key = s.object < t.object ? PairKey{s.object, t.object} : PairKey{t.object, s.object};
     Slot& first = s.object == key.first ? s : t;
     Slot& second = s.object == key.first ? t : s;
-    auto it = m_contactIndex.find(key);
-    if (it != m_contactIndex.end()) {
-        Contact& c = m_contacts[it->second];
+    auto it = std::find_if(m_contacts.begin(), m_contacts.end(),
+                           [&](const Contact& contact) { return contact.key == key; });
+    if (it != m_contacts.end()) {
+        Contact& c = *it;
         if (c.seenFrame == m_frame) return; // another collider of the same two objects
         c.seenFrame = m_frame;
         // The colliders handed to an exit are ones that still touch.
@@ -297,17 +300,12 @@ void PhysicsWorld::recordOverlap(Slot& s, Slot& t) {
         return;
     }
     Contact c{key, first.object, second.object, first.collider, second.collider, m_frame};
-    m_contactIndex.emplace(key, static_cast<std::uint32_t>(m_contacts.size()));
     m_contacts.push_back(c);
     m_enters.push_back(std::move(c));
 }
 
 void PhysicsWorld::dropContact(std::size_t index) {
-    m_contactIndex.erase(m_contacts[index].key);
-    if (index + 1 != m_contacts.size()) {
-        m_contacts[index] = std::move(m_contacts.back());
-        m_contactIndex[m_contacts[index].key] = static_cast<std::uint32_t>(index);
-    }
+    if (index + 1 != m_contacts.size()) m_contacts[index] = std::move(m_contacts.back());
     m_contacts.pop_back();
 }
 

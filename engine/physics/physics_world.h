@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -98,9 +97,6 @@ private:
         const Object* second;
         bool operator==(const PairKey&) const = default;
     };
-    struct PairHash {
-        std::size_t operator()(const PairKey& k) const;
-    };
     struct Contact {
         PairKey key;
         Handle<Object> a, b;
@@ -143,8 +139,9 @@ private:
     std::vector<std::uint32_t> m_scratchFill;
     std::uint32_t m_stamp = 0;
 
+    // Found by a linear search: a body touches a handful of triggers at a time, and a map would take
+    // a node from the heap for every contact that starts. The vectors keep their capacity.
     std::vector<Contact> m_contacts;
-    std::unordered_map<PairKey, std::uint32_t, PairHash> m_contactIndex;
     std::vector<Contact> m_enters, m_exits;
     std::uint32_t m_frame = 0;
     bool m_delivering = false;

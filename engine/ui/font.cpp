@@ -293,6 +293,12 @@ const std::shared_ptr<Texture>& Font::atlas() const {
 
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void decodeUtf8(const std::string& text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t n = text.size(), i = 0;
@@ -315,7 +321,6 @@ std::u32string decodeUtf8(const std::string& text) {
         out.push_back(cp);
         i += std::size_t(len);
     }
-    return out;
 }
 
 } // namespace engine

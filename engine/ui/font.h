@@ -77,5 +77,7 @@ private:
 
 // UTF-8 to code points; a malformed sequence becomes U+FFFD and decoding goes on.
 std::u32string decodeUtf8(const std::string& text);
+// The same into `out`, which keeps its capacity: a label that changes often decodes without allocating.
+void decodeUtf8(const std::string& text, std::u32string& out);
 
 } // namespace engine

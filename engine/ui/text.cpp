@@ -27,8 +27,13 @@ constexpr float kFitSlack = 1e-3f; // float layout noise must not flip a fit
 void Text::setText(std::string text) {
     if (text == m_text) return;
     m_text = std::move(text);
-    m_codePoints = decodeUtf8(m_text);
+    decodeUtf8(m_text, m_codePoints);
     m_layoutValid = m_fitValid = false;
+}
+
+void Text::setPreparedCharacters(const std::string& characters) {
+    decodeUtf8(characters, m_prepared);
+    m_preparedFont = nullptr;
 }
 
 void Text::setBestFitRange(int minSize, int maxSize) {
@@ -186,6 +191,12 @@ void Text::populate(QuadWriter& out, const Rect& rect) {
     int pixelSize = std::clamp(int(std::lround(size * scale)), 1, Font::kMaxPixelSize);
     // An image font's glyphs keep their picture's size: one local unit per picture pixel.
     float unitsPerPixel = font->scalesWithSize() ? size / float(pixelSize) : 1.0f;
+    if (font != m_preparedFont || pixelSize != m_preparedPixelSize) {
+        for (char32_t c : m_prepared)
+            font->glyph(c, pixelSize);
+        m_preparedFont = font;
+        m_preparedPixelSize = pixelSize;
+    }
     const Texture* atlas = font->atlas().get();
     float atlasW = float(atlas->width), atlasH = float(atlas->height);
     float ascent = font->ascent(size);

@@ -51,6 +51,10 @@ public:
     void setVerticalOverflow(VerticalOverflow o) { m_vertical = o; }
     float lineSpacing() const { return m_lineSpacing; }
     void setLineSpacing(float s) { m_lineSpacing = s; }
+    // Characters the text will show later (a counter's digits): each size the text is drawn at renders
+    // them into the font's atlas at once, so that a later change of text draws without rendering glyphs
+    // or allocating.
+    void setPreparedCharacters(const std::string& characters);
 
     // The size the text is drawn at in its current rectangle: the font size, or the best fit.
     int resolvedFontSize();
@@ -78,6 +82,9 @@ private:
 
     std::string m_text;
     std::u32string m_codePoints;
+    std::u32string m_prepared;
+    const Font* m_preparedFont = nullptr;
+    int m_preparedPixelSize = 0;
     std::shared_ptr<Font> m_font;
     int m_fontSize = 14;
     TextAnchor m_alignment = TextAnchor::UpperLeft;

@@ -179,8 +179,10 @@ void UiSystem::sortBatches() {
     m_sorted.resize(m_batchCount);
     for (std::size_t i = 0; i < m_batchCount; ++i)
         m_sorted[i] = i;
-    std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [&](std::size_t a, std::size_t b) { return m_batches[a].order < m_batches[b].order; });
+    // Ties keep their walk order through the index; std::stable_sort would take a buffer every frame.
+    std::sort(m_sorted.begin(), m_sorted.end(), [&](std::size_t a, std::size_t b) {
+        return m_batches[a].order != m_batches[b].order ? m_batches[a].order < m_batches[b].order : a < b;
+    });
 }
 
 const std::vector<UiDrawList>& UiSystem::buildDrawLists(Vec2 screenSize) {
@@ -247,14 +249,17 @@ void UiSystem::processPointer(const Pointer& pointer) {
 }
 
 void UiSystem::updateHover(Object* hit, const PointerEventData& event) {
-    std::vector<Handle<Object>> chain;
+    // The old chain moves to m_hoverBefore and the new one is built in m_hovered: both keep their
+    // capacity, so a pointer held over the same widgets allocates nothing frame after frame.
+    m_hoverBefore.swap(m_hovered);
+    m_hovered.clear();
     for (Object* o = hit; o; o = o->parent())
-        chain.emplace_back(o);
+        m_hovered.emplace_back(o);
+    const std::vector<Handle<Object>>& chain = m_hovered;
+    const std::vector<Handle<Object>>& old = m_hoverBefore;
     auto inChain = [](const std::vector<Handle<Object>>& list, Object* o) {
         return std::any_of(list.begin(), list.end(), [o](const Handle<Object>& h) { return h == o; });
     };
-    std::vector<Handle<Object>> old = std::move(m_hovered);
-    m_hovered = chain;
     for (auto& h : old)
         if (Object* o = h.get(); o && !inChain(chain, o))
             send<PointerExitHandler>(o, [&](PointerExitHandler& x) { x.onPointerExit(event); });

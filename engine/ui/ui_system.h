@@ -110,8 +110,9 @@ private:
     std::vector<int> m_orders;
 
     // Pointer state between frames.
-    std::vector<Handle<Object>> m_hovered; // the hovered target and its ancestors
-    Handle<Object> m_pointerPress;         // who got the down (or would get the click)
+    std::vector<Handle<Object>> m_hovered;     // the hovered target and its ancestors
+    std::vector<Handle<Object>> m_hoverBefore; // the chain before the last updateHover, kept for reuse
+    Handle<Object> m_pointerPress;             // who got the down (or would get the click)
     Vec2 m_pressPosition{0, 0};
 
     std::map<std::string, std::shared_ptr<Font>, std::less<>> m_fonts;

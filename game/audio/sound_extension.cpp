@@ -32,4 +32,8 @@ void SoundExtension::PlaySound(engine::Scene& scene, std::string_view name) {
     if (auto* sound = scene.service<SoundPort>()) sound->PlaySound(std::string(name));
 }
 
+void SoundExtension::PreloadSound(engine::Scene& scene, std::string_view name) {
+    if (auto* sound = scene.service<SoundPort>()) sound->PreloadSound(name);
+}
+
 } // namespace game

@@ -20,6 +20,8 @@ class SoundPort {
 public:
     virtual ~SoundPort() = default;
     virtual void PlaySound(const std::string& name) = 0;
+    // Loads the clip of a name ahead of its first play, so that play reads nothing and allocates nothing.
+    virtual void PreloadSound(std::string_view /*name*/) {}
 };
 
 struct SoundExtension {
@@ -34,6 +36,8 @@ struct SoundExtension {
 
     // Through the scene's SoundPort, once, not looped.
     static void PlaySound(engine::Scene& scene, std::string_view name);
+    // Through the scene's SoundPort, when there is one.
+    static void PreloadSound(engine::Scene& scene, std::string_view name);
 };
 
 } // namespace game

@@ -119,10 +119,20 @@ void SoundGroup::OnUpdate(float deltaTime) {
     }
 }
 
+void SoundGroup::ReserveSources(std::size_t count) {
+    while (m_freeAudioSource.size() < count)
+        m_freeAudioSource.push_back(CreateAudioSource());
+    ReferencePool::Reserve<SoundInfo>(count);
+}
+
 engine::AudioSource* SoundGroup::CreateAudioSource() {
     engine::Object& holder = m_root->scene().createObject("AudioSource", m_root);
     auto& source = holder.addComponent<engine::AudioSource>();
     source.setPlayOnAwake(false);
+    // Every source may be playing, or idle, at once: room for them all, so that a start or a reclaim
+    // never allocates.
+    m_freeAudioSource.reserve(m_root->childCount());
+    m_soundInfos.reserve(m_root->childCount());
     return &source;
 }
 

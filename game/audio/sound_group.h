@@ -64,6 +64,9 @@ public:
     // Fades, then hands ended sounds' sources back to the idle queue and their records to the pool.
     void OnUpdate(float deltaTime);
     engine::AudioSource* CreateAudioSource();
+    // Makes idle sources (and pooled sound records) until `count` sources are idle, so that starting up
+    // to that many sounds at once makes no object and allocates nothing.
+    void ReserveSources(std::size_t count);
 
     // Sounds listed and sources idle, for tests and diagnostics.
     const std::vector<SoundInfo*>& SoundInfos() const { return m_soundInfos; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/level/asset_path_util.h"
 
 #include <algorithm>
 
@@ -79,6 +80,12 @@ void SoundMgr::Mute_SoundGroup(bool mute) {
 
 void SoundMgr::PlaySound(const std::string& name) {
     SoundExtension::PlaySound(*this, name, false);
+}
+
+void SoundMgr::PreloadSound(std::string_view name) {
+    LoadClip(AssetPathUtil::GetSoundPath(name));
+    auto group = m_soundGroup.find(SoundExtension::GROUP_NAME_SOUND); // none yet is no error here
+    if (group != m_soundGroup.end()) group->second->ReserveSources(SourcesReady);
 }
 
 } // namespace game

@@ -20,6 +20,9 @@ namespace game {
 
 class SoundMgr : public MonoSingleton<SoundMgr>, public SoundGroups, public SoundPort {
 public:
+    // Sounds of the group "Sound" that can start together without making a source (see PreloadSound).
+    static constexpr std::size_t SourcesReady = 4;
+
     // The singleton creation step, then registration as the scene's SoundGroups and SoundPort.
     void awake() override;
     void onDestroy() override;
@@ -44,6 +47,7 @@ public:
     void Mute_SoundGroup(bool mute) override;
     // SoundPort
     void PlaySound(const std::string& name) override;
+    void PreloadSound(std::string_view name) override;
 
 private:
     std::map<std::string, std::unique_ptr<SoundGroup>, std::less<>> m_soundGroup;

@@ -22,6 +22,7 @@ ReferencePool::TypePool& ReferencePool::poolOf(const std::type_info& type) {
 void ReferencePool::adopt(TypePool& pool, std::unique_ptr<IReference> record) {
     record->m_poolState = IReference::PoolState::Lent;
     pool.owned.push_back(std::move(record));
+    pool.idle.Reserve(pool.owned.size()); // every record may come back at once
 }
 
 void ReferencePool::Release(IReference& reference) {

@@ -52,6 +52,8 @@ public:
     }
     // Forgets every idle element without callbacks.
     void Clear() { m_stack.clear(); }
+    // Room for this many idle elements, so that releasing up to that many allocates nothing.
+    void Reserve(std::size_t count) { m_stack.reserve(count); }
 
 private:
     std::vector<T*> m_stack; // capacity is kept, so a release after a get does not allocate
@@ -76,6 +78,20 @@ public:
         T& record = *made;
         adopt(pool, std::move(made));
         return record;
+    }
+
+    // Makes records of type T until `count` are idle, so that a hot path lending up to that many at a time
+    // never makes one.
+    template <class T>
+    static void Reserve(std::size_t count) {
+        static_assert(std::is_base_of_v<IReference, T> && std::is_default_constructible_v<T>);
+        TypePool& pool = poolOf(typeid(T));
+        while (pool.idle.Count() < count) {
+            auto made = std::make_unique<T>();
+            T& record = *made;
+            adopt(pool, std::move(made));
+            Release(record);
+        }
     }
 
     // Gives a record back to the pool of its concrete type, clearing it. A record that is already idle, or

@@ -21,7 +21,7 @@ Pool::HandedOut* Pool::entryFor(const engine::Object& go) {
 engine::Object* Pool::Get(const std::string& resName) {
     auto& queue = m_dic[resName];
     while (!queue.empty() && !queue.front())
-        queue.pop_front(); // destroyed while parked
+        queue.erase(queue.begin()); // destroyed while parked
     engine::Object* go = nullptr;
     if (queue.empty()) {
         go = AssetsHelper::LoadPrefab(scene(), resName);
@@ -31,7 +31,7 @@ engine::Object* Pool::Get(const std::string& resName) {
         }
     } else {
         go = queue.front().get();
-        queue.pop_front();
+        queue.erase(queue.begin());
     }
     if (!go->activeSelf()) go->setActive(true);
     if (HandedOut* entry = entryFor(*go))
@@ -62,6 +62,19 @@ void Pool::Recycle(engine::Object* go) {
     entry->parked = true;
     go->setParent(&object(), true);
     if (go->activeSelf()) go->setActive(false);
+}
+
+void Pool::Warm(const std::string& resName, std::size_t count) {
+    if (ParkedCount(resName) >= count) return;
+    std::vector<engine::Object*> taken;
+    while (taken.size() < count) {
+        engine::Object* go = Get(resName);
+        if (!go) break;
+        go->setActive(false);
+        taken.push_back(go);
+    }
+    for (engine::Object* go : taken)
+        Recycle(go);
 }
 
 std::size_t Pool::ParkedCount(const std::string& resName) const {

@@ -5,10 +5,10 @@
 #include "engine/core/handle.h"
 #include "game/core/mono_singleton.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 class Object;
@@ -26,6 +26,9 @@ public:
     void Recycle(engine::Object* go);
 
     std::size_t ParkedCount(const std::string& resName) const;
+    // Makes copies of the template until at least `count` are parked, so that taking that many later
+    // makes none in the middle of a run.
+    void Warm(const std::string& resName, std::size_t count);
 
 private:
     struct HandedOut {
@@ -35,7 +38,9 @@ private:
     };
     HandedOut* entryFor(const engine::Object& go);
 
-    std::unordered_map<std::string, std::deque<engine::Handle<engine::Object>>> m_dic;
+    // Parked objects oldest first. A vector rather than a deque: a deque takes and frees blocks as objects
+    // come and go, a vector keeps its capacity, and a queue holds a few objects.
+    std::unordered_map<std::string, std::vector<engine::Handle<engine::Object>>> m_dic;
     std::unordered_map<const engine::Object*, HandedOut> m_dic_go_resName;
 };
 

@@ -8,6 +8,8 @@
 #include "game/level/asset_path_util.h"
 #include "game/level/pool.h"
 
+#include <map>
+
 namespace game {
 
 void EffectParam::update() {
@@ -25,8 +27,15 @@ void EffectParam::Remove() {
         engine::log::errorf("EffectParam: no pool to take back ", object().name());
 }
 
+const std::string& EffectParam::PathOf(std::string_view name) {
+    static std::map<std::string, std::string, std::less<>> paths;
+    auto it = paths.find(name);
+    if (it == paths.end()) it = paths.emplace(std::string(name), AssetPathUtil::GetEffectPath(name)).first;
+    return it->second;
+}
+
 engine::Object* EffectParam::Take(engine::Scene& scene, std::string_view name) {
-    engine::Object* effect = Pool::Instance(scene).Get(AssetPathUtil::GetEffectPath(name));
+    engine::Object* effect = Pool::Instance(scene).Get(PathOf(name));
     if (effect && !effect->activeSelf()) effect->setActive(true);
     return effect;
 }

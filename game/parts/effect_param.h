@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -26,6 +27,8 @@ public:
 
     // The effect "Effect/<name>" from the pool, active; none with an error line.
     static engine::Object* Take(engine::Scene& scene, std::string_view name);
+    // "Effect/<name>", built once per name: an effect is taken at every pickup.
+    static const std::string& PathOf(std::string_view name);
 
 private:
     float m_tempTime = 0;

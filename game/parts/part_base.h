@@ -7,6 +7,8 @@
 #include "game/level/level_group_config.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 class Collider;
@@ -16,6 +18,14 @@ class Tweens;
 namespace game {
 
 class Player;
+
+// What parts call for in the middle of a run, gathered by the level builder once a level is placed so
+// that it is loaded before the run starts: sound names, and effect names, one entry per copy that may be
+// out at a time.
+struct PartNeeds {
+    std::vector<std::string_view> Sounds;
+    std::vector<std::string_view> Effects;
+};
 
 struct TagName {
     static constexpr const char* Untagged = "Untagged";
@@ -53,6 +63,8 @@ public:
     virtual void TriggerEnter(engine::Collider& /*other*/) {}
     virtual void TriggerExit(engine::Collider& /*other*/) {}
     virtual void SetData(const PartConfigBase& /*config*/) {}
+    // Adds the sounds and effects the part plays during a run; none by default.
+    virtual void AddNeeds(PartNeeds& /*needs*/) const {}
     // Destroys the part's object (at the end of the frame).
     virtual void Destroy();
 

@@ -7,9 +7,9 @@
 #include "engine/core/scene.h"
 #include "engine/motion/animator.h"
 #include "engine/physics/collider.h"
-#include "game/core/user.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/vibrator.h"
+#include "game/core/user.h"
 #include "game/player/player.h"
 
 #include <vector>
@@ -19,6 +19,8 @@ namespace game {
 namespace {
 
 constexpr const char* kSnakeModel = "Frog_Snake_01";
+constexpr const char* kBumpSound = "qingwa";
+constexpr const char* kBumpSoundSkin1 = "xingxing"; // the second skin's
 constexpr float kSwallowDelay = 0.5f;
 
 void attack(engine::Object* snake) {
@@ -52,7 +54,7 @@ void PartFixedObstacle::TriggerEnter(engine::Collider& /*other*/) {
     game::Player* player = Player();
     if (player) player->SetProperty(ChangeProperty);
     User* user = User::Existing(scene());
-    SoundExtension::PlaySound(scene(), user && user->Data().SkinIndex == 1 ? "xingxing" : "qingwa");
+    SoundExtension::PlaySound(scene(), user && user->Data().SkinIndex == 1 ? kBumpSoundSkin1 : kBumpSound);
     Extension::Shake(scene(), Vibration::SHORT);
     if (ResName == "obs_2") {
         attack(object().find(kSnakeModel));
@@ -60,6 +62,11 @@ void PartFixedObstacle::TriggerEnter(engine::Collider& /*other*/) {
     } else if (ResName == "obs_1") {
         Hide();
     }
+}
+
+void PartFixedObstacle::AddNeeds(PartNeeds& needs) const {
+    needs.Sounds.push_back(kBumpSound);
+    needs.Sounds.push_back(kBumpSoundSkin1);
 }
 
 void PartFixedObstacle::onDestroy() {

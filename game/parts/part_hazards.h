@@ -22,6 +22,8 @@ public:
     void Init() override;
     void SetData(const PartConfigBase& config) override;
     void TriggerEnter(engine::Collider& other) override;
+    // The bump sounds of both skins: the shop can change the skin after the level is built.
+    void AddNeeds(PartNeeds& needs) const override;
 
     void onDestroy() override;
 

@@ -6,11 +6,12 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/motion/animator.h"
-#include "game/parts/effect_param.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/vibrator.h"
+#include "game/parts/effect_param.h"
 #include "game/player/player.h"
 
+#include <iterator>
 #include <string>
 
 namespace game {
@@ -63,6 +64,11 @@ void PartNPC::TriggerEnter(engine::Collider& /*other*/) {
                  .appendCallback([self] {
                      if (self) self->restoreTime();
                  });
+}
+
+void PartNPC::AddNeeds(PartNeeds& needs) const {
+    needs.Sounds.insert(needs.Sounds.end(), std::begin(kKissSounds), std::end(kKissSounds));
+    needs.Effects.push_back(EffectName);
 }
 
 void PartNPC::AddEffect() {

@@ -20,6 +20,7 @@ public:
     void Init() override;
     void SetData(const PartConfigBase& /*config*/) override {}
     void TriggerEnter(engine::Collider& other) override;
+    void AddNeeds(PartNeeds& needs) const override;
     void Destroy() override;
     // A kiss cut short (the level rebuilt) still gives back normal time.
     void onDestroy() override;

@@ -17,12 +17,17 @@ namespace game {
 void PartDiamond::TriggerEnter(engine::Collider& /*other*/) {
     if (game::Player* player = Player()) player->SetDiamond(1, true);
     Extension::Shake(scene(), Vibration::SHORT);
-    SoundExtension::PlaySound(scene(), "diamond");
+    SoundExtension::PlaySound(scene(), SoundName);
     if (engine::Object* effect = EffectParam::Take(scene(), EffectName)) {
         effect->transform().setPosition(transform().position());
         effect->transform().setLocalScale({1, 1, 1});
     }
     Hide();
+}
+
+void PartDiamond::AddNeeds(PartNeeds& needs) const {
+    needs.Sounds.push_back(SoundName);
+    needs.Effects.push_back(EffectName);
 }
 
 void PartGeneralGoods::Init() {

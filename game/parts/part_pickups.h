@@ -10,9 +10,11 @@ namespace game {
 class PartDiamond : public PartBase {
 public:
     static constexpr const char* EffectName = "effect_diamond";
+    static constexpr const char* SoundName = "diamond";
 
     // Pays one diamond, shakes, sounds "diamond", sparkles and hides.
     void TriggerEnter(engine::Collider& other) override;
+    void AddNeeds(PartNeeds& needs) const override;
 };
 
 class PartGeneralGoods : public PartBase {

@@ -67,7 +67,7 @@ void PartWear::TriggerEnter(engine::Collider& /*other*/) {
     data->PickupTimeGap = now;
     player->AddDecorate(PartType, *id);
     Extension::Shake(scene(), Vibration::SHORT);
-    SoundExtension::PlaySound(scene(), "clothes");
+    SoundExtension::PlaySound(scene(), SoundName);
     if (engine::Tweens* service = tweens("the shrink")) {
         m_shrink = service->scale(object(), engine::Vec3(0), kShrinkSeconds).onComplete([this] { Hide(); });
     } else {

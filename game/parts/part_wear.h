@@ -14,12 +14,14 @@ class PartWear : public PartBase {
 public:
     // Two garments taken within this many seconds of game time: only the first counts.
     static constexpr float PickupGap = 0.2f;
+    static constexpr const char* SoundName = "clothes";
 
     PartEnum PartType = PartEnum::Hat;
 
     void Init() override;
     void SetData(const PartConfigBase& config) override;
     void TriggerEnter(engine::Collider& other) override;
+    void AddNeeds(PartNeeds& needs) const override { needs.Sounds.push_back(SoundName); }
     void Destroy() override;
     void onDestroy() override;
 

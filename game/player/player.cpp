@@ -25,6 +25,10 @@ namespace game {
 
 namespace {
 constexpr float kNoSample = std::numeric_limits<float>::max();
+// Garment slots: hat, clothes, pants, shoes.
+constexpr std::size_t kDecorateSlots = 4;
+// Effects that ride on the runner for a moment (a kiss's hearts), room for which its children keep.
+constexpr std::size_t kCarriedEffects = 4;
 } // namespace
 
 Player::Player()
@@ -38,7 +42,9 @@ Player::Player()
       m_part_5{"FP_Animal_01a", "FP_Man_01b", "FP_Animal_01c", "FP_Man_01d", "FP_Man_01e", "FP_Man_01f"},
       m_part_6{"FP_Animal_01a", "FP_Man_01a", "FP_Man_01b", "FP_Man_01c",
                "FP_Man_01d",    "FP_Man_01e", "FP_Man_01f"},
-      m_part_7{"FP_Man_01a", "FP_Man_01b", "FP_Man_01c", "FP_Man_01d", "FP_Man_01e", "FP_Man_01f"} {}
+      m_part_7{"FP_Man_01a", "FP_Man_01b", "FP_Man_01c", "FP_Man_01d", "FP_Man_01e", "FP_Man_01f"} {
+    m_decorateDic.reserve(kDecorateSlots);
+}
 
 const std::vector<std::string>& Player::PartList(int property) const {
     switch (property) {
@@ -83,6 +89,7 @@ void Player::Init() {
     t.setPosition(m_birthPos);
     t.setEulerAngles(engine::Vec3(0, 0, 0));
 
+    object().reserveChildren(object().childCount() + kCarriedEffects);
     m_cc = object().getComponent<engine::CharacterController>();
     m_rigidbody = object().getComponent<engine::RigidBody>();
     m_capsuleCollider = object().getComponent<engine::CapsuleCollider>();

@@ -42,6 +42,10 @@ struct PlayerBodyPart {
     engine::MotionHandle flash; // the pending or running flash, if any
 };
 
+// The garment id worn in each slot, in slot order. A vector with room for every slot (reserved once)
+// rather than a map, which would allocate in the middle of a run at each first garment of a slot.
+using DecorateSlots = std::vector<std::pair<PartEnum, int>>;
+
 // The finish characters by number 1 .. 11 (the finish section's own map).
 using FinishCharacters = std::map<int, engine::Handle<engine::Animator>>;
 
@@ -109,7 +113,7 @@ public:
     void setAnimator(engine::Animator* animator);
     const std::map<std::string, PlayerBodyPart>& AllParts() const { return m_allPart; }
     const std::map<std::string, engine::Handle<engine::Object>>& Clothes() const { return m_clothes; }
-    const std::map<PartEnum, int>& Decorates() const { return m_decorateDic; }
+    const DecorateSlots& Decorates() const { return m_decorateDic; }
     engine::Object* FrogPrince() const { return m_frog_prince.get(); }
     CameraFlow* cameraFlow() const { return m_cameraFlow.get(); }
     // The ending's kiss effect while it is out.
@@ -127,6 +131,8 @@ private:
     void flashOut(PlayerBodyPart& part);
     void flashIn(PlayerBodyPart& part);
     void setEmission(PlayerBodyPart& part, const engine::Color& color);
+    // The body part of that object, if the model still lists it (a flash may outlive a rebuilt list).
+    PlayerBodyPart* partOf(const engine::Handle<engine::Object>& go);
     void showClothes(const std::string& name, bool shown);
     void walkTowards(const engine::Vec3& goal);
     // An effect from the pool, active, at `position` with scale 1; none when the pool lacks it.
@@ -151,7 +157,8 @@ private:
     engine::MaterialPropertyBlock m_flashBlock;
     std::map<std::string, engine::Handle<engine::Object>> m_clothes;
     std::vector<std::string> m_part_1, m_part_2, m_part_3, m_part_4, m_part_5, m_part_6, m_part_7;
-    std::map<PartEnum, int> m_decorateDic;
+    DecorateSlots m_decorateDic;
+    std::string m_clothesName; // the garment UpdateDecorate looks for, kept for reuse
     engine::Handle<engine::Object> m_frog_prince;
     engine::Handle<EffectParam> m_effect_kiss2;
     engine::Handle<engine::Animator> m_endNPCAni;

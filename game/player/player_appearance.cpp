@@ -95,6 +95,14 @@ void Player::ShowPart(const std::vector<std::string>& partLst) {
     }
 }
 
+PlayerBodyPart* Player::partOf(const engine::Handle<engine::Object>& go) {
+    for (auto& [name, part] : m_allPart)
+        if (go && part.object == go) return &part;
+    return nullptr;
+}
+
+// The flash callbacks name their part by its object and find it again when they run: a handle rather
+// than a copy of the name, so that starting a flash allocates nothing.
 void Player::flashIn(PlayerBodyPart& part) {
     engine::Tweens* tw = tweens();
     if (!tw) {
@@ -104,18 +112,17 @@ void Player::flashIn(PlayerBodyPart& part) {
     }
     // Owned by the runner, which stays active while the part waits hidden.
     engine::Object* owner = &object();
-    const std::string name = part.object->name();
+    engine::Handle<engine::Object> go = part.object;
     auto glow = tw->fromTo<engine::Color>(
         kFullGlow, kNoGlow, kFlashSeconds,
-        [this, name](engine::Color c) {
-            if (auto it = m_allPart.find(name); it != m_allPart.end()) setEmission(it->second, quantized(c));
+        [this, go](engine::Color c) {
+            if (PlayerBodyPart* p = partOf(go)) setEmission(*p, quantized(c));
         },
         owner);
     engine::Sequence sequence = tw->sequence(owner);
     sequence.appendInterval(kFlashSeconds)
-        .appendCallback([this, name] {
-            if (auto it = m_allPart.find(name); it != m_allPart.end() && it->second.object)
-                it->second.object->setActive(true);
+        .appendCallback([this, go] {
+            if (PlayerBodyPart* p = partOf(go)) p->object->setActive(true);
         })
         .append(glow);
     part.flash = sequence;
@@ -127,22 +134,26 @@ void Player::flashOut(PlayerBodyPart& part) {
         part.object->setActive(false);
         return;
     }
-    const std::string name = part.object->name();
+    engine::Handle<engine::Object> go = part.object;
     auto glow = tw->fromTo<engine::Color>(
         kNoGlow, kFullGlow, kFlashSeconds,
-        [this, name](engine::Color c) {
-            if (auto it = m_allPart.find(name); it != m_allPart.end()) setEmission(it->second, quantized(c));
+        [this, go](engine::Color c) {
+            if (PlayerBodyPart* p = partOf(go)) setEmission(*p, quantized(c));
         },
         &object());
-    glow.onComplete([this, name] {
-        if (auto it = m_allPart.find(name); it != m_allPart.end() && it->second.object)
-            it->second.object->setActive(false);
+    glow.onComplete([this, go] {
+        if (PlayerBodyPart* p = partOf(go)) p->object->setActive(false);
     });
     part.flash = glow;
 }
 
 void Player::AddDecorate(PartEnum partType, int id) {
-    m_decorateDic[partType] = id;
+    auto slot = std::lower_bound(m_decorateDic.begin(), m_decorateDic.end(), partType,
+                                 [](const std::pair<PartEnum, int>& s, PartEnum p) { return s.first < p; });
+    if (slot != m_decorateDic.end() && slot->first == partType)
+        slot->second = id;
+    else
+        m_decorateDic.insert(slot, {partType, id});
     UpdateDecorate();
 }
 
@@ -164,7 +175,8 @@ void Player::UpdateDecorate() {
         // For each garment exactly one version shows: human from the level given, animal below it.
         auto wear = [&](const char* garment, int humanFrom) {
             bool human = p >= humanFrom;
-            showClothes(std::string(human ? "people_" : "animal_") + garment + n, true);
+            m_clothesName.assign(human ? "people_" : "animal_").append(garment).append(n);
+            showClothes(m_clothesName, true);
         };
         switch (slot) {
         case PartEnum::Hat:

@@ -7,12 +7,16 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
+#include "game/audio/sound_extension.h"
+#include "game/audio/vibrator.h"
+#include "game/core/event_msg.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
 #include "game/level/asset_path_util.h"
 #include "game/level/assets_helper.h"
 #include "game/level/pool.h"
 #include "game/level/table_data.h"
+#include "game/parts/effect_param.h"
 #include "game/parts/part_addition_prop.h"
 #include "game/parts/part_base.h"
 #include "game/parts/part_end.h"
@@ -23,6 +27,7 @@
 #include "game/parts/part_wear.h"
 #include "game/player/player.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -90,6 +95,29 @@ void GameLevelMgr::LoadLevel(int levelID) {
     PreLoad();
     LoadPlayer(User::Instance(s).Data().SkinIndex);
     if (m_levelTable) LoadPrefab();
+    LoadPartNeeds();
+}
+
+void GameLevelMgr::LoadPartNeeds() {
+    PartNeeds needs;
+    for (const engine::Handle<PartBase>& handle : m_allPart)
+        if (const PartBase* part = handle.get()) part->AddNeeds(needs);
+    std::sort(needs.Sounds.begin(), needs.Sounds.end());
+    needs.Sounds.erase(std::unique(needs.Sounds.begin(), needs.Sounds.end()), needs.Sounds.end());
+    for (std::string_view sound : needs.Sounds)
+        SoundExtension::PreloadSound(scene(), sound);
+    // Pickups shake and pay diamonds: the vibration service and a Money message record are made now
+    // rather than at the first pickup.
+    if (!scene().service<VibrationPort>()) Vibrator::Instance(scene());
+    ReferencePool::Reserve<EventMsgArgs_Money>(1);
+    std::sort(needs.Effects.begin(), needs.Effects.end());
+    Pool& pool = Pool::Instance(scene());
+    for (auto it = needs.Effects.begin(); it != needs.Effects.end();) {
+        auto next = std::upper_bound(it, needs.Effects.end(), *it);
+        auto copies = std::min(std::size_t(next - it), MostEffectsAtOnce);
+        pool.Warm(EffectParam::PathOf(*it), copies);
+        it = next;
+    }
 }
 
 void GameLevelMgr::clearLevel() {

@@ -36,6 +36,9 @@ public:
     static constexpr float PlayerSpeed = 6.5f;
     // The row whose course stands in for a level id without a row, so the game stays playable.
     static constexpr int FallbackLevelID = 1;
+    // Copies of one effect made ready before a run, at most: a course part's effect lasts about a second,
+    // and the runner passes no more parts of one kind in that time.
+    static constexpr std::size_t MostEffectsAtOnce = 6;
 
     // The current runner; read by course parts (PartBase::Player) and the flow controller.
     engine::Handle<Player> Own;
@@ -84,6 +87,9 @@ private:
     void SetSkyColor();
     void LoadDecorate();
     void PreLoad();
+    // Loads the sounds the placed parts play and parks copies of their effects, so that the run reads
+    // no file, makes no object and allocates nothing for them.
+    void LoadPartNeeds();
     void LoadPrefab();
     void clearLevel();
     void chooseGroups();

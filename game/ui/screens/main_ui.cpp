@@ -58,6 +58,9 @@ void MainUI::awake() {
     m_ProgressImg = childComponent<engine::Image>(root, "Game/Top/Progress/ProgressImg");
     m_DiamondTxt = childComponent<engine::Text>(root, "Game/Top/Diamond/Txt");
     if (m_LevelProgress) m_LevelTxt = childComponent<engine::Text>(*m_LevelProgress, "LevelTxt");
+    // The counters change during a run: their digits are drawn into the font atlas ahead.
+    for (engine::Text* counter : {m_DiamondTxt.get(), m_LevelTxt.get()})
+        if (counter) counter->setPreparedCharacters("0123456789");
 
     if (m_Guide_img) {
         if (engine::Object* startGo = child(*m_Guide_img, "StartGo")) {

@@ -1,8 +1,10 @@
 // The level builder on a small fixture course: groups laid end to end, the fixed finish and start,
 // empty slots, missing groups and rows, random choice per slot, fog and sky, rebuilding, the runner kept
-// or exchanged by skin, the one-time preload, and parts placed from their records.
+// or exchanged by skin, the one-time preload, what the run needs made ready, and parts placed from their
+// records.
 
 #include "engine/render/renderer.h"
+#include "game/audio/sound_extension.h"
 #include "game/core/user.h"
 #include "game/level/builder/game_level_mgr.h"
 #include "game/level/pool.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace game;
 
@@ -255,5 +258,51 @@ TEST_F(GameLevelMgrTest, ThePreloadParksOneOfEachOnceAndOnlyOnce) {
     EXPECT_EQ(pool.ParkedCount("Effect/effect_victory"), 1u);
     pool.Recycle(kiss);
 }
+
+// Row 1's group "A" made of `count` diamonds, before the first build reads the group file.
+void useDiamondGroup(test::PlayEngine& play, int count) {
+    std::string diamonds;
+    for (int i = 0; i < count; ++i)
+        diamonds += std::string(i ? "," : "") + R"({"Pos":{"x":0,"y":0,"z":)" + std::to_string(i) +
+                    R"(},"ResName":"t_diamond"})";
+    play.overlayText("LevelConfig/LevelGroup",
+                     R"({"lst":[{"GroupName":"A","Length":30,"PartDiamondLst":[)" + diamonds + "]}]}");
+}
+
+// The sounds a build asks to have loaded.
+struct RecordedPreloads : SoundPort {
+    std::vector<std::string> preloaded;
+    void PlaySound(const std::string&) override {}
+    void PreloadSound(std::string_view name) override { preloaded.emplace_back(name); }
+};
+
+TEST_F(GameLevelMgrTest, TheBuildLoadsEachSoundOfItsPartsOnce) {
+    useDiamondGroup(play, 3);
+    RecordedPreloads sounds;
+    play.scene().setService<SoundPort>(&sounds);
+    builder->LoadLevel(1);
+    EXPECT_EQ(sounds.preloaded, std::vector<std::string>{"diamond"});
+    play.scene().setService<SoundPort>(nullptr);
+}
+
+// One parked copy of a part's effect for each part that shows it, up to a few; a rebuild makes no more.
+struct EffectCopies {
+    int diamonds;
+    std::size_t parked;
+};
+class PartEffectsTest : public GameLevelMgrTest, public ::testing::WithParamInterface<EffectCopies> {};
+
+TEST_P(PartEffectsTest, TheBuildParksACopyPerPartUpToAFew) {
+    useDiamondGroup(play, GetParam().diamonds);
+    Pool& pool = Pool::Instance(play.scene());
+    builder->LoadLevel(1);
+    EXPECT_EQ(pool.ParkedCount("Effect/effect_diamond"), GetParam().parked);
+    builder->LoadLevel(1);
+    EXPECT_EQ(pool.ParkedCount("Effect/effect_diamond"), GetParam().parked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Diamonds, PartEffectsTest,
+                         ::testing::Values(EffectCopies{1, 1}, EffectCopies{3, 3},
+                                           EffectCopies{20, GameLevelMgr::MostEffectsAtOnce}));
 
 } // namespace

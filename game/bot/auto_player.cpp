@@ -252,6 +252,17 @@ void AutoPlayer::steer(double now, std::vector<engine::PointerEvent>& out) {
     const float pixels =
         camera->worldToScreenPoint(at + engine::Vec3(1, 0, 0)).x - camera->worldToScreenPoint(at).x;
     const engine::Vec2 size = m_screens.ScreenSize();
+    // The wheel asks for a press anywhere: once it is noticed, the finger comes up, and the press below
+    // that takes up the steering again stops it.
+    if (m_screens.LotterySwinging()) {
+        if (m_wheelNoticedAt < 0) m_wheelNoticedAt = now + reaction();
+        if (m_finger.Down() && now + 1e-9 >= m_wheelNoticedAt) {
+            m_finger.Lift(out);
+            return;
+        }
+    } else {
+        m_wheelNoticedAt = -1;
+    }
     if (!m_finger.Down()) {
         m_finger.Press({size.x * 0.5f, size.y * kGripHeight}, out);
         return;

@@ -98,6 +98,7 @@ private:
     std::array<Action, 4> m_plan{};
     int m_planSize = 0, m_planNext = 0;
     double m_pressedStartAt = -1;
+    double m_wheelNoticedAt = -1; // when the bot acts on the swinging lottery wheel; -1: none seen
     // Running.
     double m_nextLook = 0;
     float m_target = 0;

@@ -12,6 +12,7 @@
 #include "game/ui/loading_ui.h"
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/screens/fail_ui.h"
+#include "game/ui/screens/lottery_ui.h"
 #include "game/ui/screens/main_ui.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
@@ -216,6 +217,12 @@ engine::Object* ScreenView::StartArea() {
     if (!m_startArea)
         if (MainUI* main = mainUI()) m_startArea = main->object().find("Game/Down/Guide_img/StartGo");
     return m_startArea.get();
+}
+
+bool ScreenView::LotterySwinging() {
+    MainUI* main = mainUI();
+    LotteryUI* wheel = main ? main->lotteryUI.get() : nullptr;
+    return wheel && wheel->Swinging();
 }
 
 engine::Vec2 ScreenView::ScreenSize() const {

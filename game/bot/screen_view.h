@@ -67,6 +67,8 @@ public:
     engine::Button* ShopEntry(int index);
     // The touch-to-start area.
     engine::Object* StartArea();
+    // True while the lottery wheel swings, waiting for a press anywhere.
+    bool LotterySwinging();
     // The screen's size in pixels.
     engine::Vec2 ScreenSize() const;
 

@@ -115,14 +115,15 @@ std::vector<Slots> levelSlots() {
          lr("kiss_wear_shoe"),
          {"kiss_kiss_weave"},
          {"runout_5"}},
-        // 11
+        // 11: the course's lottery marker before the last kiss, in place of the run-out (the wheel opens there
+        // when switched on).
         {{"start_wide"},
          lr("kiss_wear_hat_eater"),
          lr("snake_kiss_wear_clothes"),
          lr("kiss_swap_pants"),
          lr("kiss_swap_shoe"),
          {"kiss_kiss_weave"},
-         {"runout_10"}},
+         {"kiss_lottery_c"}},
         // 12
         {{"start"},
          lr("kiss_swap_pants"),

@@ -108,6 +108,13 @@ void LotteryUI::OnOver() {
     });
 }
 
+void LotteryUI::Dismiss() {
+    if (m_pause) return;
+    m_pause = true;
+    m_callFun = nullptr;
+    object().setActive(false);
+}
+
 void LotteryUI::countDownEnds(int sector) {
     // Hidden first, so a callback that opens the wheel again leaves it open.
     object().setActive(false);

@@ -47,6 +47,9 @@ public:
     void OnShow(engine::Vec3 pos, std::function<void(int)> callFun);
     // Stops the arrow and starts the count-down; does nothing unless the arrow is swinging.
     void OnOver();
+    // Closes a wheel nobody stopped before its level ended, without a prize, so it does not swing over
+    // the next level; a wheel already counting down keeps its prize. Does nothing to a closed wheel.
+    void Dismiss();
 
     // The value of each sector, by sector index (the template's "countArr").
     void SetCountArr(const std::vector<int>& values);

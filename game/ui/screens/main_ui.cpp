@@ -121,6 +121,7 @@ void MainUI::Init(int maxLevel) {
     setActive(m_LevelProgress, true);
     if (m_skinBtn) m_skinBtn->object().setActive(true);
     if (m_videoBtn) m_videoBtn->object().setActive(Project::Instance(scene()).Features.VideoOffer);
+    if (lotteryUI) lotteryUI->Dismiss();
     if (m_LevelTxt) m_LevelTxt->setText(std::to_string(m_curLevel));
 }
 

@@ -9,9 +9,12 @@
 #include "game/bot/auto_player.h"
 #include "game/bot/run_report.h"
 #include "game/core/game_data.h"
+#include "game/core/reference_pool.h"
 #include "game/core/user.h"
+#include "game/flow/game_main.h"
 #include "game/level/builder/game_level_mgr.h"
 #include "game/player/player.h"
+#include "game/ui/screens/lottery_ui.h"
 #include "game/ui/screens/main_ui.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
@@ -212,4 +215,35 @@ TEST(AutoplaySession, ABotThatAlwaysVisitsTheShopAndTheSettingsClosesThemAndStar
     ShopSkinUI* shop = UIRoot::Instance(play.scene()).FindUI<ShopSkinUI>();
     ASSERT_NE(shop, nullptr);
     EXPECT_FALSE(shop->object().activeSelf()) << "the shop was left open";
+}
+
+// Level 11's course has the lottery marker; switched on, the wheel asks for a press while the bot's finger
+// is down steering. The bot lifts it and presses again, so the wheel stops before the run ends.
+TEST(AutoplaySession, TheBotStopsTheLotteryWheelAtLevel11sMarkerBeforeTheRunEnds) {
+    test::PlayEngine play({.seed = kSeed});
+    play.overlayText("Project", R"({"Setting":{"GameName":"FrogRun"},"Features":{"LotteryWheel":true}})");
+    play.engine->setPointerSource(std::make_unique<AutoPlayer>(play.scene(), kSeed));
+    ASSERT_NE(play.instantiate("Scenes/Start"), nullptr);
+    auto builder = [&] { return GameLevelMgr::Existing(play.scene()); };
+    ASSERT_TRUE(play.runUntil([&] { return builder() && builder()->Own.get(); }, 30)) << "no first level";
+    User::Instance(play.scene()).Data().level = 11;
+    GameMain::Existing(play.scene())
+        ->SendMessage(ReferencePool::Acquire<EventMsgArgs_EnterGame>().Fill(false));
+
+    MainUI* hud = UIRoot::Instance(play.scene()).FindUI<MainUI>();
+    ASSERT_NE(hud, nullptr);
+    LotteryUI* wheel = hud->lotteryUI.get();
+    ASSERT_NE(wheel, nullptr);
+    std::vector<RunLine> lines;
+    RunReport report(play.scene(), 1, [&](const RunLine& line) { lines.push_back(line); });
+    bool opened = false;
+    while (!report.Finished() && play.now() < 120) {
+        play.engine->frame();
+        report.AfterFrame();
+        opened = opened || wheel->Swinging();
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, 11);
+    EXPECT_TRUE(opened) << "the marker never opened the wheel";
+    EXPECT_FALSE(wheel->Swinging()) << "the wheel still swings at the result";
 }

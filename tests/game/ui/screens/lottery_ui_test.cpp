@@ -209,3 +209,22 @@ TEST_F(LotteryUITest, ThePressThatOpensTheWheelDoesNotStopIt) {
 }
 
 } // namespace
+
+// A wheel nobody stopped before the level ended must not swing over the next one; a prize already won
+// (the count-down running) is still paid.
+TEST_F(LotteryUITest, TheNextLevelClosesAWheelLeftSwingingButKeepsAPrizeBeingCounted) {
+    wheel->OnShow({0, 0, 0}, record());
+    runFor(0.5);
+    hud->Init(20); // the next level is entered
+    EXPECT_FALSE(wheel->object().activeSelf());
+    EXPECT_FALSE(wheel->Swinging());
+    runFor(1.5);
+    EXPECT_TRUE(calls.empty());
+
+    wheel->OnShow({0, 0, 0}, record());
+    tapAndStop(0.3);
+    hud->Init(20);
+    runFor(1.5);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].value, wheel->CountArr()[LotteryUI::SectorOf(wheel->Angle())]);
+}

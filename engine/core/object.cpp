@@ -119,6 +119,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     else
         m_scene.m_roots.push_back(this);
 
+    m_transform.markChanged(); // a new chain of parents: a new world placement
     if (worldPositionStays) {
         m_transform.setPosition(worldPos);
         m_transform.setRotation(worldRot);

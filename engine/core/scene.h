@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ public:
     GameTime& time() { return m_time; }
     const GameTime& time() const { return m_time; }
     Random& random() { return m_random; }
+
+    // Counts changes of placement: each transform keeps the reading of its last change, so a system
+    // can tell what moved since it last looked (see Transform::chainChangedAt).
+    std::uint64_t transformClock() const { return m_transformClock; }
+    std::uint64_t tickTransformClock() { return ++m_transformClock; }
 
     // Service locator: subsystems register themselves; components look them up. None if absent.
     template <class S>
@@ -81,6 +87,7 @@ private:
     Random m_random;
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Object*> m_roots;
+    std::uint64_t m_transformClock = 0;
     std::vector<Component*> m_pendingStarts;
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_lateUpdaters;

@@ -1,7 +1,9 @@
 #include "engine/core/transform.h"
 
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -9,6 +11,17 @@ namespace engine {
 Transform* Transform::parent() const {
     Object* p = m_owner.parent();
     return p ? &p->transform() : nullptr;
+}
+
+void Transform::markChanged() {
+    m_changedAt = m_owner.scene().tickTransformClock();
+}
+
+std::uint64_t Transform::chainChangedAt() const {
+    std::uint64_t latest = m_changedAt;
+    for (const Transform* t = parent(); t; t = t->parent())
+        latest = std::max(latest, t->m_changedAt);
+    return latest;
 }
 
 Mat4 Transform::localMatrix() const {
@@ -49,16 +62,20 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const Vec3& world) {
     Transform* p = parent();
-    m_localPosition = p ? p->inverseTransformPoint(world) : world;
+    changeTo(m_localPosition, p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const Quat& world) {
     Transform* p = parent();
-    m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    changeTo(m_localRotation, glm::normalize(p ? glm::inverse(p->rotation()) * world : world));
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
-    return Vec3(localToWorld() * Vec4(local, 1.0f));
+    // Scale, rotate and move up the chain: the same as the world matrix, at a fraction of its cost.
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent())
+        p = t->m_localPosition + t->m_localRotation * (t->m_localScale * p);
+    return p;
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {

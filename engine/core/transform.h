@@ -4,6 +4,8 @@
 
 #include "engine/core/math.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Object;
@@ -21,10 +23,17 @@ public:
     const Quat& localRotation() const { return m_localRotation; }
     const Vec3& localScale() const { return m_localScale; }
     Vec3 localEulerAngles() const { return quatToEuler(m_localRotation); }
-    void setLocalPosition(const Vec3& p) { m_localPosition = p; }
-    void setLocalRotation(const Quat& q) { m_localRotation = glm::normalize(q); }
-    void setLocalEulerAngles(const Vec3& degrees) { m_localRotation = eulerToQuat(degrees); }
-    void setLocalScale(const Vec3& s) { m_localScale = s; }
+    void setLocalPosition(const Vec3& p) { changeTo(m_localPosition, p); }
+    void setLocalRotation(const Quat& q) { changeTo(m_localRotation, glm::normalize(q)); }
+    void setLocalEulerAngles(const Vec3& degrees) { changeTo(m_localRotation, eulerToQuat(degrees)); }
+    void setLocalScale(const Vec3& s) { changeTo(m_localScale, s); }
+
+    // When the local placement last changed (reparenting counts), on its scene's clock; 0 if never.
+    std::uint64_t changedAt() const { return m_changedAt; }
+    // The latest change of this transform and its parents: the world placement has stayed the same
+    // since a reading of the scene's clock at or after this.
+    std::uint64_t chainChangedAt() const;
+    void markChanged();
 
     Vec3 position() const;
     Quat rotation() const;
@@ -51,10 +60,18 @@ public:
     void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
 private:
+    template <class T>
+    void changeTo(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        markChanged();
+    }
+
     Object& m_owner;
     Vec3 m_localPosition{0, 0, 0};
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1, 1, 1};
+    std::uint64_t m_changedAt = 0;
 };
 
 } // namespace engine

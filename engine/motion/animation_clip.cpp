@@ -107,6 +107,12 @@ Vec4 AnimationCurve::sample(float time) const {
 
 void AnimationCurve::prepare() {
     arcs.clear();
+    // A curve that holds one value throughout samples as that value: one key does it without a search.
+    if (values.size() > 1 && times.size() == values.size() &&
+        std::all_of(values.begin(), values.end(), [&](const Vec4& v) { return v == values.front(); })) {
+        times.resize(1);
+        values.resize(1);
+    }
     if (property != AnimatedProperty::LocalRotation) return;
     for (std::size_t i = 0; i + 1 < values.size(); ++i) {
         float cosine = std::clamp(glm::dot(values[i], values[i + 1]), -1.0f, 1.0f);

@@ -27,6 +27,8 @@ struct AnimationCurve {
     std::vector<Vec3> arcs;
 
     Vec4 sample(float time) const;
+    // Readies the curve for sampling (the clip does it): the arcs above; a curve of one value
+    // throughout keeps a single key.
     void prepare();
 };
 

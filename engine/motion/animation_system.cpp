@@ -48,10 +48,12 @@ std::size_t AnimationSystem::animatorCount() const {
 
 void AnimationSystem::step() {
     float dt = m_scene.time().deltaTime();
+    std::optional<ViewFrustum> view = m_viewSource ? m_viewSource() : std::nullopt;
+    const ViewFrustum* seen = view ? &*view : nullptr;
     m_stepping = true;
     // Index loop: an animated active flag may enable or disable animators as this runs.
     for (std::size_t i = 0; i < m_animators.size(); ++i)
-        if (Animator* a = m_animators[i]; a && a->isActiveAndEnabled()) a->advance(dt);
+        if (Animator* a = m_animators[i]; a && a->isActiveAndEnabled()) a->advance(dt, seen);
     m_stepping = false;
     if (m_holes) {
         m_animators.erase(std::remove(m_animators.begin(), m_animators.end(), nullptr), m_animators.end());

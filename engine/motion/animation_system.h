@@ -3,6 +3,7 @@
 // "animation" step, after tweens and before trigger detection), and loads and keeps the clip and
 // controller assets animators name by resource path.
 
+#include "engine/core/view_frustum.h"
 #include "engine/motion/animator_controller.h"
 
 #include <functional>
@@ -34,6 +35,11 @@ public:
     // The frame step: every enabled animator advances by the scene's game delta time.
     void step();
 
+    // The view that culling animators are tested against, asked once a step; without a source, or
+    // when it gives none, every animator poses.
+    using ViewSource = std::function<std::optional<ViewFrustum>()>;
+    void setViewSource(ViewSource source) { m_viewSource = std::move(source); }
+
     void add(Animator& animator);
     void remove(Animator& animator);
     std::size_t animatorCount() const;
@@ -52,6 +58,7 @@ private:
     bool m_stepping = false;
     bool m_holes = false;
     TextSource m_text;
+    ViewSource m_viewSource;
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> m_clips;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> m_controllers;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/view_frustum.h"
 #include "engine/motion/animation_system.h"
 
 #include <algorithm>
@@ -101,6 +102,51 @@ void Animator::onDisable() {
 
 void Animator::setSpeed(float speed) {
     m_speed = std::isfinite(speed) ? speed : 1.0f;
+}
+
+void Animator::setCullingBounds(const Vec3& centre, float radius) {
+    if (!std::isfinite(centre.x + centre.y + centre.z) || !std::isfinite(radius) || radius < 0) {
+        log::errorf(describe(), ": culling bounds need a finite centre and a radius of at least 0; kept");
+        return;
+    }
+    m_cullingCentre = centre;
+    m_cullingRadius = radius;
+}
+
+namespace {
+constexpr float kLookInterval = 1.0f / 15.0f;
+// The view is where the camera stood after the last frame, and a culled animator looks again only
+// after kLookInterval: the margin covers the camera's move meanwhile (a runner's pace, a turn).
+constexpr float kViewMargin = 2.0f;
+// Shares of the view's height below which a pose is written at 30 Hz and at 15 Hz.
+constexpr float kSmallShare = 1.0f / 16.0f, kTinyShare = 1.0f / 32.0f;
+} // namespace
+
+float Animator::poseInterval(const ViewFrustum& view) const {
+    // World centre and largest scale in one walk up the chain.
+    Vec3 centre = m_cullingCentre;
+    float scale = 1;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        centre = t->localPosition() + t->localRotation() * (t->localScale() * centre);
+        Vec3 s = glm::abs(t->localScale());
+        scale *= std::max({s.x, s.y, s.z});
+    }
+    float radius = m_cullingRadius * scale, depth = 0;
+    if (!view.intersectsSphere(centre, radius + kViewMargin, &depth)) return INFINITY;
+    float share = view.heightShare(radius, depth);
+    return share >= kSmallShare ? 0.0f : share >= kTinyShare ? 1.0f / 30.0f : 1.0f / 15.0f;
+}
+
+bool Animator::poseDue(float dt, const ViewFrustum& view) {
+    m_sincePose += std::abs(dt);
+    m_untilLook -= std::abs(dt);
+    if (m_untilLook <= 0) {
+        m_poseInterval = poseInterval(view);
+        m_untilLook = kLookInterval;
+    }
+    // The first pose is always written, so nothing ever comes into view in its modelled rest pose.
+    // Within rounding of the interval counts as due, so 30 Hz on a 60 Hz step is every second step.
+    return !m_everPosed || m_sincePose >= m_poseInterval * (1.0f - 1e-3f);
 }
 
 const AnimatorState* Animator::stateAt(int index) const {
@@ -259,7 +305,8 @@ void Animator::checkTransitions(float previousNormalized) {
     }
 }
 
-void Animator::advance(float dt) {
+void Animator::advance(float dt, const ViewFrustum* view) {
+    m_posed = false;
     if (!m_controller || m_current.state < 0) return;
     float step = std::isfinite(dt) ? dt * m_speed : 0.0f;
     if (!m_fromFrozen) m_current.time += static_cast<double>(step) * currentState()->speed;
@@ -273,7 +320,10 @@ void Animator::advance(float dt) {
         m_lastNormalized = normalizedTime();
         checkTransitions(before);
     }
+    if (view && m_cullingMode == AnimatorCullingMode::CullUpdateTransforms && !poseDue(dt, *view)) return;
     applyPose();
+    m_posed = m_everPosed = true;
+    m_sincePose = 0;
 }
 
 int Animator::channelFor(Object& target, AnimatedProperty property) {
@@ -329,6 +379,12 @@ void Animator::sample(const Playing& p, bool intoA) {
         int ch = m_bindingChannels[binding.first + i];
         if (ch < 0) continue;
         Channel& c = m_channels[ch];
+        // A hidden object's placement shows nowhere: it is posed again in the step it is shown in
+        // (shown later in the frame, it shows last frame's pose once). Its active flag is always written.
+        if (curves[i].property != AnimatedProperty::Active) {
+            const Object* target = c.target.get();
+            if (!target || !target->activeInHierarchy()) continue;
+        }
         (intoA ? c.a : c.b) = curves[i].sample(t);
         c.has |= intoA ? kHasA : kHasB;
     }

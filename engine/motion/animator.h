@@ -21,6 +21,16 @@ namespace engine {
 
 class AnimationSystem;
 class Object;
+class ViewFrustum;
+
+// How often an animator writes its pose. Either way its time runs and its transitions are taken
+// every step; only the writing of the pose is saved.
+enum class AnimatorCullingMode {
+    AlwaysAnimate, // every step
+    // Every step while it looks large; at 30 Hz while small on screen, at 15 Hz while tiny; not at all
+    // while out of view. Where it stands is looked at 15 times a second.
+    CullUpdateTransforms,
+};
 
 struct AnimatorClipInfo {
     const AnimationClip* clip;
@@ -53,6 +63,15 @@ public:
     float speed() const { return m_speed; }
     void setSpeed(float speed);
 
+    AnimatorCullingMode cullingMode() const { return m_cullingMode; }
+    void setCullingMode(AnimatorCullingMode mode) { m_cullingMode = mode; }
+    // The sphere that holds everything it animates, in its object's space (radius scaled with it).
+    void setCullingBounds(const Vec3& centre, float radius);
+    const Vec3& cullingCentre() const { return m_cullingCentre; }
+    float cullingRadius() const { return m_cullingRadius; }
+    // Whether the last step wrote a pose.
+    bool posedLastStep() const { return m_posed; }
+
     // Layer 0 (the only one): the clip of the current state, none without a state or clip.
     std::optional<AnimatorClipInfo> currentClipInfo() const;
     // The clip a cross-fade is heading to, none outside one.
@@ -66,8 +85,9 @@ public:
 
     // Finds the animated objects again by their paths (done on each enable).
     void rebind();
-    // The animation step for this animator: `dt` seconds of game time.
-    void advance(float dt);
+    // The animation step for this animator: `dt` seconds of game time. With a view, a culling
+    // animator whose bounds are outside it keeps its time and states but poses nothing.
+    void advance(float dt, const ViewFrustum* view = nullptr);
 
     void onEnable() override;
     void onDisable() override;
@@ -106,12 +126,24 @@ private:
     int channelFor(Object& target, AnimatedProperty property);
     void sample(const Playing& p, bool intoA);
     void applyPose();
+    // For a culling animator: whether to write the pose in this step of `dt` seconds.
+    bool poseDue(float dt, const ViewFrustum& view);
+    // Seconds between poses as seen from `view` now; infinite out of view.
+    float poseInterval(const ViewFrustum& view) const;
     std::string describe() const;
 
     std::shared_ptr<const AnimatorController> m_controller;
     std::string m_controllerPath;
     std::vector<bool> m_triggers;
     float m_speed = 1;
+    AnimatorCullingMode m_cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    Vec3 m_cullingCentre{0};
+    float m_cullingRadius = 1;
+    bool m_posed = false;
+    bool m_everPosed = false;
+    float m_untilLook = 0;    // seconds to the next look at the view
+    float m_sincePose = 0;    // seconds since the pose was last written
+    float m_poseInterval = 0; // from the last look
     Playing m_current, m_next;
     bool m_fading = false;
     bool m_fromFrozen = false;

@@ -154,6 +154,13 @@ Object* PhysicsWorld::findBody(Object& object) const {
 
 void PhysicsWorld::refreshSlot(Slot& slot) {
     Collider& c = *slot.collider;
+    slot.trigger = c.isTrigger();
+    slot.layer = slot.object->layer();
+    // Most of a course stands still: unmoved up the chain, same shape, same bodies, nothing to redo.
+    if (slot.built && slot.shapeVersion == c.shapeVersion() && slot.bodyVersion == m_bodyVersion &&
+        c.transform().chainChangedAt() <= slot.refreshedAt)
+        return;
+    slot.refreshedAt = m_scene.transformClock();
     std::uint64_t chain = 0;
     Pose pose = worldPose(c.transform(), &chain);
     if (chain != slot.chainHash || slot.bodyVersion != m_bodyVersion) {
@@ -176,8 +183,6 @@ void PhysicsWorld::refreshSlot(Slot& slot) {
             m_moved.push_back(static_cast<std::uint32_t>(&slot - m_slots.data()));
         }
     }
-    slot.trigger = c.isTrigger();
-    slot.layer = slot.object->layer();
 }
 
 void PhysicsWorld::buildIndex() {
@@ -278,7 +283,10 @@ void PhysicsWorld::querySolids(const Aabb& region, int layer, const Object* ownB
         // A slot not yet indexed has no cached body or bounds: work them out now.
         if (s.bodyVersion != m_bodyVersion) refreshSlot(s);
         if (s.body && s.body == ownBody) return;
-        WorldShape shape = c.worldShape();
+        // The shape built at the last refresh while nothing up its chain has moved since.
+        bool current =
+            s.built && s.shapeVersion == c.shapeVersion() && c.transform().chainChangedAt() <= s.refreshedAt;
+        WorldShape shape = current ? s.shape : c.worldShape();
         if (!shape.bounds().overlaps(region)) return;
         out.push_back({&c, shape});
     });

@@ -79,6 +79,7 @@ private:
         Object* object = nullptr;
         Object* body = nullptr;
         std::uint64_t chainHash = 0;
+        std::uint64_t refreshedAt = 0; // the scene's transform clock when last refreshed
         std::uint32_t bodyVersion = ~0u;
         std::uint32_t stamp = 0;
         int layer = 0;

@@ -86,6 +86,10 @@ Mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(m_fieldOfView * kDegToRad, aspect(), m_near, m_far);
 }
 
+ViewFrustum Camera::frustum() const {
+    return ViewFrustum(worldToCameraMatrix(), m_fieldOfView, aspect(), m_near, m_far);
+}
+
 Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
     Vec3 v = Vec3(worldToCameraMatrix() * Vec4(world, 1.0f));
     float tanHalf = std::tan(m_fieldOfView * kDegToRad * 0.5f);

@@ -7,6 +7,7 @@
 // x and y in 0..1 of the viewport.
 
 #include "engine/core/math.h"
+#include "engine/core/view_frustum.h"
 #include "engine/render/render_component.h"
 
 #include <string_view>
@@ -71,6 +72,8 @@ public:
     Mat4 cameraToWorldMatrix() const;
     // Camera space to GL clip space (x right, y up, depth -1..1 from near to far).
     Mat4 projectionMatrix() const;
+    // What the camera sees now, for culling.
+    ViewFrustum frustum() const;
 
     Vec3 worldToScreenPoint(const Vec3& world) const;
     Vec3 screenToWorldPoint(const Vec3& screen) const;

@@ -30,23 +30,14 @@ struct SortedDraw {
 };
 
 // Bounding sphere of the box `min`..`max` placed by `model`, tested against the camera's view volume.
-bool insideView(const Vec3& min, const Vec3& max, const Mat4& model, const Mat4& view, float tanHalfY,
-                float aspect, float nearPlane, float farPlane, float& depth, float& radius) {
+bool insideView(const Vec3& min, const Vec3& max, const Mat4& model, const ViewFrustum& view, float& depth,
+                float& radius) {
     Vec3 centre = (min + max) * 0.5f;
     Vec3 half = (max - min) * 0.5f;
     float scale =
         std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     radius = glm::length(half) * scale;
-    Vec3 c = Vec3(view * (model * Vec4(centre, 1.0f)));
-    depth = c.z;
-    if (c.z + radius < nearPlane || c.z - radius > farPlane) return false;
-    // Side planes through the eye: a point is outside when its distance beyond a plane exceeds the radius.
-    float tanHalfX = tanHalfY * aspect;
-    float cy = 1 / std::sqrt(1 + tanHalfY * tanHalfY), sy = tanHalfY * cy;
-    float cx = 1 / std::sqrt(1 + tanHalfX * tanHalfX), sx = tanHalfX * cx;
-    if (c.y * cy - c.z * sy > radius || -c.y * cy - c.z * sy > radius) return false;
-    if (c.x * cx - c.z * sx > radius || -c.x * cx - c.z * sx > radius) return false;
-    return true;
+    return view.intersectsSphere(Vec3(model * Vec4(centre, 1.0f)), radius, &depth);
 }
 
 // The clip-space height of the horizon (a point far away, level with the eye, straight ahead).
@@ -181,7 +172,7 @@ void Renderer::drawCamera(Camera& camera) {
     ++m_stats.cameras;
 
     const float tanHalf = std::tan(camera.fieldOfView() * kDegToRad * 0.5f);
-    const float aspect = camera.aspect();
+    const ViewFrustum view = camera.frustum();
     c.opaque.clear();
     c.transparent.clear();
     for (MeshRenderer* renderer : c.meshes) {
@@ -195,8 +186,7 @@ void Renderer::drawCamera(Camera& camera) {
         Mat4 model = renderer->transform().localToWorld();
         float depth = 0, radius = 0;
         if (!insideView(baked ? baked->boundsMin() : mesh->boundsMin(),
-                        baked ? baked->boundsMax() : mesh->boundsMax(), model, pass.view, tanHalf, aspect,
-                        camera.nearClipPlane(), camera.farClipPlane(), depth, radius)) {
+                        baked ? baked->boundsMax() : mesh->boundsMax(), model, view, depth, radius)) {
             ++m_stats.culled;
             continue;
         }

@@ -33,6 +33,11 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
 
     m_animation = std::make_unique<AnimationSystem>(*m_scene);
     m_animation->useResources(m_resources);
+    m_animation->setViewSource([this]() -> std::optional<ViewFrustum> {
+        Camera* camera = mainCamera();
+        if (!camera) return std::nullopt;
+        return camera->frustum();
+    });
     registerAnimationComponents(m_registry);
 
     m_physics = std::make_unique<PhysicsWorld>(*m_scene);
@@ -81,6 +86,16 @@ void Engine::frame() {
     m_display->present();
 }
 
+Camera* Engine::mainCamera() {
+    // Looked up again only when the one found last is gone, off or untagged: a search walks the scene.
+    Camera* camera = m_mainCamera.get();
+    if (!camera || !camera->isActiveAndEnabled() || !camera->object().compareTag("MainCamera")) {
+        camera = Camera::main(*m_scene);
+        m_mainCamera = camera;
+    }
+    return camera;
+}
+
 double Engine::nextFrameSeconds() {
     if (m_options.fixedStep) return m_options.fixedDt;
     auto now = std::chrono::steady_clock::now();
@@ -112,10 +127,13 @@ void Engine::readInput() {
 }
 
 void Engine::render() {
-    const std::vector<UiDrawList>& lists = m_ui->buildDrawLists(m_display->size()); // also lays the UI out
     // The headless screen shows nothing: drawing it would only cost time (cameras rendered on request,
-    // such as a photo capture, still draw).
-    if (!m_display->drawsWithGpu()) return;
+    // such as a photo capture, still draw). The UI is laid out all the same, for what reads its rects.
+    if (!m_display->drawsWithGpu()) {
+        m_ui->layOut(m_display->size());
+        return;
+    }
+    const std::vector<UiDrawList>& lists = m_ui->buildDrawLists(m_display->size()); // also lays the UI out
     m_renderer->setScreen(m_display->size(), m_display->framebufferViewport());
     const std::vector<int>& orders = m_ui->drawListOrders();
     for (std::size_t i = 0; i < lists.size(); ++i)

@@ -18,6 +18,7 @@
 #include "engine/platform/pointer.h"
 #include "engine/platform/pointer_source.h"
 #include "engine/platform/scripted_input.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 
@@ -84,6 +85,8 @@ public:
 
 private:
     double nextFrameSeconds();
+    // The scene's main camera, kept between frames.
+    Camera* mainCamera();
     void readInput();
     void render();
     void takeDueScreenshots();
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<AnimationSystem> m_animation;
     std::unique_ptr<PhysicsWorld> m_physics;
     std::unique_ptr<Renderer> m_renderer; // after the display: its GPU context must outlive it
+    Handle<Camera> m_mainCamera;          // what culling animators are tested against
     std::vector<PendingScreenshot> m_screenshots;
     int m_failedScreenshots = 0;
     std::unique_ptr<UiSystem> m_ui;

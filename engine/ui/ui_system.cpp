@@ -198,6 +198,11 @@ const std::vector<UiDrawList>& UiSystem::buildDrawLists(Vec2 screenSize) {
     return m_lists;
 }
 
+void UiSystem::layOut(Vec2 screenSize) {
+    setScreenSize(screenSize);
+    collect(false);
+}
+
 Object* UiSystem::topHit(Vec2 p) const {
     for (auto it = m_sorted.rbegin(); it != m_sorted.rend(); ++it) {
         const auto& hits = m_batches[*it].hits;

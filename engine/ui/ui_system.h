@@ -45,6 +45,8 @@ public:
     // Render step: one list per canvas that draws on its own, back to front (ascending sorting order, then
     // hierarchy order); quads inside a list back to front in hierarchy order.
     const std::vector<UiDrawList>& buildDrawLists(Vec2 screenSize);
+    // Render step with nothing to draw on (headless): lays every canvas out, as building the lists does.
+    void layOut(Vec2 screenSize);
     // Sorting order of each list of the last build, parallel to the lists.
     const std::vector<int>& drawListOrders() const { return m_orders; }
 

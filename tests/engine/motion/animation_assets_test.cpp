@@ -50,6 +50,17 @@ TEST(AnimationClip, QuaternionKeysAndLengthFromTheLastKey) {
     EXPECT_FALSE(clip->loop());
 }
 
+// A curve that holds still is kept as one key; the clip still lasts to its last key.
+TEST(AnimationClip, AStillCurveKeepsTheClipsLengthAndValue) {
+    auto clip = parseAnimationClip(R"({"curves": [{"path": "Body", "property": "localPosition",
+        "keys": [{"t": 0, "v": [1, 2, 3]}, {"t": 1, "v": [1, 2, 3]}, {"t": 2.5, "v": [1, 2, 3]}]}]})",
+                                   "Anim/Still");
+    ASSERT_TRUE(clip);
+    EXPECT_FLOAT_EQ(clip->length(), 2.5f);
+    for (float t : {0.0f, 1.2f, 2.5f, 9.0f})
+        EXPECT_EQ(clip->curves()[0].sample(t), Vec4(1, 2, 3, 0)) << t;
+}
+
 struct Malformed {
     const char* text;
     bool none;          // whether no clip comes back at all

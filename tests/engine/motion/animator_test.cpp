@@ -2,6 +2,7 @@
 // speed, the clip information of layer 0, and the AnimationSystem's step.
 
 #include "engine/core/scene.h"
+#include "engine/core/view_frustum.h"
 #include "engine/io/component_registry.h"
 #include "engine/io/file_system.h"
 #include "engine/io/resources.h"
@@ -243,6 +244,79 @@ TEST_F(AnimatorTest, AnimatorsHiddenDuringTheStepAreSkippedSafely) {
     EXPECT_EQ(system.animatorCount(), 2u);
 }
 
+// A culling animator seen from a camera at the origin looking along +z (60 degrees, square view, 0.3 to
+// 100): how many of 60 steps at 60 Hz write the pose, wherever the model stands.
+TEST_F(AnimatorTest, CullingWritesThePoseByHowLargeItLooksAndNeverOutOfView) {
+    const ViewFrustum view(Mat4(1.0f), 60, 1, 0.3f, 100);
+    system.setViewSource([&] { return std::optional<ViewFrustum>(view); });
+    struct Case {
+        const char* where;
+        Vec3 at;
+        AnimatorCullingMode mode;
+        int posed;
+    };
+    const Case cases[] = {
+        {"near, in view", {0, 0, 5}, AnimatorCullingMode::CullUpdateTransforms, 60},
+        {"small (a 1 m sphere at 40 m)", {0, 0, 40}, AnimatorCullingMode::CullUpdateTransforms, 30},
+        {"tiny (at 80 m)", {0, 0, 80}, AnimatorCullingMode::CullUpdateTransforms, 15},
+        {"behind the camera: the first pose only", {0, 0, -10}, AnimatorCullingMode::CullUpdateTransforms, 1},
+        {"beyond the far plane", {0, 0, 150}, AnimatorCullingMode::CullUpdateTransforms, 1},
+        {"off to the side", {50, 0, 5}, AnimatorCullingMode::CullUpdateTransforms, 1},
+        {"behind, but always animated", {0, 0, -10}, AnimatorCullingMode::AlwaysAnimate, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Object& o = scene.createObject("npc");
+        scene.createObject("Body", &o);
+        auto& a = o.addComponent<Animator>();
+        a.setController(parseAnimatorController(kController, "test/player"));
+        a.setCullingMode(c.mode);
+        a.setCullingBounds({0, 0, 0}, 1);
+        o.transform().setPosition(c.at);
+        int posed = 0;
+        for (int i = 0; i < 60; ++i) {
+            scene.time().advance(1.0 / 60);
+            system.step();
+            posed += a.posedLastStep();
+        }
+        EXPECT_EQ(posed, c.posed);
+        scene.destroyImmediate(&o);
+    }
+}
+
+TEST_F(AnimatorTest, ACulledAnimatorKeepsItsTimeAndShowsTheRightPoseWhenSeenAgain) {
+    const ViewFrustum view(Mat4(1.0f), 60, 1, 0.3f, 100);
+    system.setViewSource([&] { return std::optional<ViewFrustum>(view); });
+    animator.setCullingMode(AnimatorCullingMode::CullUpdateTransforms);
+    model.transform().setPosition({0, 0, -10});
+    animator.play("Run_1");
+    run(0.4f, 1.0f / 60);
+    float culledAt = bodyAt().y;
+    run(0.2f, 1.0f / 60);
+    EXPECT_EQ(bodyAt().y, culledAt) << "nothing written out of view";
+    model.transform().setPosition({0, 0, 5});
+    run(0.1f, 1.0f / 60); // within a look's interval it is seen
+    EXPECT_TRUE(animator.posedLastStep());
+    EXPECT_NEAR(bodyAt().y, animator.normalizedTime(), 1e-3f) << "Run_1 rises a unit over its second";
+    EXPECT_NEAR(animator.normalizedTime(), 0.7f, 1e-3f);
+}
+
+// Hidden objects are not posed until shown; an animated active flag is written all the same.
+TEST_F(AnimatorTest, HiddenObjectsArePosedWhenShownAndActiveFlagsAlwaysWritten) {
+    animator.play("Walk_1");
+    head.setActive(false);
+    run(0.1f);
+    EXPECT_NEAR(head.transform().localEulerAngles().y, 0, 1e-3f);
+    head.setActive(true);
+    run(0.01f);
+    EXPECT_NEAR(head.transform().localEulerAngles().y, 90, 0.01f);
+
+    hat.setActive(false);
+    animator.play("Attack");
+    run(0.01f);
+    EXPECT_TRUE(hat.activeSelf()) << "Attack shows the hat from its start";
+}
+
 TEST(AnimationSystemAssets, LoadsControllersAndClipsByPathOnce) {
     Scene scene;
     AnimationSystem system(scene);
@@ -294,7 +368,8 @@ TEST(AnimationComponents, TemplateNamesTheControllerAndSpeed) {
     Object& o = scene.createObject("npc");
     o.setActive(false); // as a template copy is made: fields first, then enabled
     Component& c = type->addTo(o);
-    Json fields = Json::parse(R"({"controller": "Npc/npc", "speed": 2})");
+    Json fields = Json::parse(R"({"controller": "Npc/npc", "speed": 2, "cullingMode": "CullUpdateTransforms",
+                                  "cullingCentre": [0, 0.9, 0], "cullingRadius": 1.3})");
     for (const auto& [name, value] : fields.items()) {
         FieldValue field;
         std::string error;
@@ -304,6 +379,13 @@ TEST(AnimationComponents, TemplateNamesTheControllerAndSpeed) {
     auto& animator = static_cast<Animator&>(c);
     EXPECT_EQ(animator.controllerPath(), "Npc/npc");
     EXPECT_FLOAT_EQ(animator.speed(), 2);
+    EXPECT_EQ(animator.cullingMode(), AnimatorCullingMode::CullUpdateTransforms);
+    EXPECT_EQ(animator.cullingCentre(), Vec3(0, 0.9f, 0));
+    EXPECT_FLOAT_EQ(animator.cullingRadius(), 1.3f);
+    test::LogCapture log;
+    animator.setCullingBounds({0, 0, 0}, -1);
+    EXPECT_FLOAT_EQ(animator.cullingRadius(), 1.3f) << "a negative radius is refused";
+    EXPECT_TRUE(log.hasError("culling bounds"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "physics_fixture.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 using test::TriggerLog;
@@ -297,6 +298,70 @@ TEST_F(Triggers, PieceMovedAfterTheIndexWasBuiltIsFoundWhereItIsNow) {
         }
     }
     EXPECT_EQ(log.events, (std::vector<std::string>{"enter runner", "exit runner"}));
+}
+
+// A still course is not rebuilt each frame, so every way an ancestor or the trigger itself can be
+// moved must be noticed: each case settles for some frames, makes one change, and the next frame enters.
+TEST_F(Triggers, ATriggerMovedThroughItsChainOfParentsIsSeenAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Object&grand, Object&parent, Object&trigger)> place, change;
+    };
+    const Case cases[] = {
+        {"parent's local position",
+         [](Object&, Object& p, Object&) {
+             p.transform().setLocalPosition({0, 0, 10});
+         },
+         [](Object&, Object& p, Object&) {
+             p.transform().setLocalPosition({0, 0, 0});
+         }},
+        {"grandparent's world position",
+         [](Object&, Object& p, Object&) {
+             p.transform().setLocalPosition({0, 0, 10});
+         },
+         [](Object& g, Object&, Object&) {
+             g.transform().setPosition({0, 0, -10});
+         }},
+        {"parent's rotation about a pivot",
+         [](Object&, Object& p, Object& t) {
+             p.transform().setLocalPosition({0, 0, 5});
+             t.transform().setLocalPosition({0, 0.5f, 5});
+         },
+         [](Object&, Object& p, Object&) {
+             p.transform().setLocalEulerAngles({0, 180, 0});
+         }},
+        {"parent's scale",
+         [](Object&, Object&, Object& t) {
+             t.transform().setLocalPosition({0, 0.5f, 4});
+         },
+         [](Object&, Object& p, Object&) {
+             p.transform().setLocalScale({1, 1, 0.05f});
+         }},
+        {"a new parent, local placement kept",
+         [](Object& g, Object&, Object& t) {
+             g.transform().setLocalPosition({0, 0, -10});
+             t.setParent(nullptr);
+             t.transform().setLocalPosition({0, 0.5f, 10});
+         },
+         [](Object& g, Object&, Object& t) { t.setParent(&g, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.clear();
+        Object& grand = scene.createObject("grand");
+        Object& parent = scene.createObject("parent", &grand);
+        Object& trigger = box("trigger", {0, 0.5f, 0}, {1, 1, 1}, true);
+        trigger.setParent(&parent, false);
+        auto& log = trigger.addComponent<TriggerLog>();
+        capsuleBody("runner", {0, 0, 0});
+        c.place(grand, parent, trigger);
+        for (int i = 0; i < 5; ++i)
+            frame();
+        ASSERT_TRUE(log.events.empty()) << "placed away from the runner";
+        c.change(grand, parent, trigger);
+        frame();
+        EXPECT_EQ(log.events, (std::vector<std::string>{"enter runner"}));
+    }
 }
 
 } // namespace

@@ -31,11 +31,23 @@ std::optional<long> toWhole(const std::string& text) {
     return value;
 }
 
+using ApplyFlag = std::function<std::string(Options&, const std::string&)>;
+
+// A whole number from `lo` to `hi` into an optional int field; `error` otherwise.
+ApplyFlag wholeInto(std::optional<int> Options::*field, long lo, long hi, std::string error) {
+    return [=](Options& o, const std::string& v) {
+        auto n = toWhole(v);
+        if (!n || *n < lo || *n > hi) return error;
+        o.*field = static_cast<int>(*n);
+        return std::string();
+    };
+}
+
 struct Flag {
     const char* value; // name of the value in the usage text, or nullptr for a switch
     const char* help;
     // Applies the value; returns an error text, empty when it was good.
-    std::function<std::string(Options&, const std::string&)> apply;
+    ApplyFlag apply;
 };
 
 const std::map<std::string, Flag>& flags() {
@@ -66,24 +78,13 @@ const std::map<std::string, Flag>& flags() {
           }}},
         {"--runs",
          {"N", "stop after N results, printing one line per run on stdout",
-          [](Options& o, const std::string& v) {
-              auto n = toWhole(v);
-              if (!n || *n < 1 || *n > 1000000000L)
-                  return std::string("--runs wants a whole number, 1 or more");
-              o.runs = static_cast<int>(*n);
-              return std::string();
-          }}},
+          wholeInto(&Options::runs, 1, 1000000000L, std::string("--runs wants a whole number, 1 or more"))}},
         {"--stats-every",
          {"K",
           "every K results, one line on stdout: resident memory, scene objects, tweens, pooled objects "
           "(with --autoplay or --runs)",
-          [](Options& o, const std::string& v) {
-              auto n = toWhole(v);
-              if (!n || *n < 1 || *n > 1000000000L)
-                  return std::string("--stats-every wants a whole number, 1 or more");
-              o.statsEvery = static_cast<int>(*n);
-              return std::string();
-          }}},
+          wholeInto(&Options::statsEvery, 1, 1000000000L,
+                    std::string("--stats-every wants a whole number, 1 or more"))}},
         {"--headless",
          {nullptr, "no window and no audio device; a virtual 540 x 960 screen",
           [](Options& o, const std::string&) {
@@ -175,22 +176,12 @@ const std::map<std::string, Flag>& flags() {
           }}},
         {"--level",
          {"N", "developer: enter level N once the game has started (the saved level changes)",
-          [](Options& o, const std::string& v) {
-              auto n = toWhole(v);
-              if (!n || *n < 0 || *n > INT_MAX)
-                  return std::string("--level wants a whole number from 0 to ") + std::to_string(INT_MAX);
-              o.level = static_cast<int>(*n);
-              return std::string();
-          }}},
+          wholeInto(&Options::level, 0, INT_MAX,
+                    "--level wants a whole number from 0 to " + std::to_string(INT_MAX))}},
         {"--money",
          {"M", "developer: set the saved diamonds to M on entering the level",
-          [](Options& o, const std::string& v) {
-              auto n = toWhole(v);
-              if (!n || *n < 0 || *n > INT_MAX)
-                  return std::string("--money wants a whole number from 0 to ") + std::to_string(INT_MAX);
-              o.money = static_cast<int>(*n);
-              return std::string();
-          }}},
+          wholeInto(&Options::money, 0, INT_MAX,
+                    "--money wants a whole number from 0 to " + std::to_string(INT_MAX))}},
         {"--open",
          {"NAME", "developer: open the screen NAME once the game has started (an unknown name lists them)",
           [](Options& o, const std::string& v) {

@@ -28,10 +28,8 @@ public:
     void setLocalEulerAngles(const Vec3& degrees) { changeTo(m_localRotation, eulerToQuat(degrees)); }
     void setLocalScale(const Vec3& s) { changeTo(m_localScale, s); }
 
-    // When the local placement last changed (reparenting counts), on its scene's clock; 0 if never.
-    std::uint64_t changedAt() const { return m_changedAt; }
-    // The latest change of this transform and its parents: the world placement has stayed the same
-    // since a reading of the scene's clock at or after this.
+    // The latest change of this transform and its parents (reparenting counts), on the scene's clock:
+    // the world placement has stayed the same since a reading of the clock at or after this.
     std::uint64_t chainChangedAt() const;
     void markChanged();
 

@@ -18,8 +18,6 @@ public:
     // The share of the view's height a sphere of `radius` at `depth` in front of the eye spans (1 fills it).
     float heightShare(float radius, float depth) const;
 
-    const Mat4& worldToView() const { return m_view; }
-
 private:
     Mat4 m_view;
     float m_near, m_far;

@@ -123,16 +123,10 @@ constexpr float kSmallShare = 1.0f / 16.0f, kTinyShare = 1.0f / 32.0f;
 } // namespace
 
 float Animator::poseInterval(const ViewFrustum& view) const {
-    // World centre and largest scale in one walk up the chain.
-    Vec3 centre = m_cullingCentre;
-    float scale = 1;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        centre = t->localPosition() + t->localRotation() * (t->localScale() * centre);
-        Vec3 s = glm::abs(t->localScale());
-        scale *= std::max({s.x, s.y, s.z});
-    }
-    float radius = m_cullingRadius * scale, depth = 0;
-    if (!view.intersectsSphere(centre, radius + kViewMargin, &depth)) return INFINITY;
+    Vec3 scale = glm::abs(transform().lossyScale());
+    float radius = m_cullingRadius * std::max({scale.x, scale.y, scale.z}), depth = 0;
+    if (!view.intersectsSphere(transform().transformPoint(m_cullingCentre), radius + kViewMargin, &depth))
+        return INFINITY;
     float share = view.heightShare(radius, depth);
     return share >= kSmallShare ? 0.0f : share >= kTinyShare ? 1.0f / 30.0f : 1.0f / 15.0f;
 }

@@ -152,14 +152,18 @@ Object* PhysicsWorld::findBody(Object& object) const {
     return nullptr;
 }
 
+bool PhysicsWorld::shapeCurrent(const Slot& slot) const {
+    // Built at the last refresh, and nothing up its chain has moved since, nor has the shape changed.
+    return slot.built && slot.shapeVersion == slot.collider->shapeVersion() &&
+           slot.collider->transform().chainChangedAt() <= slot.refreshedAt;
+}
+
 void PhysicsWorld::refreshSlot(Slot& slot) {
     Collider& c = *slot.collider;
     slot.trigger = c.isTrigger();
     slot.layer = slot.object->layer();
     // Most of a course stands still: unmoved up the chain, same shape, same bodies, nothing to redo.
-    if (slot.built && slot.shapeVersion == c.shapeVersion() && slot.bodyVersion == m_bodyVersion &&
-        c.transform().chainChangedAt() <= slot.refreshedAt)
-        return;
+    if (shapeCurrent(slot) && slot.bodyVersion == m_bodyVersion) return;
     slot.refreshedAt = m_scene.transformClock();
     std::uint64_t chain = 0;
     Pose pose = worldPose(c.transform(), &chain);
@@ -283,10 +287,7 @@ void PhysicsWorld::querySolids(const Aabb& region, int layer, const Object* ownB
         // A slot not yet indexed has no cached body or bounds: work them out now.
         if (s.bodyVersion != m_bodyVersion) refreshSlot(s);
         if (s.body && s.body == ownBody) return;
-        // The shape built at the last refresh while nothing up its chain has moved since.
-        bool current =
-            s.built && s.shapeVersion == c.shapeVersion() && c.transform().chainChangedAt() <= s.refreshedAt;
-        WorldShape shape = current ? s.shape : c.worldShape();
+        WorldShape shape = shapeCurrent(s) ? s.shape : c.worldShape();
         if (!shape.bounds().overlaps(region)) return;
         out.push_back({&c, shape});
     });

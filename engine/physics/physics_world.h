@@ -111,6 +111,8 @@ private:
 
     void adoptScene();
     void refreshSlot(Slot& slot);
+    // Whether the slot's shape still stands where its collider is.
+    bool shapeCurrent(const Slot& slot) const;
     Object* findBody(Object& object) const;
     void buildIndex();
     // Calls visit(slotIndex) for each indexed or newly added slot whose bounds may meet `region`.

@@ -23,9 +23,13 @@ endfunction()
 
 # One test program per test folder, every .cpp in it, registered with CTest case by case.
 # LABELS tag its cases (for instance "display": needs a display, CI runs them under xvfb-run);
-# ENVIRONMENT sets one variable for its cases ("NAME=value").
+# ENVIRONMENT sets one variable for its cases ("NAME=value"). Programs labelled "display" (they open the
+# SDL window) or "sdl" (they test an SDL back end) exist only where the back end is SDL's.
 function(frog_test name)
     cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    if(NOT FROG_BACKEND STREQUAL "sdl" AND ("display" IN_LIST ARG_LABELS OR "sdl" IN_LIST ARG_LABELS))
+        return()
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()

@@ -1,5 +1,6 @@
 #include "engine/platform/letterbox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {

@@ -1,12 +1,12 @@
 // Android's system vibrator through the JNI environment and activity of SDL's Android project: the
 // service is fetched from the activity at the first vibration and kept for the process.
 
-#include "game/audio/vibrator.h"
+#include "engine/platform/vibrator_device.h"
 
 #ifdef __ANDROID__
 #include "engine/platform/android_bridge.h"
 
-namespace game {
+namespace engine {
 namespace {
 
 // Clears a pending Java exception; true when there was one.
@@ -20,11 +20,11 @@ class AndroidVibrator final : public VibratorDevice {
 public:
     ~AndroidVibrator() override {
         if (_vibrator)
-            if (JNIEnv* env = engine::android::jniEnv()) env->DeleteGlobalRef(_vibrator);
+            if (JNIEnv* env = android::jniEnv()) env->DeleteGlobalRef(_vibrator);
     }
 
-    bool Vibrate(long milliseconds, std::string& error) override {
-        JNIEnv* env = engine::android::jniEnv();
+    bool vibrate(long milliseconds, std::string& error) override {
+        JNIEnv* env = android::jniEnv();
         if (!env) {
             error = "no JNI environment";
             return false;
@@ -47,7 +47,7 @@ public:
 
 private:
     bool FetchService(JNIEnv* env, std::string& error) {
-        jobject activity = engine::android::activity();
+        jobject activity = android::activity();
         if (!activity) {
             error = "no current activity";
             return false;
@@ -81,9 +81,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<VibratorDevice> OpenPlatformVibrator() {
+std::unique_ptr<VibratorDevice> openPlatformVibrator() {
     return std::make_unique<AndroidVibrator>();
 }
 
-} // namespace game
+} // namespace engine
 #endif

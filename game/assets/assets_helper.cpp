@@ -1,6 +1,6 @@
 // Resource access for level content through the scene's services.
 
-#include "game/level/assets_helper.h"
+#include "game/assets/assets_helper.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

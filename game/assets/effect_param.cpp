@@ -1,12 +1,12 @@
 // Effects out of the pool count their time and park themselves again.
 
-#include "game/parts/effect_param.h"
+#include "game/assets/effect_param.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "game/level/asset_path_util.h"
-#include "game/level/pool.h"
+#include "game/assets/asset_path_util.h"
+#include "game/assets/pool.h"
 
 #include <map>
 

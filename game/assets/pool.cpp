@@ -1,10 +1,10 @@
 // Handing out and parking pooled scene objects.
 
-#include "game/level/pool.h"
+#include "game/assets/pool.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "game/level/assets_helper.h"
+#include "game/assets/assets_helper.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 // Registration of the authoring components, and the point-list asset.
 
-#include "game/level/authoring/authoring_components.h"
+#include "game/authoring/authoring_components.h"
 
 #include "engine/core/log.h"
 #include "engine/io/component_registry.h"
 #include "engine/io/json_value.h"
-#include "game/level/authoring/export_level_group_mono.h"
+#include "game/authoring/export_level_group_mono.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // A headless engine for the level tools.
 
-#include "game/level/authoring/authoring_engine.h"
+#include "game/authoring/authoring_engine.h"
 
-#include "game/level/authoring/authoring_components.h"
+#include "game/authoring/authoring_components.h"
 #include "game/play/play_components.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The one-line form of a level tool's finding.
 
-#include "game/level/authoring/authoring_finding.h"
+#include "game/authoring/authoring_finding.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 // Reading authoring scenes into an engine scene, and collecting their records.
 
-#include "game/level/authoring/authoring_scene.h"
+#include "game/authoring/authoring_scene.h"
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"

@@ -15,8 +15,8 @@
 // like a child of the copy changes that child rather than adding one.
 
 #include "engine/core/handle.h"
-#include "game/level/authoring/authoring_finding.h"
-#include "game/level/authoring/export_level_group_mono.h"
+#include "game/authoring/authoring_finding.h"
+#include "game/authoring/export_level_group_mono.h"
 
 #include <string>
 #include <string_view>

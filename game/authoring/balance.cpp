@@ -1,6 +1,6 @@
 // The bot's runs of the levels, and their summary.
 
-#include "game/level/authoring/balance.h"
+#include "game/authoring/balance.h"
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -10,9 +10,9 @@
 #include "game/ads/analytics.h"
 #include "game/bot/auto_player.h"
 #include "game/bot/run_report.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/game_data.h"
 #include "game/core/project.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/parts/part_hazards.h"
 #include "game/play/play_components.h"
 #include "game/player/player.h"

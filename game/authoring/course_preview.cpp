@@ -1,6 +1,6 @@
 // Drawing a level's course from above.
 
-#include "game/level/authoring/course_preview.h"
+#include "game/authoring/course_preview.h"
 
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -8,9 +8,9 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
-#include "game/level/authoring/authoring_scene.h"
-#include "game/level/authoring/level_group_export.h"
-#include "game/level/builder/game_level_mgr.h"
+#include "game/authoring/authoring_scene.h"
+#include "game/authoring/level_group_export.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/level/table_data.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // kind in its own colour and shape, the group boundaries with the groups' names, the runner's start and
 // the finish. For designers; written as a PNG.
 
-#include "game/level/authoring/authoring_finding.h"
+#include "game/authoring/authoring_finding.h"
 #include "game/level/level_group_config.h"
 
 #include <cstdint>

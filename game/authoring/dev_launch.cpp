@@ -1,13 +1,13 @@
 // Carrying out the developer requests of the command line.
 
-#include "game/level/authoring/dev_launch.h"
+#include "game/authoring/dev_launch.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/authoring/test_level_mono.h"
 #include "game/core/dev_screens.h"
 #include "game/flow/game_main.h"
-#include "game/level/authoring/test_level_mono.h"
 
 namespace game {
 

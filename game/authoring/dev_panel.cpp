@@ -1,6 +1,6 @@
 // The developer panel: its window, built in code, and what its buttons do.
 
-#include "game/level/authoring/dev_panel.h"
+#include "game/authoring/dev_panel.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -12,8 +12,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/authoring/test_level_mono.h"
 #include "game/core/dev_screens.h"
-#include "game/level/authoring/test_level_mono.h"
 #include "game/ui/ui_root.h"
 
 #include <algorithm>

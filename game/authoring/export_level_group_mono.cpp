@@ -1,10 +1,10 @@
 // Collecting the level-group records from an authoring scene.
 
-#include "game/level/authoring/export_level_group_mono.h"
+#include "game/authoring/export_level_group_mono.h"
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "game/level/authoring/authoring_components.h"
+#include "game/authoring/authoring_components.h"
 #include "game/parts/part_addition_prop.h"
 #include "game/parts/part_end.h"
 #include "game/parts/part_ground.h"

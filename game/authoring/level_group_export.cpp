@@ -1,12 +1,12 @@
 // Checking and writing the level-group file from authoring scenes.
 
-#include "game/level/authoring/level_group_export.h"
+#include "game/authoring/level_group_export.h"
 
 #include "engine/core/log.h"
 #include "engine/io/file_system.h"
 #include "engine/io/json.h"
 #include "engine/io/resources.h"
-#include "game/level/asset_path_util.h"
+#include "game/assets/asset_path_util.h"
 
 #include <cmath>
 #include <map>

@@ -3,8 +3,8 @@
 // checked before anything is written (a refused export leaves the old file byte for byte), then written
 // pretty-printed through a temporary file renamed over the old one.
 
-#include "game/level/authoring/authoring_finding.h"
-#include "game/level/authoring/authoring_scene.h"
+#include "game/authoring/authoring_finding.h"
+#include "game/authoring/authoring_scene.h"
 #include "game/level/level_group_config.h"
 
 #include <string>

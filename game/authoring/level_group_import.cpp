@@ -1,6 +1,6 @@
 // Writing a level-group file as an authoring scene.
 
-#include "game/level/authoring/level_group_import.h"
+#include "game/authoring/level_group_import.h"
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -8,9 +8,9 @@
 #include "engine/io/json.h"
 #include "engine/io/object_template.h"
 #include "engine/io/resources.h"
-#include "game/level/asset_path_util.h"
-#include "game/level/authoring/authoring_scene.h"
-#include "game/level/authoring/level_group_export.h"
+#include "game/assets/asset_path_util.h"
+#include "game/authoring/authoring_scene.h"
+#include "game/authoring/level_group_export.h"
 #include "game/parts/part_addition_prop.h"
 #include "game/parts/part_end.h"
 #include "game/parts/part_ground.h"

@@ -5,7 +5,7 @@
 // one family (the name up to its first "_") share a folder.
 
 #include "engine/io/json.h"
-#include "game/level/authoring/authoring_finding.h"
+#include "game/authoring/authoring_finding.h"
 #include "game/level/level_group_config.h"
 
 #include <optional>

@@ -1,13 +1,13 @@
 // The level lint.
 
-#include "game/level/authoring/level_lint.h"
+#include "game/authoring/level_lint.h"
 
 #include "engine/core/scene.h"
 #include "engine/io/object_template.h"
 #include "engine/io/resources.h"
-#include "game/level/asset_path_util.h"
-#include "game/level/authoring/authoring_scene.h"
-#include "game/level/authoring/level_group_export.h"
+#include "game/assets/asset_path_util.h"
+#include "game/authoring/authoring_scene.h"
+#include "game/authoring/level_group_export.h"
 #include "game/level/table_data.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // against the level table. A finding is a fault (the export or the game would go wrong); a warning is a
 // design note that does not fail the lint (unless it is run strict).
 
-#include "game/level/authoring/authoring_finding.h"
+#include "game/authoring/authoring_finding.h"
 
 #include <cstddef>
 #include <string>

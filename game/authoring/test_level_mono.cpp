@@ -1,16 +1,16 @@
 // The level test tool: the level jump and the data wipe.
 
-#include "game/level/authoring/test_level_mono.h"
+#include "game/authoring/test_level_mono.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/io/preferences.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/user.h"
 #include "game/flow/flow_ports.h"
 #include "game/flow/game_main.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/player/player.h"
-#include "game/ui/screens/result_screen.h"
+#include "game/screens/result_screen.h"
 
 namespace game {
 

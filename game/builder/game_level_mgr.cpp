@@ -1,22 +1,22 @@
 // Building a level: clearing the previous one, fog and sky, scenery, the runner, road, finish and the
 // groups of the level row laid end to end with their parts.
 
-#include "game/level/builder/game_level_mgr.h"
+#include "game/builder/game_level_mgr.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
+#include "game/assets/asset_path_util.h"
+#include "game/assets/assets_helper.h"
+#include "game/assets/effect_param.h"
+#include "game/assets/pool.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/vibrator.h"
 #include "game/core/event_msg.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
-#include "game/level/asset_path_util.h"
-#include "game/level/assets_helper.h"
-#include "game/level/pool.h"
 #include "game/level/table_data.h"
-#include "game/parts/effect_param.h"
 #include "game/parts/part_addition_prop.h"
 #include "game/parts/part_base.h"
 #include "game/parts/part_end.h"
@@ -35,12 +35,19 @@ namespace game {
 
 void GameLevelMgr::awake() {
     MonoSingleton::awake();
-    if (IsRegistered()) scene().setService<LevelBuilder>(this);
+    if (!IsRegistered()) return;
+    scene().setService<LevelBuilder>(this);
+    scene().setService<CourseRunner>(this);
 }
 
 void GameLevelMgr::onDestroy() {
     if (scene().service<LevelBuilder>() == this) scene().setService<LevelBuilder>(nullptr);
+    if (scene().service<CourseRunner>() == this) scene().setService<CourseRunner>(nullptr);
     MonoSingleton::onDestroy();
+}
+
+Player* GameLevelMgr::Runner() const {
+    return Own.get();
 }
 
 engine::Object* GameLevelMgr::flowParent() const {

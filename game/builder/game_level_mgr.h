@@ -9,6 +9,7 @@
 #include "game/core/mono_singleton.h"
 #include "game/flow/flow_ports.h"
 #include "game/level/level_group_config.h"
+#include "game/parts/course_runner.h"
 
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ class Player;
 class PartBase;
 struct LevelTable;
 
-class GameLevelMgr : public MonoSingleton<GameLevelMgr>, public LevelBuilder {
+class GameLevelMgr : public MonoSingleton<GameLevelMgr>, public LevelBuilder, public CourseRunner {
 public:
     // Course geometry: constants, whatever the groups' lengths.
     static constexpr engine::Vec3 BirthPos{0, 0, 25};
@@ -43,7 +44,7 @@ public:
     // The current runner; read by course parts (PartBase::Player) and the flow controller.
     engine::Handle<Player> Own;
 
-    // Registers the builder as the scene's LevelBuilder as well.
+    // Registers the builder as the scene's LevelBuilder and CourseRunner as well.
     void awake() override;
     void onDestroy() override;
 
@@ -51,6 +52,9 @@ public:
     void LoadLevel(int levelID) override;
     void StartRun() override { GameStart(); }
     void AddPrizeDiamonds(int value) override;
+
+    // CourseRunner
+    Player* Runner() const override;
 
     // Makes `Own` the runner of skin `index` (character number index + 1), reset for a new run.
     void LoadPlayer(int index);

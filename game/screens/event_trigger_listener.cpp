@@ -1,6 +1,6 @@
 // The pointer-event relay.
 
-#include "game/ui/screens/event_trigger_listener.h"
+#include "game/screens/event_trigger_listener.h"
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"

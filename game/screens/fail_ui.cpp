@@ -1,6 +1,6 @@
 // The fail screen: retry after a delay, or skip the level through the reward gate.
 
-#include "game/ui/screens/fail_ui.h"
+#include "game/screens/fail_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -8,7 +8,7 @@
 #include "engine/ui/button.h"
 #include "game/ads/ad_play_mgr.h"
 #include "game/audio/sound_extension.h"
-#include "game/ui/screens/result_screen.h"
+#include "game/screens/result_screen.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 // The reward-video offer: the amount by team size, the popup's two buttons and the reward.
 
-#include "game/ui/screens/look_video_ui.h"
+#include "game/screens/look_video_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -11,7 +11,7 @@
 #include "game/core/user.h"
 #include "game/level/table_data.h"
 #include "game/player/player_messages.h"
-#include "game/ui/screens/result_screen.h"
+#include "game/screens/result_screen.h"
 
 #include <algorithm>
 #include <climits>

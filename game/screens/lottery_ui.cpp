@@ -1,6 +1,6 @@
 // The lottery wheel: the swing, the stop on a press, the pulse of the chosen label and the count-down.
 
-#include "game/ui/screens/lottery_ui.h"
+#include "game/screens/lottery_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

@@ -1,6 +1,6 @@
 // The main HUD: level label, diamond count, start area with its finger hint, settings and shop buttons.
 
-#include "game/ui/screens/main_ui.h"
+#include "game/screens/main_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -12,16 +12,16 @@
 #include "game/core/user.h"
 #include "game/core/utility.h"
 #include "game/flow/game_main.h"
+#include "game/screens/event_trigger_listener.h"
+#include "game/screens/fail_ui.h"
+#include "game/screens/look_video_ui.h"
+#include "game/screens/lottery_ui.h"
+#include "game/screens/photo_frame_ui.h"
+#include "game/screens/property_change_label.h"
+#include "game/screens/setting_ui.h"
+#include "game/screens/shop_skin_ui.h"
+#include "game/screens/succeed_ui.h"
 #include "game/ui/no_net_warning_ui.h"
-#include "game/ui/screens/event_trigger_listener.h"
-#include "game/ui/screens/fail_ui.h"
-#include "game/ui/screens/look_video_ui.h"
-#include "game/ui/screens/lottery_ui.h"
-#include "game/ui/screens/photo_frame_ui.h"
-#include "game/ui/screens/property_change_label.h"
-#include "game/ui/screens/setting_ui.h"
-#include "game/ui/screens/shop_skin_ui.h"
-#include "game/ui/screens/succeed_ui.h"
 #include "game/ui/ui_root.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // The photo frame: the flash, the capture of the main camera and the photo's shrink and tilt.
 
-#include "game/ui/screens/photo_frame_ui.h"
+#include "game/screens/photo_frame_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

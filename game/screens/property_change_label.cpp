@@ -1,11 +1,11 @@
 // Watching the runner's transformation level for the head label.
 
-#include "game/ui/screens/property_change_label.h"
+#include "game/screens/property_change_label.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "game/level/builder/game_level_mgr.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/player/player.h"
 #include "game/ui/head_ui.h"
 #include "game/ui/ui_root.h"

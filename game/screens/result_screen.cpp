@@ -1,6 +1,6 @@
 // Buttons and the level entry shared by the result screens.
 
-#include "game/ui/screens/result_screen.h"
+#include "game/screens/result_screen.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

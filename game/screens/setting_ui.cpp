@@ -1,6 +1,6 @@
 // The settings panel: sound and vibration switches over the saved settings.
 
-#include "game/ui/screens/setting_ui.h"
+#include "game/screens/setting_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

@@ -1,16 +1,16 @@
 // The skin shop: entries, buying, the reward video, selection and closing.
 
-#include "game/ui/screens/shop_skin_ui.h"
+#include "game/screens/shop_skin_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/io/object_template.h"
 #include "engine/ui/button.h"
 #include "game/ads/ad_play_mgr.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/user.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/player/player_messages.h"
-#include "game/ui/screens/sprite_array.h"
+#include "game/screens/sprite_array.h"
 
 #include <algorithm>
 #include <string>

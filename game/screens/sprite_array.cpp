@@ -1,6 +1,6 @@
 // A picture by index.
 
-#include "game/ui/screens/sprite_array.h"
+#include "game/screens/sprite_array.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

@@ -1,6 +1,6 @@
 // The victory screen: payout labels, the video bonus, the unlock progress and the diamond flight.
 
-#include "game/ui/screens/succeed_ui.h"
+#include "game/screens/succeed_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -13,10 +13,10 @@
 #include "game/audio/sound_extension.h"
 #include "game/core/user.h"
 #include "game/level/table_data.h"
-#include "game/ui/screens/main_ui.h"
-#include "game/ui/screens/result_screen.h"
-#include "game/ui/screens/sprite_array.h"
-#include "game/ui/screens/unlock_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/result_screen.h"
+#include "game/screens/sprite_array.h"
+#include "game/screens/unlock_ui.h"
 #include "game/ui/ui_root.h"
 
 #include <algorithm>

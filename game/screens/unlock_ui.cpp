@@ -1,6 +1,6 @@
 // The unlock popup: the reward video behind its watch button (and behind cancel after levels 3 and 12).
 
-#include "game/ui/screens/unlock_ui.h"
+#include "game/screens/unlock_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -9,7 +9,7 @@
 #include "game/ads/ad_play_mgr.h"
 #include "game/core/user.h"
 #include "game/player/player_messages.h"
-#include "game/ui/screens/sprite_array.h"
+#include "game/screens/sprite_array.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The object pool: copies on a miss, reuse in recycling order, parking under the pool's object, and
 // refusing objects it did not hand out or has already parked.
 
-#include "game/level/asset_path_util.h"
-#include "game/level/pool.h"
+#include "game/assets/asset_path_util.h"
+#include "game/assets/pool.h"
 #include "tests/game/level/level_assets.h"
 #include "tests/support/log_capture.h"
 

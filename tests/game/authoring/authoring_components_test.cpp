@@ -1,6 +1,6 @@
 // The hand-entered point list: its points, an empty asset, and a malformed one refused with a line.
 
-#include "game/level/authoring/authoring_components.h"
+#include "game/authoring/authoring_components.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>

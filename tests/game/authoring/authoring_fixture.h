@@ -2,9 +2,9 @@
 // The level tools' tests: the game's headless engine with the authoring components, its packaged part
 // templates, and a few helpers that write authoring scenes as text.
 
-#include "game/level/authoring/authoring_components.h"
-#include "game/level/authoring/authoring_scene.h"
-#include "game/level/authoring/level_group_export.h"
+#include "game/authoring/authoring_components.h"
+#include "game/authoring/authoring_scene.h"
+#include "game/authoring/level_group_export.h"
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"
 

@@ -1,7 +1,7 @@
 // Balance: the bot's runs of a level from a save on it, worker processes giving back every run, and the
 // summary per level.
 
-#include "game/level/authoring/balance.h"
+#include "game/authoring/balance.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "engine/io/file_system.h"
 #include "engine/io/preferences.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/game_data.h"
 #include "game/core/reference_pool.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/level/table_data.h"
 #include "game/player/player.h"
 #include "tests/game/play_engine.h"

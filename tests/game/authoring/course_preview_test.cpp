@@ -2,8 +2,8 @@
 // for a level of the game's own scenes.
 
 #include "engine/render/texture.h"
-#include "game/level/authoring/course_preview.h"
-#include "tests/game/level/authoring/authoring_fixture.h"
+#include "game/authoring/course_preview.h"
+#include "tests/game/authoring/authoring_fixture.h"
 
 #include <filesystem>
 

@@ -2,11 +2,11 @@
 // then the wipe, the jump and the screen, in that order; a request that cannot be carried out is a failure.
 
 #include "engine/io/preferences.h"
+#include "game/authoring/dev_launch.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/dev_screens.h"
 #include "game/core/game_data.h"
 #include "game/core/user.h"
-#include "game/level/authoring/dev_launch.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/level/table_data.h"
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"

@@ -6,11 +6,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/authoring/dev_panel.h"
+#include "game/authoring/test_level_mono.h"
 #include "game/core/dev_screens.h"
-#include "game/level/authoring/dev_panel.h"
-#include "game/level/authoring/test_level_mono.h"
 #include "game/ui/ui_root.h"
-#include "tests/game/level/authoring/booted_game.h"
+#include "tests/game/authoring/booted_game.h"
 
 using game::DevPanel;
 

@@ -1,8 +1,8 @@
 // The exporter on small authoring scenes: folder and group order, what inactive objects leave out, where
 // a nested part lands, each kind's own fields, a stable text; and the authoring scenes that do not load.
 
-#include "game/level/authoring/export_level_group_mono.h"
-#include "tests/game/level/authoring/authoring_fixture.h"
+#include "game/authoring/export_level_group_mono.h"
+#include "tests/game/authoring/authoring_fixture.h"
 
 #include <functional>
 

@@ -3,10 +3,10 @@
 // turned and moved object, or in a turned group; a snake's trigger keeps its place before the snake in
 // whichever slot the group lands.
 
-#include "game/level/builder/game_level_mgr.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/parts/part_hazards.h"
 #include "game/parts/part_pickups.h"
-#include "tests/game/level/authoring/authoring_fixture.h"
+#include "tests/game/authoring/authoring_fixture.h"
 
 using namespace game;
 using test::diamondAt;

@@ -1,7 +1,7 @@
 // Writing the level-group file: a scene set that cannot make a sound file is refused with a line per
 // problem and leaves the old file byte for byte; a good one replaces it and warns of groups it drops.
 
-#include "tests/game/level/authoring/authoring_fixture.h"
+#include "tests/game/authoring/authoring_fixture.h"
 
 using namespace game;
 using test::diamondAt;

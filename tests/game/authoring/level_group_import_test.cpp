@@ -2,8 +2,8 @@
 // byte, for the game's own file and for records of every kind with their own fields; what a scene cannot
 // hold is refused with a line per record.
 
-#include "game/level/authoring/level_group_import.h"
-#include "tests/game/level/authoring/authoring_fixture.h"
+#include "game/authoring/level_group_import.h"
+#include "tests/game/authoring/authoring_fixture.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,17 +1,20 @@
 // The lint on a fixture level with one fault of each kind it looks for, and on a clean one.
 
-#include "game/level/authoring/level_lint.h"
-#include "tests/game/level/authoring/authoring_fixture.h"
+#include "game/authoring/level_lint.h"
+#include "tests/game/authoring/authoring_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 using namespace game;
 
 namespace {
 
+// From the source folder CTest names, not __FILE__: a compiler cache may hand the compiler a relative path.
 std::string fixture(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    const char* root = std::getenv("FROG_SOURCE_DIR");
+    return (std::filesystem::path(root ? root : ".") / "tests/game/authoring/fixtures" / name).string();
 }
 
 class LintTest : public test::AuthoringTest {};

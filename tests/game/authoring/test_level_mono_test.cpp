@@ -3,8 +3,8 @@
 
 #include "game/audio/sound_group.h"
 #include "game/audio/sound_mgr.h"
-#include "game/level/authoring/test_level_mono.h"
-#include "tests/game/level/authoring/booted_game.h"
+#include "game/authoring/test_level_mono.h"
+#include "tests/game/authoring/booted_game.h"
 #include "tests/support/log_capture.h"
 
 using game::TestLevelMono;

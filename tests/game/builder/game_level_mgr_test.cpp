@@ -4,10 +4,10 @@
 // records.
 
 #include "engine/render/renderer.h"
+#include "game/assets/pool.h"
 #include "game/audio/sound_extension.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/user.h"
-#include "game/level/builder/game_level_mgr.h"
-#include "game/level/pool.h"
 #include "game/level/table_data.h"
 #include "game/parts/part_addition_prop.h"
 #include "game/parts/part_base.h"

@@ -2,7 +2,7 @@
 // object, unset callbacks do nothing.
 
 #include "engine/core/scene.h"
-#include "game/ui/screens/event_trigger_listener.h"
+#include "game/screens/event_trigger_listener.h"
 
 #include <gtest/gtest.h>
 #include <string>

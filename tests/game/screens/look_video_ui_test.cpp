@@ -10,12 +10,12 @@
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
 #include "game/level/table_data.h"
-#include "game/ui/screens/look_video_ui.h"
-#include "game/ui/screens/main_ui.h"
+#include "game/screens/look_video_ui.h"
+#include "game/screens/main_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/ads/ad_fakes.h"
 #include "tests/game/play_engine.h"
-#include "tests/game/ui/screens/hud_places.h"
+#include "tests/game/screens/hud_places.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ui/screens/event_trigger_listener.h"
-#include "game/ui/screens/lottery_ui.h"
-#include "game/ui/screens/main_ui.h"
+#include "game/screens/event_trigger_listener.h"
+#include "game/screens/lottery_ui.h"
+#include "game/screens/main_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
-#include "tests/game/ui/screens/hud_places.h"
+#include "tests/game/screens/hud_places.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "engine/ui/text.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
+#include "game/screens/main_ui.h"
 #include "game/ui/no_net_warning_ui.h"
-#include "game/ui/screens/main_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
-#include "tests/game/ui/screens/hud_places.h"
+#include "tests/game/screens/hud_places.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>

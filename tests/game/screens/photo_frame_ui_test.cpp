@@ -9,11 +9,11 @@
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "game/audio/sound_extension.h"
-#include "game/ui/screens/main_ui.h"
-#include "game/ui/screens/photo_frame_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/photo_frame_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
-#include "tests/game/ui/screens/hud_places.h"
+#include "tests/game/screens/hud_places.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>

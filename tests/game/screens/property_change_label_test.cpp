@@ -3,12 +3,12 @@
 // is the same. Also the "label" opener of the developer screens.
 
 #include "engine/ui/text.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/dev_screens.h"
 #include "game/flow/game_main.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/player/player.h"
+#include "game/screens/property_change_label.h"
 #include "game/ui/head_ui.h"
-#include "game/ui/screens/property_change_label.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"

@@ -2,11 +2,11 @@
 // with the run's diamonds, and its cancel button enters level 2, which the saved record keeps.
 
 #include "engine/ui/text.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/user.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/player/player.h"
-#include "game/ui/screens/main_ui.h"
-#include "game/ui/screens/succeed_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/succeed_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
 

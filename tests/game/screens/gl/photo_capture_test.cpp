@@ -6,7 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_target.h"
 #include "engine/ui/image.h"
-#include "game/ui/screens/photo_frame_ui.h"
+#include "game/screens/photo_frame_ui.h"
 #include "tests/engine/render/gl/gl_fixture.h"
 
 using namespace engine;

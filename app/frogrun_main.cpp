@@ -110,6 +110,12 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << app::versionLine() << "\n";
+        return 0;
+    }
+
+    engine::log::setStderrTraces(options.verbose); // the log file gets every line either way
 
     // The screens opened by name; it outlives the engine, whose scene holds it as a service.
     game::DevScreens devScreens;
@@ -142,7 +148,7 @@ int main(int argc, char** argv) {
     if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
-    engine::log::tracef("frogrun starting; data folder ", dataFolder);
+    engine::log::tracef(app::versionLine(), " starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
     engineOptions.fixedStep = options.headless;

@@ -4,14 +4,17 @@
 #include "tests/game/level/authoring/authoring_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 using namespace game;
 
 namespace {
 
+// From the source folder the test runs in (a compiler cache may hand __FILE__ over as a relative path).
 std::string fixture(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    const char* root = std::getenv("FROG_SOURCE_DIR");
+    return (std::filesystem::path(root ? root : ".") / "tests/game/level/authoring/fixtures" / name).string();
 }
 
 class LintTest : public test::AuthoringTest {};

@@ -148,6 +148,10 @@ int main(int argc, char** argv) {
         std::cout << app::authorUsage();
         return 0;
     }
+    if (o.command == C::Version) {
+        std::cout << app::authorVersionLine() << "\n";
+        return 0;
+    }
     engine::log::setStderrTraces(false);
     if (o.command == C::Balance) return runBalance(o); // each run has an engine of its own
     std::unique_ptr<engine::Engine> engine =
@@ -163,6 +167,7 @@ int main(int argc, char** argv) {
         return runPreview(*engine, o);
     case C::Balance:
     case C::Help:
+    case C::Version:
         break;
     }
     return 0;

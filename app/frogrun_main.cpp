@@ -7,7 +7,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
@@ -111,6 +111,12 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << app::versionLine() << "\n";
+        return 0;
+    }
+
+    engine::log::setStderrTraces(options.verbose); // the log file gets every line either way
 
     // The screens opened by name; it outlives the engine, whose scene holds it as a service.
     game::DevScreens devScreens;
@@ -143,7 +149,7 @@ int main(int argc, char** argv) {
     if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
-    engine::log::tracef("frogrun starting; data folder ", dataFolder);
+    engine::log::tracef(app::versionLine(), " starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
     engineOptions.fixedStep = options.headless;

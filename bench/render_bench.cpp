@@ -5,7 +5,7 @@
 // as the game's does; FROG_BENCH_SAMPLES=0 measures without.
 
 #include "engine/core/scene.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gles_backend.h"
 #include "engine/render/mesh_renderer.h"

@@ -4,7 +4,7 @@
 #include "engine/platform/vibrator_device.h"
 
 #ifdef __ANDROID__
-#include "engine/platform/android_bridge.h"
+#include "engine/platform/sdl/android_bridge.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 // SDL's JNI environment and activity, for the few platform calls the game makes on Android.
 
-#include "engine/platform/android_bridge.h"
+#include "engine/platform/sdl/android_bridge.h"
 
 #ifdef __ANDROID__
 #include <SDL.h>

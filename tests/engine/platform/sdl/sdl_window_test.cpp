@@ -3,7 +3,7 @@
 
 #include "engine/platform/keyboard.h"
 #include "engine/platform/pointer.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl/sdl_window.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>

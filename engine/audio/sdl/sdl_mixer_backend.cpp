@@ -1,4 +1,4 @@
-#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/sdl/sdl_mixer_backend.h"
 
 #include "engine/core/log.h"
 
@@ -149,6 +149,10 @@ void SdlMixerBackend::advance(double) {
     // The device keeps its own time; release the clips of channels that have finished.
     for (std::size_t i = 0; i < m_channels.size(); ++i)
         if (m_channels[i].clip && !Mix_Playing(int(i))) m_channels[i] = Channel{};
+}
+
+std::unique_ptr<AudioBackend> openDeviceBackend() {
+    return SdlMixerBackend::open();
 }
 
 } // namespace engine

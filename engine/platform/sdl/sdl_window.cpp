@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl/sdl_window.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/letterbox.h"

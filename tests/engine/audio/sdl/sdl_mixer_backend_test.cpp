@@ -1,7 +1,7 @@
 // The SDL_mixer back end on SDL's dummy audio driver: voices start, report playing, stop and end.
 
 #include "engine/audio/audio_system.h"
-#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/sdl/sdl_mixer_backend.h"
 
 #include <chrono>
 #include <cstdlib>

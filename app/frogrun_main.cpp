@@ -1,13 +1,21 @@
 // frogrun: the game. Reads the command line, prepares the data folder and the log, builds the
 // engine with a window or the headless screen, loads the start scene and runs frames until told to stop
 // (or, with --runs, until that many runs have ended). With --autoplay a bot plays through the pointer.
+// Built as the browser page (FROG_BROWSER_PAGE, app/web/), the display is the page's canvas and the
+// browser's frame callback runs the frames.
 
 #include "app/options.h"
 #include "app/startup_checks.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#if defined(FROG_BROWSER_PAGE)
+#include "engine/platform/web/web_display.h"
+
+#include <emscripten.h>
+#elif !defined(__EMSCRIPTEN__)
 #include "engine/platform/sdl/sdl_window.h"
+#endif
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
@@ -20,6 +28,7 @@
 #include "game/play/play_components.h"
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -82,11 +91,44 @@ game::DevLaunch& addDevTools(engine::Scene& scene, const app::Options& options) 
 
 std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
     if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
+#if defined(FROG_BROWSER_PAGE)
+    return engine::WebDisplay::open();
+#elif defined(__EMSCRIPTEN__)
+    return nullptr; // under node: no GPU to draw screenshots on
+#else
     engine::WindowOptions window;
     window.title = kGameName;
     window.offscreen = options.headless;
     return engine::SdlWindow::open(window);
+#endif
 }
+
+#ifdef FROG_BROWSER_PAGE
+// The browser calls back once a frame; main has returned to it by then, but its locals stay (the loop
+// is entered by unwinding the stack without destroying them). When the session ends, the page is told
+// its exit status.
+int runFrames(const std::function<bool()>& frame, const std::function<int()>& finish) {
+    static std::function<bool()> s_frame;
+    static std::function<int()> s_finish;
+    s_frame = frame;
+    s_finish = finish;
+    emscripten_set_main_loop(
+        [] {
+            if (s_frame()) return;
+            emscripten_cancel_main_loop();
+            emscripten_force_exit(s_finish());
+        },
+        0, true);
+    return 0; // not reached
+}
+#else
+// Frames until the session ends; the exit status.
+int runFrames(const std::function<bool()>& frame, const std::function<int()>& finish) {
+    while (frame()) {
+    }
+    return finish();
+}
+#endif
 
 bool shouldStop(const engine::Engine& engine, const app::Options& options, long frames) {
     if (options.frames && frames >= *options.frames) return true;
@@ -211,50 +253,57 @@ int main(int argc, char** argv) {
 
     long frames = 0;
     bool stuck = false;
-    while (engine.running() && !g_stopRequested && !shouldStop(engine, options, frames)) {
+    auto frame = [&] {
+        if (!engine.running() || g_stopRequested || shouldStop(engine, options, frames)) return false;
         engine.frame();
         ++frames;
         report.AfterFrame();
-        if (report.Finished()) break;
+        if (report.Finished()) return false;
         if (options.autoplay &&
             engine.scene().time().realtimeSinceStartup() - report.LastResultTime() > kBotResultLimit) {
             stuck = true;
-            break;
+            return false;
         }
-    }
-    engine::log::tracef("frogrun stopping after ", frames, " frames");
-    int status = 0;
-    if (stuck) {
-        engine::log::errorf("autoplay: no result for ", kBotResultLimit, " s; the game is stuck");
-        std::cerr << "frogrun: --autoplay saw no result for " << kBotResultLimit
-                  << " s: the game is stuck (see the log)\n";
-        status = 1;
-    } else if (options.runs && report.Runs() < *options.runs) {
-        std::cerr << "frogrun: the session ended after " << report.Runs() << " of the " << *options.runs
-                  << " runs asked for\n";
-        status = 1;
-    }
-    if (report.ExtraResults() > 0) {
-        std::cerr << "frogrun: " << report.ExtraResults() << " run(s) gave a second result (see the log)\n";
-        status = 1;
-    }
-    // The window's close button ends the loop like the end of a timed run: the recording is kept either way.
-    if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
-    if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {
-        std::cerr << "frogrun: "
-                  << (engine.screenshotsPending() ? "the run ended before every --at time"
-                                                  : "a screenshot could not be written")
-                  << " (see the log)\n";
-        status = 1;
-    }
-    if (launch && !launch->Request.Empty() && (!launch->Done() || launch->Failed())) {
-        std::cerr << "frogrun: "
-                  << (launch->Done() ? "a developer request was not carried out"
-                                     : "the run ended before the game entered its first level, so the "
-                                       "developer requests were not carried out")
-                  << " (see the log)\n";
-        status = 1;
-    }
-    engine::log::closeFile();
-    return status;
+        return true;
+    };
+    auto finish = [&] {
+        engine::log::tracef("frogrun stopping after ", frames, " frames");
+        int status = 0;
+        if (stuck) {
+            engine::log::errorf("autoplay: no result for ", kBotResultLimit, " s; the game is stuck");
+            std::cerr << "frogrun: --autoplay saw no result for " << kBotResultLimit
+                      << " s: the game is stuck (see the log)\n";
+            status = 1;
+        } else if (options.runs && report.Runs() < *options.runs) {
+            std::cerr << "frogrun: the session ended after " << report.Runs() << " of the " << *options.runs
+                      << " runs asked for\n";
+            status = 1;
+        }
+        if (report.ExtraResults() > 0) {
+            std::cerr << "frogrun: " << report.ExtraResults()
+                      << " run(s) gave a second result (see the log)\n";
+            status = 1;
+        }
+        // The window's close button ends the loop like the end of a timed run: the recording is kept either
+        // way.
+        if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
+        if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {
+            std::cerr << "frogrun: "
+                      << (engine.screenshotsPending() ? "the run ended before every --at time"
+                                                      : "a screenshot could not be written")
+                      << " (see the log)\n";
+            status = 1;
+        }
+        if (launch && !launch->Request.Empty() && (!launch->Done() || launch->Failed())) {
+            std::cerr << "frogrun: "
+                      << (launch->Done() ? "a developer request was not carried out"
+                                         : "the run ended before the game entered its first level, so the "
+                                           "developer requests were not carried out")
+                      << " (see the log)\n";
+            status = 1;
+        }
+        engine::log::closeFile();
+        return status;
+    };
+    return runFrames(frame, finish);
 }

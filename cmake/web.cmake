@@ -11,7 +11,7 @@ set(FROG_BACKEND web)
 
 set(staged ${CMAKE_BINARY_DIR}/staged-include)
 file(MAKE_DIRECTORY ${staged})
-foreach(header_folder glm nlohmann spdlog fmt stb tweeny gtest gmock)
+foreach(header_folder glm nlohmann spdlog fmt stb tweeny CLI)
     if(EXISTS /usr/include/${header_folder} AND NOT EXISTS ${staged}/${header_folder})
         file(CREATE_LINK /usr/include/${header_folder} ${staged}/${header_folder} SYMBOLIC)
     endif()
@@ -25,6 +25,8 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${stage
 add_library(spdlog::spdlog INTERFACE IMPORTED)
 target_include_directories(spdlog::spdlog SYSTEM INTERFACE ${staged})
 target_compile_definitions(spdlog::spdlog INTERFACE FMT_HEADER_ONLY)
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${staged})
 set(STB_INCLUDE_DIR ${staged}/stb)
 set(TWEENY_INCLUDE_DIR ${staged})
 

@@ -9,10 +9,21 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In a browser page the folder's files live in memory until the page writes them back to IndexedDB: a
+// folder sync is the moment to do it (app/web/frogrun_pre.js). Elsewhere (node) nothing is asked.
+EM_JS(void, frogPersistFolder, (const char* path), {
+    if (typeof Module !== "undefined" && Module["frogPersist"]) Module["frogPersist"](UTF8ToString(path));
+});
+#endif
 
 IoStatus failure(std::string_view what, const std::string& path, int error) {
     std::string reason(what);
@@ -108,6 +119,9 @@ IoStatus PosixFileSystem::syncDirectory(const std::string& path) {
     int error = errno;
     ::close(fd);
     if (result != 0) return failure("cannot fsync folder", path, error);
+#ifdef __EMSCRIPTEN__
+    frogPersistFolder(path.c_str());
+#endif
     return IoStatus::success();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The device that vibrates the phone: Android's system vibrator on Android (sdl/vibrator_android.cpp),
 // elsewhere a log line per request and a gamepad rumble where a pad is plugged in
-// (sdl/vibrator_desktop.cpp); each back end folder gives one. A request does not wait
+// (sdl/vibrator_desktop.cpp), in a browser the Vibration API where it exists (web/vibrator_web.cpp);
+// each back end folder gives one. A request does not wait
 // for the vibration to end.
 
 #include <memory>

@@ -21,6 +21,14 @@ EM_JS(void, frogCanvasOrigin, (const char* selector, double* left, double* top),
     HEAPF64[top >> 3] = rect.top;
 });
 
+// The page's status record (app/web/frogrun_pre.js): when the first frame was shown, and how many.
+EM_JS(void, frogFramePresented, (), {
+    var status = Module["frogStatus"];
+    if (!status) return;
+    if (status.firstFrame === null) status.firstFrame = performance.now();
+    status.frames = (status.frames || 0) + 1;
+});
+
 } // namespace
 
 std::unique_ptr<WebDisplay> WebDisplay::open(const WebDisplayOptions& options) {
@@ -153,6 +161,10 @@ bool WebDisplay::pollEvents(Pointer& pointer, double realTime) {
     }
     m_queued.clear();
     return true;
+}
+
+void WebDisplay::present() {
+    frogFramePresented();
 }
 
 void WebDisplay::takeKeys(Keyboard& keyboard) {

@@ -2,8 +2,9 @@
 // The game in a browser page: WebGL 2 on the page's canvas, the portrait logical screen (540 x 960)
 // letterboxed into the canvas at any size, drawn at the device's pixel ratio (sharp on high-DPI
 // screens), the left mouse button or the first touch as the primary pointer, F2 for the developer
-// panel. The browser's frame callback paces the frames (app/web: emscripten_set_main_loop), so
-// present() only hands the frame back; the browser shows it when the callback returns.
+// panel. The browser's frame callback paces the frames (app/frogrun_main.cpp: emscripten_set_main_loop),
+// so present() only counts the frame for the page (app/web/frogrun_pre.js); the browser shows it when
+// the callback returns.
 //
 // Like the SDL window: size() is the logical screen, the renderer draws into framebufferViewport(), and
 // pollEvents does not start the pointer's frame.
@@ -38,7 +39,7 @@ public:
 
     bool pollEvents(Pointer& pointer, double realTime) override;
     void takeKeys(Keyboard& keyboard) override;
-    void present() override {}
+    void present() override;
     Vec2 size() const override { return m_options.logicalSize; }
     bool headless() const override { return false; }
     bool drawsWithGpu() const override { return true; }

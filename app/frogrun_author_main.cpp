@@ -5,13 +5,13 @@
 #include "app/author_options.h"
 #include "engine/core/log.h"
 #include "engine/io/file_system.h"
-#include "game/level/authoring/authoring_engine.h"
-#include "game/level/authoring/authoring_scene.h"
-#include "game/level/authoring/balance.h"
-#include "game/level/authoring/course_preview.h"
-#include "game/level/authoring/level_group_export.h"
-#include "game/level/authoring/level_group_import.h"
-#include "game/level/authoring/level_lint.h"
+#include "game/authoring/authoring_engine.h"
+#include "game/authoring/authoring_scene.h"
+#include "game/authoring/balance.h"
+#include "game/authoring/course_preview.h"
+#include "game/authoring/level_group_export.h"
+#include "game/authoring/level_group_import.h"
+#include "game/authoring/level_lint.h"
 
 #include <algorithm>
 #include <filesystem>

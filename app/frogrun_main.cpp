@@ -11,12 +11,12 @@
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
+#include "game/authoring/dev_launch.h"
+#include "game/authoring/dev_panel.h"
 #include "game/bot/auto_player.h"
 #include "game/bot/run_report.h"
 #include "game/bot/session_stats.h"
 #include "game/core/dev_screens.h"
-#include "game/level/authoring/dev_launch.h"
-#include "game/level/authoring/dev_panel.h"
 #include "game/play/play_components.h"
 
 #include <csignal>
@@ -83,6 +83,7 @@ game::DevLaunch& addDevTools(engine::Scene& scene, const app::Options& options) 
 std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
     if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
     engine::WindowOptions window;
+    window.title = kGameName;
     window.offscreen = options.headless;
     return engine::SdlWindow::open(window);
 }

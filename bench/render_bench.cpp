@@ -11,8 +11,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/render/vertex_animation.h"
-#include "engine/ui/ui_draw_list.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -5,14 +5,14 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/ui/string_table.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/string_table.h"
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -19,7 +19,7 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowOptions {
-    std::string title = "FrogRun";
+    std::string title; // the program names its window
     Vec2 logicalSize{540, 960};
     Vec2 windowSize{540, 960}; // initial, in screen points
     bool vsync = true;

@@ -3,6 +3,7 @@
 #include "engine/ui/string_table.h"
 
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/io/json.h"
 #include "engine/io/resources.h"
 #include "engine/ui/text.h"
@@ -40,7 +41,8 @@ bool StringTable::setLanguage(const Resources& resources, std::string_view langu
     m_shown.clear();
     bool usable = false;
     std::string path = "Strings/" + m_language;
-    if (resourcePathProblem(path).empty() && !language.empty() && language.find('/') == std::string_view::npos) {
+    if (resourcePathProblem(path).empty() && !language.empty() &&
+        language.find('/') == std::string_view::npos) {
         if (std::optional<std::string> text = resources.text(path, ResourceKind::Json)) {
             if (std::optional<Entries> entries = parse(*text, path)) {
                 m_shown = std::move(*entries);
@@ -70,7 +72,8 @@ void StringTable::bind(Text& label, std::string key) {
         label.setText(std::string(*text));
     else if (!m_builtIn.empty())
         log::errorf("no text for \"", key, "\" (", label.object().path(), ")");
-    auto it = std::find_if(m_bound.begin(), m_bound.end(), [&](const Bound& b) { return b.label.get() == &label; });
+    auto it =
+        std::find_if(m_bound.begin(), m_bound.end(), [&](const Bound& b) { return b.label.get() == &label; });
     if (it != m_bound.end()) {
         it->key = std::move(key);
         return;

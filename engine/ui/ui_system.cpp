@@ -309,11 +309,20 @@ std::shared_ptr<Font> UiSystem::font(std::string_view name) {
     return loaded;
 }
 
+bool UiSystem::showLanguage(std::string_view language) {
+    if (!m_resources) {
+        log::errorf("language \"", language, "\" asked for before the UI has resources");
+        return false;
+    }
+    return m_strings.setLanguage(*m_resources, language);
+}
+
 std::shared_ptr<Font> UiSystem::trueTypeFont(std::string_view name) {
     std::string path = "Fonts/" + std::string(name);
     if (m_resources && m_resources->exists(path, ResourceKind::Font)) {
         if (auto bytes = m_resources->bytes(path, ResourceKind::Font))
-            return Font::fromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), std::string(name));
+            return Font::fromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()),
+                                   std::string(name));
         return nullptr;
     }
     if (!m_fontFolder.empty()) return Font::loadFile(m_fontFolder + "/" + std::string(name) + ".ttf");

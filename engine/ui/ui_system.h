@@ -68,6 +68,8 @@ public:
 
     // The player-visible texts by key in the language shown (string_table.h).
     StringTable& strings() { return m_strings; }
+    // Shows `language` from the resources' string tables (StringTable::setLanguage).
+    bool showLanguage(std::string_view language);
 
     // Images from the packaged resources ("Textrues/diamond"), decoded once and shared; none with an error
     // line when absent or undecodable (reported once per path). Needs `setResources`.

@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
     engine::log::tracef(app::versionLine(), " starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
-    engineOptions.fixedStep = options.headless;
-    engineOptions.fixedDt = options.dt;
+    engineOptions.measureFrameTime = !options.headless;
+    engineOptions.frameTime = options.dt;
     engineOptions.seed = options.seed;
     engineOptions.assetsFolder = FROG_ASSETS_DIR;
     engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;

@@ -4,6 +4,7 @@
 // Built as the browser page (FROG_BROWSER_PAGE, app/web/), the display is the page's canvas and the
 // browser's frame callback runs the frames.
 
+#include "app/install_paths.h"
 #include "app/options.h"
 #include "app/startup_checks.h"
 #include "engine/core/handle.h"
@@ -172,6 +173,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::string searched;
+    std::optional<app::GameFolders> folders = app::locateGameFolders(app::programFolder(argv[0]), searched);
+    if (!folders) {
+        std::cerr << "frogrun: the game's assets are not beside the program (looked in " << searched
+                  << "); reinstall the game\n";
+        return 1;
+    }
+
     // Everything is checked before the first write, so a bad flag leaves nothing behind.
     std::string dataFolder = dataFolderOf(options);
     if (std::string error = app::checkStartupPaths(options, dataFolder); !error.empty()) {
@@ -194,11 +203,11 @@ int main(int argc, char** argv) {
     engine::log::tracef(app::versionLine(), " starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
-    engineOptions.fixedStep = options.headless;
-    engineOptions.fixedDt = options.dt;
+    engineOptions.measureFrameTime = !options.headless;
+    engineOptions.frameTime = options.dt;
     engineOptions.seed = options.seed;
-    engineOptions.assetsFolder = FROG_ASSETS_DIR;
-    engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;
+    engineOptions.assetsFolder = folders->assets;
+    engineOptions.generatedFolder = folders->generated;
     engineOptions.overlayFolder = options.assetsDir;
     engineOptions.dataFolder = dataFolder;
     engineOptions.offline = options.offline;

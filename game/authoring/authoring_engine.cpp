@@ -12,7 +12,6 @@ namespace game {
 std::unique_ptr<engine::Engine> MakeAuthoringEngine(const std::string& assetsFolder,
                                                     const std::string& generatedFolder) {
     engine::EngineOptions options;
-    options.fixedStep = true;
     options.assetsFolder = assetsFolder;
     options.generatedFolder = generatedFolder;
     // The tools never save preferences; a folder that does not exist keeps them from reading any.

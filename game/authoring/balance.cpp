@@ -122,7 +122,6 @@ BalanceRun PlayLevelOnce(int level, std::uint32_t seed, const BalancePaths& path
     TempFolder data;
     DiscardedAnalytics analytics;
     engine::EngineOptions options;
-    options.fixedStep = true;
     options.seed = seed;
     options.assetsFolder = paths.assetsFolder;
     options.generatedFolder = paths.generatedFolder;

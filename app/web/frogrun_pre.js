@@ -10,7 +10,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
 
 (function() {
     var numbers = {level : "--level", seed : "--seed", money : "--money", runs : "--runs"};
-    var flags = {autoplay : "--autoplay", offline : "--offline"};
+    var flags = {autoplay : "--autoplay", offline : "--offline", verbose : "--verbose"};
     var args = [];
     var query = new URLSearchParams(window.location.search);
     query.forEach(function(value, key) {
@@ -53,6 +53,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
     document.addEventListener("visibilitychange", function() {
         if (document.visibilityState === "hidden") persist();
     });
+    // Asks the browser not to evict the site's storage under disk pressure (it may say no).
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
     Module["preRun"] = (Module["preRun"] || []).concat([function() {
         FS.mkdir("/data");
         FS.mount(IDBFS, {}, "/data");

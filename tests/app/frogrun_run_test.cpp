@@ -1,6 +1,9 @@
 // The program itself: every bad path or value is refused before anything is written, and --record
 // writes a session that --input replays event for event.
 
+// The native program as a process; the web build has none to start (scripts/web compares its runs).
+#ifndef __EMSCRIPTEN__
+
 #include "engine/io/preferences.h"
 #include "engine/platform/scripted_input.h"
 #include "tests/engine/io/io_test_support.h"
@@ -274,3 +277,5 @@ TEST(FrogrunRun, LevelZeroChangesNothingAndSaysSo) {
     EXPECT_NE(outcome.messages.find("a developer request was not carried out"), std::string::npos);
     EXPECT_NE(savedRecord(data).find(R"("money":0,"level":1)"), std::string::npos) << savedRecord(data);
 }
+
+#endif // __EMSCRIPTEN__

@@ -27,6 +27,8 @@ public:
     virtual double position(VoiceId voice) const = 0;
     // The frame's step with the real (unscaled) seconds since the last one.
     virtual void advance(double seconds) = 0;
+    // Holds every voice where it is (the game is paused) or lets them go on.
+    virtual void setPaused(bool paused) = 0;
 };
 
 // Plays nothing but keeps time: a voice lasts exactly its clip's length of the time given to `advance`
@@ -41,6 +43,8 @@ public:
     bool isPlaying(VoiceId voice) const override { return find(voice) != nullptr; }
     double position(VoiceId voice) const override;
     void advance(double seconds) override;
+    void setPaused(bool paused) override { m_paused = paused; }
+    bool paused() const { return m_paused; }
 
     // -1 for a voice that is not playing.
     float volume(VoiceId voice) const;
@@ -61,6 +65,7 @@ private:
     static constexpr std::size_t kVoicesReady = 16;
     std::vector<Voice> m_voices;
     VoiceId m_next = 1;
+    bool m_paused = false;
 };
 
 } // namespace engine

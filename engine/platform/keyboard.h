@@ -1,6 +1,6 @@
 #pragma once
-// The keys of a physical keyboard that the game reads: so far only developer keys (a phone has no
-// keyboard, and players never need one). A key "went down" from the press until the next frame begins.
+// The keys of a physical keyboard that the game reads: a developer key and the back key (Escape, or a
+// phone's back button). A key "went down" from the press until the next frame begins.
 
 #include <bitset>
 #include <cstddef>
@@ -9,6 +9,7 @@ namespace engine {
 
 enum class Key : std::size_t {
     F2,    // opens and closes the developer panel
+    Back,  // Escape, or a phone's back button: pauses a run, closes what is open
     Count, // not a key: the number of keys
 };
 

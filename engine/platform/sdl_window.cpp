@@ -112,11 +112,40 @@ bool SdlWindow::pollEvents(Pointer& pointer, double realTime) {
             keepRunning = false;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                keepRunning = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                m_focused = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_focused = true;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_minimised = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                m_minimised = false;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: // a phone's app leaving the front
+            m_minimised = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            m_minimised = false;
             break;
         case SDL_KEYDOWN:
             // A held key repeats; only the first press counts.
-            if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F2) m_keysPressed.push_back(Key::F2);
+            if (event.key.repeat != 0) break;
+            if (event.key.keysym.sym == SDLK_F2) m_keysPressed.push_back(Key::F2);
+            // Escape on a desktop, the back button on Android.
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                m_keysPressed.push_back(Key::Back);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && m_fingerId < 0 &&

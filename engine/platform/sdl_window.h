@@ -44,6 +44,7 @@ public:
     void present() override;
     Vec2 size() const override { return m_options.logicalSize; }
     bool headless() const override { return m_options.offscreen; }
+    bool attended() const override { return m_focused && !m_minimised; }
     bool drawsWithGpu() const override { return true; }
 
     // The logical screen's rectangle in the window's framebuffer (drawable pixels, origin bottom left).
@@ -62,6 +63,8 @@ private:
     long long m_fingerId = -1; // the touch that acts as the pointer; -1 none
     unsigned long long m_lastPresent = 0;
     std::vector<Key> m_keysPressed; // since the last takeKeys
+    bool m_focused = true;
+    bool m_minimised = false;
 };
 
 } // namespace engine

@@ -22,6 +22,7 @@
 #include "game/ui/screens/look_video_ui.h"
 #include "game/ui/screens/lottery_ui.h"
 #include "game/ui/screens/main_ui.h"
+#include "game/ui/screens/pause_ui.h"
 #include "game/ui/screens/photo_frame_ui.h"
 #include "game/ui/screens/setting_ui.h"
 #include "game/ui/screens/shop_skin_ui.h"
@@ -41,6 +42,7 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registry.define<EventTriggerListener>("EventTriggerListener");
     registry.define<MainUI>("MainUI");
     registry.define<SettingUI>("SettingUI");
+    registry.define<PauseUI>("PauseUI");
     registry.define<SpriteArray>("SpriteArray")
         .property<std::vector<std::string>>("SpriteArr",
                                             [](SpriteArray& array, const std::vector<std::string>& paths) {

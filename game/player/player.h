@@ -77,6 +77,8 @@ public:
     // running frog changes: after death or past the finish trigger the change is ignored.
     void SetProperty(int value);
     void SetDiamond(int value, bool uiRefresh);
+    // Forgets the drag in progress: steering begins again with the next press (after a pause).
+    void EndDrag() { m_isMouseDown = false; }
     // A prize of diamonds (the lottery wheel's): the run's own until its result opens, so the finish
     // multiplies it; after that, straight into the saved balance.
     void AddPrizeDiamonds(int value);

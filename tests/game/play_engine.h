@@ -10,6 +10,7 @@
 #include "game/play/play_components.h"
 #include "tests/engine/io/io_test_support.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     struct Options {
         bool offline = false;
         std::uint32_t seed = 1;
+        // The headless screen unless a test brings its own (one that loses the focus, say).
+        std::function<std::unique_ptr<engine::Display>()> display = nullptr;
     };
     PlayEngine() : PlayEngine(Options{}) {}
     explicit PlayEngine(Options options) {
@@ -38,7 +41,9 @@ public:
         o.overlayFolder = overlay.path();
         o.dataFolder = data.path();
         o.offline = options.offline;
-        engine = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessDisplay>(), o);
+        std::unique_ptr<engine::Display> display =
+            options.display ? options.display() : std::make_unique<engine::HeadlessDisplay>();
+        engine = std::make_unique<engine::Engine>(std::move(display), o);
         game::registerPlayComponents(engine->registry());
         engine->scene().setService<game::AnalyticsSink>(&analytics);
         if (!options.offline) engine->scene().setService<engine::NetworkReachability>(nullptr);

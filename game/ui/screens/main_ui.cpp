@@ -15,6 +15,7 @@
 #include "game/ui/no_net_warning_ui.h"
 #include "game/ui/screens/event_trigger_listener.h"
 #include "game/ui/screens/fail_ui.h"
+#include "game/ui/screens/game_pause.h"
 #include "game/ui/screens/look_video_ui.h"
 #include "game/ui/screens/lottery_ui.h"
 #include "game/ui/screens/photo_frame_ui.h"
@@ -80,6 +81,8 @@ void MainUI::awake() {
             if (self) self->onSettingClick();
         });
     settingUI = childComponent<SettingUI>(root, "SettingUI");
+    // A run pauses on the back key, when the window loses the player, and under the settings panel.
+    object().addComponent<GamePause>().Watch(settingUI.get());
     m_skinBtn = childComponent<engine::Button>(root, "Game/RightCenter/SkinBtn");
     m_ShopSkinUI = UIRoot::Instance(scene()).LoadUI<ShopSkinUI>(kShopSkinUIPath);
     if (m_ShopSkinUI)

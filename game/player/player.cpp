@@ -13,6 +13,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/pointer.h"
 #include "engine/render/camera.h"
+#include "game/audio/sound_extension.h"
 #include "game/core/user.h"
 #include "game/parts/effect_param.h"
 #include "game/player/ani_define.h"
@@ -179,6 +180,7 @@ void Player::GameStart() {
         m_xx = 0; // the offset at the press, so the next frame's move already steers
     }
     SetAni(AniDefine::Run_1, true);
+    SoundExtension::PlaySound(scene(), kStartSound);
 }
 
 void Player::update() {

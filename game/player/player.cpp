@@ -19,6 +19,7 @@
 #include "game/player/ani_define.h"
 #include "game/player/camera_flow.h"
 #include "game/player/player_messages.h"
+#include "game/player/runner_feedback.h"
 
 #include <algorithm>
 
@@ -134,6 +135,7 @@ void Player::Init() {
         flow->SetFlowState(FlowState::Flow);
     }
     InitPart();
+    RunnerFeedback::Prepare(object()); // lists the body now, so a hit mid-run allocates nothing
 }
 
 CameraFlow* Player::takeCameraFlow() {

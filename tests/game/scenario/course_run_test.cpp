@@ -8,12 +8,16 @@
 
 #include "engine/motion/animation_clip.h"
 #include "engine/motion/animator.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/core/reference_pool.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
 #include "game/level/builder/game_level_mgr.h"
 #include "game/parts/part_hazards.h"
+#include "game/parts/part_npc.h"
+#include "game/player/camera_flow.h"
 #include "game/player/player.h"
+#include "game/player/runner_feedback.h"
 #include "game/ui/screens/lottery_ui.h"
 #include "game/ui/screens/main_ui.h"
 #include "game/ui/screens/photo_frame_ui.h"
@@ -421,3 +425,42 @@ TEST_F(CourseRunTest, SwitchedOffTheTopEndingTakesNoPhoto) {
 }
 
 } // namespace
+
+TEST_F(CourseRunTest, AHitFlushesTheRunnerRedAndShakesTheCameraAndAKisserStepsBesideIt) {
+    oneGroupCourse({kiss(40), hazard(70)});
+    boot();
+    startRun();
+    auto* feedback = runner()->object().getComponent<RunnerFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    CameraFlow* flow = runner()->cameraFlow();
+    ASSERT_NE(flow, nullptr);
+
+    // The kiss: the character's model comes to stand beside the runner, not in front of it.
+    PartNPC* npc = nullptr;
+    for (const auto& part : builder()->AllParts())
+        if (auto* found = dynamic_cast<PartNPC*>(part.get())) npc = found;
+    ASSERT_NE(npc, nullptr);
+    ASSERT_TRUE(play.runUntil([&] { return npc->Kissing(); }, play.now() + 20));
+    play.runUntil(play.now() + 0.5);
+    engine::Object* model = &npc->object().getComponentInChildren<engine::Animator>()->object();
+    EXPECT_NEAR(std::abs(model->transform().position().x - runner()->transform().position().x),
+                PartNPC::LeanSide, 0.05f)
+        << "the kisser leans in from the side, the frog in full view";
+
+    // The hit: red at once, fading back to the body's own colours; the camera shakes and settles.
+    ASSERT_TRUE(play.runUntil([&] { return runner()->Data()->Property == 1 && feedback->Redness() > 0; },
+                              play.now() + 20));
+    EXPECT_GT(feedback->Redness(), 0.8f);
+    play.frames(2);
+    EXPECT_GT(flow->ShakeOffset().x * flow->ShakeOffset().x + flow->ShakeOffset().y * flow->ShakeOffset().y,
+              0);
+    play.runUntil(play.now() + 1.0);
+    EXPECT_EQ(feedback->Redness(), 0.0f);
+    EXPECT_EQ(flow->ShakeOffset(), engine::Vec3(0, 0, 0));
+    std::vector<engine::MeshRenderer*> body;
+    runner()->object().getComponentsInChildren<engine::MeshRenderer>(body, true);
+    ASSERT_FALSE(body.empty());
+    for (engine::MeshRenderer* renderer : body)
+        EXPECT_EQ(renderer->effectiveColor("_Color"), renderer->sharedMaterial()->color()) << "itself again";
+    EXPECT_EQ(runner()->Data()->State, PlayerState::Move) << "a hit that leaves a level runs on";
+}

@@ -1,11 +1,12 @@
 #pragma once
-// Where sound goes: a device (SDL_mixer) or nowhere (the null back end, for headless runs and tests).
+// Where sound goes: a device (SDL_mixer on the desktop, OpenAL in a browser) or nowhere (the null back end, for headless runs and tests).
 // A voice is one playing clip; its id is never reused, so an ended voice reads as not playing even when
 // its channel is playing something else by then.
 
 #include "engine/audio/audio_clip.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,9 @@ public:
     // Holds every voice where it is (the game is paused) or lets them go on.
     virtual void setPaused(bool paused) = 0;
 };
+
+// The platform's sound device (sdl/ or web/): none, with an error line, when it cannot be opened.
+std::unique_ptr<AudioBackend> openDeviceBackend();
 
 // Plays nothing but keeps time: a voice lasts exactly its clip's length of the time given to `advance`
 // (the engine's unscaled frame time, so a headless run is the same run at any speed); a looping voice

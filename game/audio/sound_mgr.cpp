@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/assets/asset_path_util.h"
 #include "game/audio/sound.h"
-#include "game/level/asset_path_util.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "game/audio/sound.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
-#include "game/ui/screens/main_ui.h"
-#include "game/ui/screens/setting_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/setting_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
 

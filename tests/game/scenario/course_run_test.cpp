@@ -8,19 +8,22 @@
 
 #include "engine/motion/animation_clip.h"
 #include "engine/motion/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/reference_pool.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/parts/part_hazards.h"
+#include "game/parts/part_kinds.h"
 #include "game/parts/part_npc.h"
 #include "game/player/camera_flow.h"
 #include "game/player/player.h"
 #include "game/player/runner_feedback.h"
-#include "game/ui/screens/lottery_ui.h"
-#include "game/ui/screens/main_ui.h"
-#include "game/ui/screens/photo_frame_ui.h"
+#include "game/screens/lottery_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/photo_frame_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"
@@ -56,17 +59,18 @@ std::string record(const Part& p, float middle) {
 std::string group(const std::string& name, float length, const std::vector<Part>& parts, float middle) {
     std::ostringstream out;
     out << R"({"GroupName":")" << name << R"(","Length":)" << length;
-    for (const char* list : {"PartFixedObstacleLst", "PartNPCLst", "PartWearLst", "PartDiamondLst",
-                             "PartMoveLst", "PartLotteryLst"}) {
-        out << ",\"" << list << "\":[";
+    // Every list the builder places, from the table of kinds.
+    game::ForEachPartKind([&](const auto& kind) {
+        if (!kind.placedFromGroups) return;
+        out << ",\"" << kind.list << "\":[";
         bool first = true;
         for (const Part& p : parts) {
-            if (std::string(p.list) != list) continue;
+            if (kind.list != p.list) continue;
             out << (first ? "" : ",") << record(p, middle);
             first = false;
         }
         out << "]";
-    }
+    });
     return out.str() + "}";
 }
 
@@ -463,4 +467,70 @@ TEST_F(CourseRunTest, AHitFlushesTheRunnerRedAndShakesTheCameraAndAKisserStepsBe
     for (engine::MeshRenderer* renderer : body)
         EXPECT_EQ(renderer->effectiveColor("_Color"), renderer->sharedMaterial()->color()) << "itself again";
     EXPECT_EQ(runner()->Data()->State, PlayerState::Move) << "a hit that leaves a level runs on";
+}
+
+// The ending's framing: at the moment the result goes out, the runner and its partner (every shown mesh of
+// each) lie wholly inside the main camera's view on a 9:16, a 9:19.5 and a 3:4 portrait screen.
+class EndingFramingTest : public CourseRunTest {
+protected:
+    // The part of `object` that falls outside the viewport (0 .. 1) at the aspect `width` : `height`: the
+    // largest distance of a bound's corner past an edge, 0 when all of it shows.
+    static float outside(const engine::Camera& camera, const engine::Object& object) {
+        std::vector<engine::MeshRenderer*> renderers;
+        object.getComponentsInChildren<engine::MeshRenderer>(renderers);
+        float worst = renderers.empty() ? 1.0f : 0.0f;
+        for (const engine::MeshRenderer* renderer : renderers) {
+            if (!renderer->mesh()) continue;
+            const engine::Vec3 lo = renderer->mesh()->boundsMin(), hi = renderer->mesh()->boundsMax();
+            const engine::Mat4 toWorld = renderer->transform().localToWorld();
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+                const engine::Vec3 world(toWorld * glm::vec4(local, 1.0f));
+                const engine::Vec3 v = camera.worldToViewportPoint(world);
+                if (v.z <= camera.nearClipPlane()) return 1.0f;
+                worst = std::max({worst, -v.x, v.x - 1.0f, -v.y, v.y - 1.0f});
+            }
+        }
+        return worst;
+    }
+
+    void expectFramed(const std::vector<Part>& parts, int multiple) {
+        oneGroupCourse(parts);
+        boot();
+        startRun();
+        runToResult(0.0);
+        ASSERT_EQ(runner()->Data()->Multiple, float(multiple));
+        engine::Camera* camera = engine::Camera::main(play.scene());
+        ASSERT_NE(camera, nullptr);
+        engine::Animator* partner = runner()->EndNPCAni();
+        ASSERT_NE(partner, nullptr);
+        engine::Object* partnerRoot = partner->object().parent(); // "human/npc_<n>", model and all
+        ASSERT_NE(partnerRoot, nullptr);
+        const struct {
+            const char* name;
+            float width, height;
+        } screens[] = {{"9:16", 900, 1600}, {"9:19.5", 900, 1950}, {"3:4", 900, 1200}};
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(screen.name);
+            camera->setPixelRect({0, 0, screen.width, screen.height});
+            EXPECT_EQ(outside(*camera, runner()->object()), 0.0f) << "the runner";
+            EXPECT_EQ(outside(*camera, *partnerRoot), 0.0f) << "its partner, number " << multiple;
+        }
+        camera->resetPixelRect();
+    }
+};
+
+TEST_F(EndingFramingTest, TheFirstCharacterAndTheRunnerBothShow) {
+    expectFramed({}, 1);
+}
+
+TEST_F(EndingFramingTest, TheTenthCharacterAndTheRunnerBothShow) {
+    std::vector<Part> parts{wear("wear_hat_2", 0, 34), wear("wear_clothes_2", 1, 42), wear("wear_pants_2", 2, 50)};
+    for (int k = 0; k < 6; ++k)
+        parts.push_back(kiss(70 + 10.0f * float(k)));
+    expectFramed(parts, 10);
+}
+
+TEST_F(EndingFramingTest, TheTopEndingShowsTheRunnerAndItsPartner) {
+    expectFramed(dressedPrinceCourse(), 11);
 }

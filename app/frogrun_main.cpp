@@ -81,9 +81,11 @@ game::DevLaunch& addDevTools(engine::Scene& scene, const app::Options& options) 
 }
 
 std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
-    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
+    const engine::Vec2 screen{float(options.screenWidth), float(options.screenHeight)};
+    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>(screen);
     engine::WindowOptions window;
     window.title = kGameName;
+    window.logicalSize = screen;
     window.offscreen = options.headless;
     return engine::SdlWindow::open(window);
 }

@@ -297,9 +297,14 @@ std::shared_ptr<Font> UiSystem::font(std::string_view name) {
     else if (!validFontName(name))
         log::errorf("font name refused: ", name);
     else
-        loaded = Font::loadFile(m_fontFolder + "/" + std::string(name) + ".ttf");
+        loaded = Font::loadFile(*m_files, m_fontFolder + "/" + std::string(name) + ".ttf");
     m_fonts.emplace(std::string(name), loaded); // a missing font is reported once
     return loaded;
+}
+
+void UiSystem::setResources(const Resources* resources) {
+    m_resources = resources;
+    if (resources) m_files = &resources->fileSystem();
 }
 
 void UiSystem::registerFont(std::string name, std::shared_ptr<Font> font) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/io/file_system.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect.h"
@@ -61,10 +62,13 @@ public:
     std::shared_ptr<Font> defaultFont() { return font("DejaVuSans"); }
     void registerFont(std::string name, std::shared_ptr<Font> font);
     void setFontFolder(std::string folder) { m_fontFolder = std::move(folder); }
+    // Font files are read through the resources' file system once `setResources` is called, through this
+    // one if set, else through the process's own (PosixFileSystem).
+    void setFileSystem(FileSystem* files) { m_files = files; }
 
     // Images from the packaged resources ("Textrues/diamond"), decoded once and shared; none with an error
     // line when absent or undecodable (reported once per path). Needs `setResources`.
-    void setResources(const Resources* resources) { m_resources = resources; }
+    void setResources(const Resources* resources);
     std::shared_ptr<const Sprite> sprite(std::string_view path);
     std::shared_ptr<Texture> texture(std::string_view path);
 
@@ -119,6 +123,8 @@ private:
 
     std::map<std::string, std::shared_ptr<Font>, std::less<>> m_fonts;
     std::string m_fontFolder = "/usr/share/fonts/truetype/dejavu";
+    PosixFileSystem m_ownFiles;
+    FileSystem* m_files = &m_ownFiles;
     const Resources* m_resources = nullptr;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> m_sprites;
 };

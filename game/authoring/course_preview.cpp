@@ -8,6 +8,7 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
+#include "engine/ui/ui_system.h"
 #include "game/authoring/authoring_scene.h"
 #include "game/authoring/level_group_export.h"
 #include "game/builder/game_level_mgr.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace game {
@@ -48,11 +48,10 @@ const Rgb kGrass{118, 178, 96}, kRoad{196, 196, 188}, kBarrier{236, 236, 230}, k
 
 class Canvas {
 public:
-    Canvas(int width, int height) {
+    Canvas(int width, int height, std::shared_ptr<engine::Font> font) : m_font(std::move(font)) {
         m_image.width = width;
         m_image.height = height;
         m_image.pixels.assign(std::size_t(width) * std::size_t(height) * 4, 255);
-        m_font = engine::Font::loadFile(kFontFile);
     }
 
     void blend(int x, int y, Rgb c, float alpha = 1) {
@@ -262,9 +261,9 @@ void legend(Canvas& c, const std::string& title) {
 } // namespace
 
 engine::Texture DrawCoursePreview(const LevelGroupConfigList& groups, const std::vector<std::string>& chosen,
-                                  const std::string& title) {
+                                  const std::string& title, std::shared_ptr<engine::Font> font) {
     int width = int(px(kViewHalf)) + 12;
-    Canvas c(width, int(py(kZMin)) + 8);
+    Canvas c(width, int(py(kZMin)) + 8, std::move(font));
     c.rect(0, kLegend, float(width), float(c.image().height), kGrass);
     c.rect(px(-kRoadHalf), py(kZMax), px(kRoadHalf), py(kZMin), kRoad);
     c.rect(px(-kRoadHalf) - 5, py(kZMax), px(-kRoadHalf), py(kZMin), kBarrier);
@@ -311,11 +310,9 @@ bool PreviewLevel(const std::vector<std::string>& sceneFiles, const std::string&
     for (const std::string& file : sceneFiles)
         scenes.loadFile(file, errors);
     if (errors.size() != before) return false;
-    std::ifstream in(levelTableFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::optional<std::string> text = ReadToolFile(scene, levelTableFile);
     std::optional<TableList<LevelTable>> rows;
-    if (in) rows = ParseTableList<LevelTable>(text.str(), "LevelTable");
+    if (text) rows = ParseTableList<LevelTable>(*text, "LevelTable");
     const LevelTable* row = nullptr;
     if (rows)
         for (const LevelTable& r : rows->tables)
@@ -326,10 +323,16 @@ bool PreviewLevel(const std::vector<std::string>& sceneFiles, const std::string&
     }
     engine::Random random(seed);
     std::vector<std::string> chosen = GameLevelMgr::ChooseGroups(*row, random);
-    engine::Texture picture =
-        DrawCoursePreview(MergeScenes(scenes.exportAll()), chosen,
-                          "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed));
     auto* fs = scene.service<engine::FileSystem>();
+    // The UI's default font when the scene has a UI, else the same file read here.
+    std::shared_ptr<engine::Font> font;
+    if (auto* ui = scene.service<engine::UiSystem>())
+        font = ui->defaultFont();
+    else if (fs)
+        font = engine::Font::loadFile(*fs, kFontFile);
+    engine::Texture picture = DrawCoursePreview(
+        MergeScenes(scenes.exportAll()), chosen,
+        "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed), std::move(font));
     if (!fs || !engine::writePng(*fs, picture, out)) {
         errors.push_back({out, "", "", "the picture cannot be written (see the line above)"});
         return false;

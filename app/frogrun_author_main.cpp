@@ -5,13 +5,13 @@
 #include "app/author_options.h"
 #include "engine/core/log.h"
 #include "engine/io/file_system.h"
-#include "game/level/authoring/authoring_engine.h"
-#include "game/level/authoring/authoring_scene.h"
-#include "game/level/authoring/balance.h"
-#include "game/level/authoring/course_preview.h"
-#include "game/level/authoring/level_group_export.h"
-#include "game/level/authoring/level_group_import.h"
-#include "game/level/authoring/level_lint.h"
+#include "game/authoring/authoring_engine.h"
+#include "game/authoring/authoring_scene.h"
+#include "game/authoring/balance.h"
+#include "game/authoring/course_preview.h"
+#include "game/authoring/level_group_export.h"
+#include "game/authoring/level_group_import.h"
+#include "game/authoring/level_lint.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -148,6 +148,10 @@ int main(int argc, char** argv) {
         std::cout << app::authorUsage();
         return 0;
     }
+    if (o.command == C::Version) {
+        std::cout << app::authorVersionLine() << "\n";
+        return 0;
+    }
     engine::log::setStderrTraces(false);
     if (o.command == C::Balance) return runBalance(o); // each run has an engine of its own
     std::unique_ptr<engine::Engine> engine =
@@ -163,6 +167,7 @@ int main(int argc, char** argv) {
         return runPreview(*engine, o);
     case C::Balance:
     case C::Help:
+    case C::Version:
         break;
     }
     return 0;

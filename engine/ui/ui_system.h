@@ -5,9 +5,9 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect.h"
-#include "engine/ui/ui_draw_list.h"
 
 #include <map>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
-#include "game/level/builder/game_level_mgr.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/parts/part_hazards.h"
 #include "game/parts/part_npc.h"
 #include "game/parts/part_pickups.h"

@@ -3,8 +3,8 @@
 #include "game/parts/part_components.h"
 
 #include "engine/io/component_registry.h"
+#include "game/assets/effect_param.h"
 #include "game/parts/collider_check.h"
-#include "game/parts/effect_param.h"
 #include "game/parts/part_addition_prop.h"
 #include "game/parts/part_end.h"
 #include "game/parts/part_ground.h"

@@ -12,6 +12,7 @@
 #include "game/authoring/level_group_export.h"
 #include "game/builder/game_level_mgr.h"
 #include "game/level/table_data.h"
+#include "game/parts/part_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,27 +187,38 @@ void snake(Canvas& c, Vec2 p, Vec2 trigger) {
     c.ellipse({p.x, p.y - 3}, 8, 7, kSnake);
 }
 
-void part(Canvas& c, const char* list, const PartConfigBase& r, float middle) {
+void part(Canvas& c, PartRole role, const PartConfigBase& r, float middle) {
     Vec2 p{px(r.Pos.x), py(middle + r.Pos.z)};
-    std::string_view kind(list);
-    if (kind == "PartDiamondLst") {
+    switch (role) {
+    case PartRole::Diamond:
         diamond(c, p);
-    } else if (kind == "PartNPCLst") {
+        break;
+    case PartRole::Kiss:
         kiss(c, p);
-    } else if (auto* w = dynamic_cast<const PartWearConfig*>(&r)) {
-        wear(c, p, w->PartType);
-    } else if (auto* h = dynamic_cast<const PartFixedObstacleConfig*>(&r)) {
-        hazard(c, p, *h);
-    } else if (auto* s = dynamic_cast<const PartMoveConfig*>(&r)) {
-        snake(c, p, {px(s->TriggerPos.x), py(middle + s->TriggerPos.z)});
-    } else if (auto* g = dynamic_cast<const PartAdditionPropConfig*>(&r)) {
-        c.rect(p.x - 40, p.y - 5, p.x + 40, p.y + 5, kGate);
-        c.text(signOf(g->AddType) + std::to_string(g->Value), p.x - 12, p.y - 8, 13, kGate);
-    } else if (kind == "PartGeneralGoodsLst") {
+        break;
+    case PartRole::Wear:
+        if (auto* w = dynamic_cast<const PartWearConfig*>(&r)) wear(c, p, w->PartType);
+        break;
+    case PartRole::Hazard:
+        if (auto* h = dynamic_cast<const PartFixedObstacleConfig*>(&r)) hazard(c, p, *h);
+        break;
+    case PartRole::Snake:
+        if (auto* s = dynamic_cast<const PartMoveConfig*>(&r))
+            snake(c, p, {px(s->TriggerPos.x), py(middle + s->TriggerPos.z)});
+        break;
+    case PartRole::Gate:
+        if (auto* g = dynamic_cast<const PartAdditionPropConfig*>(&r)) {
+            c.rect(p.x - 40, p.y - 5, p.x + 40, p.y + 5, kGate);
+            c.text(signOf(g->AddType) + std::to_string(g->Value), p.x - 12, p.y - 8, 13, kGate);
+        }
+        break;
+    case PartRole::Goods:
         c.ellipse(p, 7, 7, kGoods);
-    } else if (kind == "PartStepLst") {
+        break;
+    case PartRole::Step:
         c.rect(p.x - 30, p.y - 4, p.x + 30, p.y + 4, kStep);
-    } else if (kind == "PartLotteryLst") {
+        break;
+    case PartRole::Lottery:
         c.polygon({{p.x, p.y - 10},
                    {p.x + 3, p.y - 3},
                    {p.x + 10, p.y - 3},
@@ -218,6 +230,10 @@ void part(Canvas& c, const char* list, const PartConfigBase& r, float middle) {
                    {p.x - 10, p.y - 3},
                    {p.x - 3, p.y - 3}},
                   kLottery);
+        break;
+    case PartRole::Road:
+    case PartRole::Finish:
+        break; // drawn once for the whole course
     }
 }
 
@@ -272,19 +288,11 @@ engine::Texture DrawCoursePreview(const LevelGroupConfigList& groups, const std:
         float labelY = std::min(py(start) - 4, (py(start) + py(top)) * 0.5f + 5);
         c.text(std::to_string(i + 1) + " " + g->GroupName, 8, labelY, 12, kText);
         float middle = start + g->Length * 0.5f;
-        auto draw = [&](const char* list, const auto& records) {
-            for (const auto& r : records)
-                part(c, list, r, middle);
-        };
-        draw("PartGeneralGoodsLst", g->PartGeneralGoodsLst);
-        draw("PartWearLst", g->PartWearLst);
-        draw("PartDiamondLst", g->PartDiamondLst);
-        draw("PartNPCLst", g->PartNPCLst);
-        draw("PartMoveLst", g->PartMoveLst);
-        draw("PartStepLst", g->PartStepLst);
-        draw("PartFixedObstacleLst", g->PartFixedObstacleLst);
-        draw("PartAdditionPropLst", g->PartAdditionPropLst);
-        draw("PartLotteryLst", g->PartLotteryLst);
+        ForEachPartKind([&](const auto& kind) {
+            if (!kind.placedFromGroups) return;
+            for (const auto& r : g->*kind.records)
+                part(c, kind.role, r, middle);
+        });
         start = top;
     }
     Vec2 runner{px(GameLevelMgr::BirthPos.x), py(GameLevelMgr::BirthPos.z)};

@@ -37,7 +37,6 @@ constexpr float kRoadHalf = 3.0f, kViewHalf = 4.4f;
 constexpr float kZMin = -4, kZMax = 160;
 constexpr float kFinishZ = GameLevelMgr::EndSectionPos.z;
 constexpr int kLegend = 96;
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 const Rgb kGrass{118, 178, 96}, kRoad{196, 196, 188}, kBarrier{236, 236, 230}, kLane{176, 176, 168},
     kBoundary{70, 70, 80}, kText{30, 30, 36}, kPanel{250, 250, 246}, kBandA{232, 238, 226},
@@ -258,6 +257,12 @@ void legend(Canvas& c, const std::string& title) {
     entry([&](Vec2 p) { c.rect(p.x - 6, p.y - 9, p.x + 6, p.y + 9, kSnake); }, "snake, its trigger dashed");
 }
 
+// The game's own font from its resources, as the UI draws it (none: the picture has no lettering).
+std::shared_ptr<engine::Font> previewFont(engine::Scene& scene) {
+    auto* ui = scene.service<engine::UiSystem>();
+    return ui ? ui->defaultFont() : nullptr;
+}
+
 } // namespace
 
 engine::Texture DrawCoursePreview(const LevelGroupConfigList& groups, const std::vector<std::string>& chosen,
@@ -323,16 +328,10 @@ bool PreviewLevel(const std::vector<std::string>& sceneFiles, const std::string&
     }
     engine::Random random(seed);
     std::vector<std::string> chosen = GameLevelMgr::ChooseGroups(*row, random);
-    auto* fs = scene.service<engine::FileSystem>();
-    // The UI's default font when the scene has a UI, else the same file read here.
-    std::shared_ptr<engine::Font> font;
-    if (auto* ui = scene.service<engine::UiSystem>())
-        font = ui->defaultFont();
-    else if (fs)
-        font = engine::Font::loadFile(*fs, kFontFile);
     engine::Texture picture = DrawCoursePreview(
         MergeScenes(scenes.exportAll()), chosen,
-        "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed), std::move(font));
+        "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed), previewFont(scene));
+    auto* fs = scene.service<engine::FileSystem>();
     if (!fs || !engine::writePng(*fs, picture, out)) {
         errors.push_back({out, "", "", "the picture cannot be written (see the line above)"});
         return false;

@@ -22,7 +22,7 @@ namespace game {
 struct LevelTable;
 
 // The picture of the groups `chosen` (in slot order, found in `groups`) laid end to end. A name that
-// `groups` lacks leaves its slot out, as in the game. Labels are written in `font` (none: no labels).
+// `groups` lacks leaves its slot out, as in the game. The legend is lettered in `font` (none: unlettered).
 engine::Texture DrawCoursePreview(const LevelGroupConfigList& groups, const std::vector<std::string>& chosen,
                                   const std::string& title, std::shared_ptr<engine::Font> font);
 

@@ -2,8 +2,10 @@
 // engine with a window or the headless screen, loads the start scene and runs frames until told to stop
 // (or, with --runs, until that many runs have ended). With --autoplay a bot plays through the pointer.
 
+#include "app/install_paths.h"
 #include "app/options.h"
 #include "app/startup_checks.h"
+#include "app/window_setup.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
@@ -60,8 +62,6 @@ bool writeRecording(engine::Engine& engine, const std::string& path) {
     return true;
 }
 
-// A window for a person; headless runs have none, unless they take screenshots, which then draw on
-// an offscreen surface (no display, no audio device).
 game::DevLaunchRequest devRequestOf(const app::Options& options) {
     game::DevLaunchRequest request;
     request.resetData = options.resetData;
@@ -80,14 +80,25 @@ game::DevLaunch& addDevTools(engine::Scene& scene, const app::Options& options) 
     return launch;
 }
 
-std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
+// A window for a person: titled, with the frog's icon, where the last session left it or as large as
+// the display allows. Headless runs have none, unless they take screenshots, which then draw on an
+// offscreen surface of the logical size (no display, no audio device).
+std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine::FileSystem& files,
+                                             const app::GameFolders& folders, const std::string& dataFolder,
+                                             engine::SdlWindow*& window) {
+    window = nullptr;
     const engine::Vec2 screen{float(options.screenWidth), float(options.screenHeight)};
     if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>(screen);
-    engine::WindowOptions window;
-    window.title = kGameName;
-    window.logicalSize = screen;
-    window.offscreen = options.headless;
-    return engine::SdlWindow::open(window);
+    engine::WindowOptions windowOptions;
+    if (options.headless)
+        windowOptions.offscreen = true;
+    else
+        windowOptions = app::gameWindowOptions(files, folders, dataFolder);
+    windowOptions.title = kGameName;
+    windowOptions.logicalSize = screen;
+    std::unique_ptr<engine::SdlWindow> opened = engine::SdlWindow::open(windowOptions);
+    if (opened && !options.headless) window = opened.get();
+    return opened;
 }
 
 bool shouldStop(const engine::Engine& engine, const app::Options& options, long frames) {
@@ -132,22 +143,31 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::string searched;
+    std::optional<app::GameFolders> folders = app::locateGameFolders(app::programFolder(argv[0]), searched);
+    if (!folders) {
+        std::cerr << "frogrun: the game's assets are not beside the program (looked in " << searched
+                  << "); reinstall the game\n";
+        return 1;
+    }
+
     // Everything is checked before the first write, so a bad flag leaves nothing behind.
     std::string dataFolder = dataFolderOf(options);
     if (std::string error = app::checkStartupPaths(options, dataFolder); !error.empty()) {
         std::cerr << "frogrun: " << error << "\n";
         return 2;
     }
+    // The program's own files (input script, data folder, analytics); the engine has its own FileSystem for
+    // the rest.
+    engine::PosixFileSystem files;
     std::optional<engine::ScriptedInput> script;
     if (!options.inputFile.empty()) {
-        script = engine::ScriptedInput::load(options.inputFile);
+        script = engine::ScriptedInput::load(files, options.inputFile);
         if (!script) {
             std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the line above)\n";
             return 2;
         }
     }
-    // The program's own files (data folder, analytics); the engine has its own FileSystem for the rest.
-    engine::PosixFileSystem files;
     if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
@@ -157,12 +177,13 @@ int main(int argc, char** argv) {
     engineOptions.measureFrameTime = !options.headless;
     engineOptions.frameTime = options.dt;
     engineOptions.seed = options.seed;
-    engineOptions.assetsFolder = FROG_ASSETS_DIR;
-    engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;
+    engineOptions.assetsFolder = folders->assets;
+    engineOptions.generatedFolder = folders->generated;
     engineOptions.overlayFolder = options.assetsDir;
     engineOptions.dataFolder = dataFolder;
     engineOptions.offline = options.offline;
-    std::unique_ptr<engine::Display> display = openDisplay(options);
+    engine::SdlWindow* window = nullptr; // the engine owns it; kept to remember its placement at exit
+    std::unique_ptr<engine::Display> display = openDisplay(options, files, *folders, dataFolder, window);
     if (!display) {
         std::cerr << "frogrun: no window can be opened here (see the log); --headless runs without one\n";
         engine::log::closeFile();
@@ -240,6 +261,7 @@ int main(int argc, char** argv) {
         std::cerr << "frogrun: " << report.ExtraResults() << " run(s) gave a second result (see the log)\n";
         status = 1;
     }
+    if (window) app::rememberWindow(files, dataFolder, *window);
     // The window's close button ends the loop like the end of a timed run: the recording is kept either way.
     if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
     if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {

@@ -8,6 +8,7 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
+#include "engine/ui/ui_system.h"
 #include "game/authoring/authoring_scene.h"
 #include "game/authoring/level_group_export.h"
 #include "game/builder/game_level_mgr.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace game {
@@ -37,7 +37,6 @@ constexpr float kRoadHalf = 3.0f, kViewHalf = 4.4f;
 constexpr float kZMin = -4, kZMax = 160;
 constexpr float kFinishZ = GameLevelMgr::EndSectionPos.z;
 constexpr int kLegend = 96;
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 const Rgb kGrass{118, 178, 96}, kRoad{196, 196, 188}, kBarrier{236, 236, 230}, kLane{176, 176, 168},
     kBoundary{70, 70, 80}, kText{30, 30, 36}, kPanel{250, 250, 246}, kBandA{232, 238, 226},
@@ -48,11 +47,10 @@ const Rgb kGrass{118, 178, 96}, kRoad{196, 196, 188}, kBarrier{236, 236, 230}, k
 
 class Canvas {
 public:
-    Canvas(int width, int height) {
+    Canvas(int width, int height, std::shared_ptr<engine::Font> font) : m_font(std::move(font)) {
         m_image.width = width;
         m_image.height = height;
         m_image.pixels.assign(std::size_t(width) * std::size_t(height) * 4, 255);
-        m_font = engine::Font::loadFile(kFontFile);
     }
 
     void blend(int x, int y, Rgb c, float alpha = 1) {
@@ -259,12 +257,18 @@ void legend(Canvas& c, const std::string& title) {
     entry([&](Vec2 p) { c.rect(p.x - 6, p.y - 9, p.x + 6, p.y + 9, kSnake); }, "snake, its trigger dashed");
 }
 
+// The game's own font from its resources, as the UI draws it (none: the picture has no lettering).
+std::shared_ptr<engine::Font> previewFont(engine::Scene& scene) {
+    auto* ui = scene.service<engine::UiSystem>();
+    return ui ? ui->defaultFont() : nullptr;
+}
+
 } // namespace
 
 engine::Texture DrawCoursePreview(const LevelGroupConfigList& groups, const std::vector<std::string>& chosen,
-                                  const std::string& title) {
+                                  const std::string& title, std::shared_ptr<engine::Font> font) {
     int width = int(px(kViewHalf)) + 12;
-    Canvas c(width, int(py(kZMin)) + 8);
+    Canvas c(width, int(py(kZMin)) + 8, std::move(font));
     c.rect(0, kLegend, float(width), float(c.image().height), kGrass);
     c.rect(px(-kRoadHalf), py(kZMax), px(kRoadHalf), py(kZMin), kRoad);
     c.rect(px(-kRoadHalf) - 5, py(kZMax), px(-kRoadHalf), py(kZMin), kBarrier);
@@ -311,11 +315,9 @@ bool PreviewLevel(const std::vector<std::string>& sceneFiles, const std::string&
     for (const std::string& file : sceneFiles)
         scenes.loadFile(file, errors);
     if (errors.size() != before) return false;
-    std::ifstream in(levelTableFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::optional<std::string> text = ReadToolFile(scene, levelTableFile);
     std::optional<TableList<LevelTable>> rows;
-    if (in) rows = ParseTableList<LevelTable>(text.str(), "LevelTable");
+    if (text) rows = ParseTableList<LevelTable>(*text, "LevelTable");
     const LevelTable* row = nullptr;
     if (rows)
         for (const LevelTable& r : rows->tables)
@@ -326,9 +328,9 @@ bool PreviewLevel(const std::vector<std::string>& sceneFiles, const std::string&
     }
     engine::Random random(seed);
     std::vector<std::string> chosen = GameLevelMgr::ChooseGroups(*row, random);
-    engine::Texture picture =
-        DrawCoursePreview(MergeScenes(scenes.exportAll()), chosen,
-                          "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed));
+    engine::Texture picture = DrawCoursePreview(
+        MergeScenes(scenes.exportAll()), chosen,
+        "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed), previewFont(scene));
     auto* fs = scene.service<engine::FileSystem>();
     if (!fs || !engine::writePng(*fs, picture, out)) {
         errors.push_back({out, "", "", "the picture cannot be written (see the line above)"});

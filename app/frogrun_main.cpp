@@ -6,6 +6,7 @@
 #include "app/startup_checks.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/demo_scene.h"
@@ -30,10 +31,12 @@ constexpr const char* kDemoOverlay = "Demo/Overlay";
 // A bot that has seen no result for this long (real seconds) is stuck: the session ends with an error.
 constexpr double kBotResultLimit = 600;
 
-// Set by SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written.
+// SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written, and a
+// long load under way (a large --input file) gives up at once.
 volatile std::sig_atomic_t g_stopRequested = 0;
 void requestStop(int) {
     g_stopRequested = 1;
+    engine::requestStop();
 }
 
 std::string dataFolderOf(const app::Options& options) {
@@ -139,6 +142,10 @@ int main(int argc, char** argv) {
     std::optional<engine::ScriptedInput> script;
     if (!options.inputFile.empty()) {
         script = engine::ScriptedInput::load(options.inputFile);
+        if (!script && engine::stopRequested()) {
+            std::cerr << "frogrun: stopped while reading --input " << options.inputFile << "\n";
+            return 1;
+        }
         if (!script) {
             std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the line above)\n";
             return 2;

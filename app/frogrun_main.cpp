@@ -2,6 +2,7 @@
 // engine with a window or the headless screen, loads the start scene and runs frames until told to stop
 // (or, with --runs, until that many runs have ended). With --autoplay a bot plays through the pointer.
 
+#include "app/install_paths.h"
 #include "app/options.h"
 #include "app/startup_checks.h"
 #include "engine/core/handle.h"
@@ -133,6 +134,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::string searched;
+    std::optional<app::GameFolders> folders = app::locateGameFolders(app::programFolder(argv[0]), searched);
+    if (!folders) {
+        std::cerr << "frogrun: the game's assets are not beside the program (looked in " << searched
+                  << "); reinstall the game\n";
+        return 1;
+    }
+
     // Everything is checked before the first write, so a bad flag leaves nothing behind.
     std::string dataFolder = dataFolderOf(options);
     if (std::string error = app::checkStartupPaths(options, dataFolder); !error.empty()) {
@@ -162,8 +171,8 @@ int main(int argc, char** argv) {
     engineOptions.measureFrameTime = !options.headless;
     engineOptions.frameTime = options.dt;
     engineOptions.seed = options.seed;
-    engineOptions.assetsFolder = FROG_ASSETS_DIR;
-    engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;
+    engineOptions.assetsFolder = folders->assets;
+    engineOptions.generatedFolder = folders->generated;
     engineOptions.overlayFolder = options.assetsDir;
     engineOptions.dataFolder = dataFolder;
     engineOptions.offline = options.offline;

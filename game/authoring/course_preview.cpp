@@ -8,10 +8,12 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
+#include "engine/ui/ui_system.h"
 #include "game/authoring/authoring_scene.h"
 #include "game/authoring/level_group_export.h"
 #include "game/builder/game_level_mgr.h"
 #include "game/level/table_data.h"
+#include "game/parts/part_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +38,6 @@ constexpr float kRoadHalf = 3.0f, kViewHalf = 4.4f;
 constexpr float kZMin = -4, kZMax = 160;
 constexpr float kFinishZ = GameLevelMgr::EndSectionPos.z;
 constexpr int kLegend = 96;
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 const Rgb kGrass{118, 178, 96}, kRoad{196, 196, 188}, kBarrier{236, 236, 230}, kLane{176, 176, 168},
     kBoundary{70, 70, 80}, kText{30, 30, 36}, kPanel{250, 250, 246}, kBandA{232, 238, 226},
@@ -47,11 +48,10 @@ const Rgb kGrass{118, 178, 96}, kRoad{196, 196, 188}, kBarrier{236, 236, 230}, k
 
 class Canvas {
 public:
-    Canvas(int width, int height) {
+    Canvas(int width, int height, std::shared_ptr<engine::Font> font) : m_font(std::move(font)) {
         m_image.width = width;
         m_image.height = height;
         m_image.pixels.assign(std::size_t(width) * std::size_t(height) * 4, 255);
-        m_font = engine::Font::loadFile(kFontFile);
     }
 
     void blend(int x, int y, Rgb c, float alpha = 1) {
@@ -186,27 +186,38 @@ void snake(Canvas& c, Vec2 p, Vec2 trigger) {
     c.ellipse({p.x, p.y - 3}, 8, 7, kSnake);
 }
 
-void part(Canvas& c, const char* list, const PartConfigBase& r, float middle) {
+void part(Canvas& c, PartRole role, const PartConfigBase& r, float middle) {
     Vec2 p{px(r.Pos.x), py(middle + r.Pos.z)};
-    std::string_view kind(list);
-    if (kind == "PartDiamondLst") {
+    switch (role) {
+    case PartRole::Diamond:
         diamond(c, p);
-    } else if (kind == "PartNPCLst") {
+        break;
+    case PartRole::Kiss:
         kiss(c, p);
-    } else if (auto* w = dynamic_cast<const PartWearConfig*>(&r)) {
-        wear(c, p, w->PartType);
-    } else if (auto* h = dynamic_cast<const PartFixedObstacleConfig*>(&r)) {
-        hazard(c, p, *h);
-    } else if (auto* s = dynamic_cast<const PartMoveConfig*>(&r)) {
-        snake(c, p, {px(s->TriggerPos.x), py(middle + s->TriggerPos.z)});
-    } else if (auto* g = dynamic_cast<const PartAdditionPropConfig*>(&r)) {
-        c.rect(p.x - 40, p.y - 5, p.x + 40, p.y + 5, kGate);
-        c.text(signOf(g->AddType) + std::to_string(g->Value), p.x - 12, p.y - 8, 13, kGate);
-    } else if (kind == "PartGeneralGoodsLst") {
+        break;
+    case PartRole::Wear:
+        if (auto* w = dynamic_cast<const PartWearConfig*>(&r)) wear(c, p, w->PartType);
+        break;
+    case PartRole::Hazard:
+        if (auto* h = dynamic_cast<const PartFixedObstacleConfig*>(&r)) hazard(c, p, *h);
+        break;
+    case PartRole::Snake:
+        if (auto* s = dynamic_cast<const PartMoveConfig*>(&r))
+            snake(c, p, {px(s->TriggerPos.x), py(middle + s->TriggerPos.z)});
+        break;
+    case PartRole::Gate:
+        if (auto* g = dynamic_cast<const PartAdditionPropConfig*>(&r)) {
+            c.rect(p.x - 40, p.y - 5, p.x + 40, p.y + 5, kGate);
+            c.text(signOf(g->AddType) + std::to_string(g->Value), p.x - 12, p.y - 8, 13, kGate);
+        }
+        break;
+    case PartRole::Goods:
         c.ellipse(p, 7, 7, kGoods);
-    } else if (kind == "PartStepLst") {
+        break;
+    case PartRole::Step:
         c.rect(p.x - 30, p.y - 4, p.x + 30, p.y + 4, kStep);
-    } else if (kind == "PartLotteryLst") {
+        break;
+    case PartRole::Lottery:
         c.polygon({{p.x, p.y - 10},
                    {p.x + 3, p.y - 3},
                    {p.x + 10, p.y - 3},
@@ -218,6 +229,10 @@ void part(Canvas& c, const char* list, const PartConfigBase& r, float middle) {
                    {p.x - 10, p.y - 3},
                    {p.x - 3, p.y - 3}},
                   kLottery);
+        break;
+    case PartRole::Road:
+    case PartRole::Finish:
+        break; // drawn once for the whole course
     }
 }
 
@@ -243,12 +258,18 @@ void legend(Canvas& c, const std::string& title) {
     entry([&](Vec2 p) { c.rect(p.x - 6, p.y - 9, p.x + 6, p.y + 9, kSnake); }, "snake, its trigger dashed");
 }
 
+// The game's own font from its resources, as the UI draws it (none: the picture has no lettering).
+std::shared_ptr<engine::Font> previewFont(engine::Scene& scene) {
+    auto* ui = scene.service<engine::UiSystem>();
+    return ui ? ui->defaultFont() : nullptr;
+}
+
 } // namespace
 
 engine::Texture DrawCoursePreview(const LevelGroupConfigList& groups, const std::vector<std::string>& chosen,
-                                  const std::string& title) {
+                                  const std::string& title, std::shared_ptr<engine::Font> font) {
     int width = int(px(kViewHalf)) + 12;
-    Canvas c(width, int(py(kZMin)) + 8);
+    Canvas c(width, int(py(kZMin)) + 8, std::move(font));
     c.rect(0, kLegend, float(width), float(c.image().height), kGrass);
     c.rect(px(-kRoadHalf), py(kZMax), px(kRoadHalf), py(kZMin), kRoad);
     c.rect(px(-kRoadHalf) - 5, py(kZMax), px(-kRoadHalf), py(kZMin), kBarrier);
@@ -272,19 +293,11 @@ engine::Texture DrawCoursePreview(const LevelGroupConfigList& groups, const std:
         float labelY = std::min(py(start) - 4, (py(start) + py(top)) * 0.5f + 5);
         c.text(std::to_string(i + 1) + " " + g->GroupName, 8, labelY, 12, kText);
         float middle = start + g->Length * 0.5f;
-        auto draw = [&](const char* list, const auto& records) {
-            for (const auto& r : records)
-                part(c, list, r, middle);
-        };
-        draw("PartGeneralGoodsLst", g->PartGeneralGoodsLst);
-        draw("PartWearLst", g->PartWearLst);
-        draw("PartDiamondLst", g->PartDiamondLst);
-        draw("PartNPCLst", g->PartNPCLst);
-        draw("PartMoveLst", g->PartMoveLst);
-        draw("PartStepLst", g->PartStepLst);
-        draw("PartFixedObstacleLst", g->PartFixedObstacleLst);
-        draw("PartAdditionPropLst", g->PartAdditionPropLst);
-        draw("PartLotteryLst", g->PartLotteryLst);
+        ForEachPartKind([&](const auto& kind) {
+            if (!kind.placedFromGroups) return;
+            for (const auto& r : g->*kind.records)
+                part(c, kind.role, r, middle);
+        });
         start = top;
     }
     Vec2 runner{px(GameLevelMgr::BirthPos.x), py(GameLevelMgr::BirthPos.z)};
@@ -320,7 +333,7 @@ bool PreviewLevel(const std::vector<std::string>& sceneFiles, const std::string&
     std::vector<std::string> chosen = GameLevelMgr::ChooseGroups(*row, random);
     engine::Texture picture =
         DrawCoursePreview(MergeScenes(scenes.exportAll()), chosen,
-                          "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed));
+                          "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed), previewFont(scene));
     auto* fs = scene.service<engine::FileSystem>();
     if (!fs || !engine::writePng(*fs, picture, out)) {
         errors.push_back({out, "", "", "the picture cannot be written (see the line above)"});

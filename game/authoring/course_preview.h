@@ -7,10 +7,12 @@
 #include "game/level/level_group_config.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Font;
 class Scene;
 struct Texture;
 } // namespace engine
@@ -20,9 +22,9 @@ namespace game {
 struct LevelTable;
 
 // The picture of the groups `chosen` (in slot order, found in `groups`) laid end to end. A name that
-// `groups` lacks leaves its slot out, as in the game.
+// `groups` lacks leaves its slot out, as in the game. The legend is lettered in `font` (none: unlettered).
 engine::Texture DrawCoursePreview(const LevelGroupConfigList& groups, const std::vector<std::string>& chosen,
-                                  const std::string& title);
+                                  const std::string& title, std::shared_ptr<engine::Font> font);
 
 // Loads the scenes and the level table, draws level `levelID` as the builder would choose its groups
 // with a generator seeded `seed`, and writes the PNG to `out`. False with findings when a scene does not

@@ -5,13 +5,9 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "game/authoring/authoring_components.h"
-#include "game/parts/part_addition_prop.h"
-#include "game/parts/part_end.h"
-#include "game/parts/part_ground.h"
-#include "game/parts/part_hazards.h"
-#include "game/parts/part_npc.h"
-#include "game/parts/part_pickups.h"
-#include "game/parts/part_wear.h"
+#include "game/parts/part_kinds.h"
+
+#include <type_traits>
 
 namespace game {
 namespace {
@@ -28,25 +24,62 @@ void setPartBaseData(PartConfigBase& record, const PartBase& part, const Transfo
     record.layerEnum = static_cast<int>(part.layerEnum);
 }
 
-template <class Part, class Config, class CopyOwn>
-void exportKind(std::vector<Config>& list, const char* listName, const Transform& group, GroupSource* source,
-                CopyOwn copyOwn) {
+// The fields a kind adds to the five base fields; most kinds add none.
+template <class Part, class Config>
+void copyOwn(const Part&, Config&, const Transform&, GroupSource*) {}
+
+void copyOwn(const PartFixedObstacle& part, PartFixedObstacleConfig& record, const Transform&, GroupSource*) {
+    record.ChangeProperty = part.ChangeProperty;
+}
+
+void copyOwn(const PartGeneralGoods& part, PartGeneralGoodsConfig& record, const Transform&, GroupSource*) {
+    record.GeneralGoods = part.GeneralGoods;
+    record.Value = part.Value;
+}
+
+void copyOwn(const PartWear& part, PartWearConfig& record, const Transform&, GroupSource*) {
+    record.PartType = part.PartType;
+}
+
+void copyOwn(const PartAdditionProp& part, PartAdditionPropConfig& record, const Transform&, GroupSource*) {
+    record.AddType = part.AddType;
+    record.Value = part.Value;
+}
+
+// Our level files keep the snake's trigger relative to its group, like the part itself (PartMove).
+void copyOwn(const PartMove& part, PartMoveConfig& record, const Transform& group, GroupSource* source) {
+    const engine::Object* trigger = part.object().find("trigger");
+    if (trigger) {
+        record.TriggerPos = ExportLevelGroupMono::PointInGroup(trigger->transform(), {0, 0, 0}, group);
+    } else if (source) {
+        source->problems.emplace_back(part.object().path(), "the moving hazard has no child \"trigger\"");
+    }
+}
+
+// Appends a record for every active part of the kind on or below the group, in hierarchy order.
+template <class Kind>
+void exportKind(const Kind& kind, LevelGroupConfig& cfg, const Transform& group, GroupSource* source) {
+    using Part = typename Kind::PartType;
     std::vector<Part*> parts;
     group.object().getComponentsInChildren<Part>(parts, false);
+    auto& list = cfg.*kind.records;
     for (Part* part : parts) {
         if (!part->enabled()) continue;
-        Config record;
+        typename Kind::RecordType record;
         setPartBaseData(record, *part, group);
-        copyOwn(*part, record, source);
-        if (source) source->parts.push_back({listName, list.size(), part->object().path()});
+        copyOwn(*part, record, group, source);
+        if (source) source->parts.push_back({std::string(kind.list), list.size(), part->object().path()});
         list.push_back(std::move(record));
     }
 }
 
-template <class Part, class Config>
-void exportKind(std::vector<Config>& list, const char* listName, const Transform& group,
-                GroupSource* source) {
-    exportKind<Part>(list, listName, group, source, [](const Part&, Config&, GroupSource*) {});
+// The exporter of the kind whose component is Part.
+template <class Part>
+void exportPart(LevelGroupConfig& cfg, const Transform& group, GroupSource* source) {
+    ForEachPartKind([&](const auto& kind) {
+        if constexpr (std::is_same_v<typename std::decay_t<decltype(kind)>::PartType, Part>)
+            exportKind(kind, cfg, group, source);
+    });
 }
 
 } // namespace
@@ -88,91 +121,58 @@ LevelGroupConfigList ExportLevelGroupMono::Export(std::vector<GroupSource>* sour
                 if (source) source->hasLength = true;
             }
             const Transform& tf = group->transform();
-            Road(cfg, tf, source);
-            FixedObstacle(cfg, tf, source);
-            GeneralGoods(cfg, tf, source);
-            Diamond(cfg, tf, source);
-            Wear(cfg, tf, source);
-            NPC(cfg, tf, source);
-            End(cfg, tf, source);
-            AdditionProp(cfg, tf, source);
-            Lottery(cfg, tf, source);
-            Move(cfg, tf, source);
-            Step(cfg, tf, source);
+            ForEachPartKind([&](const auto& kind) { exportKind(kind, cfg, tf, source); });
         }
     }
     return list;
 }
 
+// The exporters by kind: each the table's entry for its component.
 void ExportLevelGroupMono::Road(LevelGroupConfig& cfg, const Transform& groupTF, GroupSource* source) {
-    exportKind<PartRoad>(cfg.PartRoadLst, "PartRoadLst", groupTF, source);
+    exportPart<PartRoad>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::FixedObstacle(LevelGroupConfig& cfg, const Transform& groupTF,
                                          GroupSource* source) {
-    exportKind<PartFixedObstacle>(cfg.PartFixedObstacleLst, "PartFixedObstacleLst", groupTF, source,
-                                  [](const PartFixedObstacle& part, PartFixedObstacleConfig& record,
-                                     GroupSource*) { record.ChangeProperty = part.ChangeProperty; });
+    exportPart<PartFixedObstacle>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::GeneralGoods(LevelGroupConfig& cfg, const Transform& groupTF,
                                         GroupSource* source) {
-    exportKind<PartGeneralGoods>(
-        cfg.PartGeneralGoodsLst, "PartGeneralGoodsLst", groupTF, source,
-        [](const PartGeneralGoods& part, PartGeneralGoodsConfig& record, GroupSource*) {
-            record.GeneralGoods = part.GeneralGoods;
-            record.Value = part.Value;
-        });
+    exportPart<PartGeneralGoods>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::Diamond(LevelGroupConfig& cfg, const Transform& groupTF, GroupSource* source) {
-    exportKind<PartDiamond>(cfg.PartDiamondLst, "PartDiamondLst", groupTF, source);
+    exportPart<PartDiamond>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::Wear(LevelGroupConfig& cfg, const Transform& groupTF, GroupSource* source) {
-    exportKind<PartWear>(
-        cfg.PartWearLst, "PartWearLst", groupTF, source,
-        [](const PartWear& part, PartWearConfig& record, GroupSource*) { record.PartType = part.PartType; });
+    exportPart<PartWear>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::NPC(LevelGroupConfig& cfg, const Transform& groupTF, GroupSource* source) {
-    exportKind<PartNPC>(cfg.PartNPCLst, "PartNPCLst", groupTF, source);
+    exportPart<PartNPC>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::End(LevelGroupConfig& cfg, const Transform& groupTF, GroupSource* source) {
-    exportKind<PartEnd>(cfg.PartEndLst, "PartEndLst", groupTF, source);
+    exportPart<PartEnd>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::AdditionProp(LevelGroupConfig& cfg, const Transform& groupTF,
                                         GroupSource* source) {
-    exportKind<PartAdditionProp>(
-        cfg.PartAdditionPropLst, "PartAdditionPropLst", groupTF, source,
-        [](const PartAdditionProp& part, PartAdditionPropConfig& record, GroupSource*) {
-            record.AddType = part.AddType;
-            record.Value = part.Value;
-        });
+    exportPart<PartAdditionProp>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::Lottery(LevelGroupConfig& cfg, const Transform& groupTF, GroupSource* source) {
-    exportKind<PartLottery>(cfg.PartLotteryLst, "PartLotteryLst", groupTF, source);
+    exportPart<PartLottery>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::Move(LevelGroupConfig& cfg, const Transform& groupTF, GroupSource* source) {
-    // Our level files keep the snake's trigger relative to its group, like the part itself (PartMove).
-    exportKind<PartMove>(cfg.PartMoveLst, "PartMoveLst", groupTF, source,
-                         [&groupTF](const PartMove& part, PartMoveConfig& record, GroupSource* src) {
-                             const engine::Object* trigger = part.object().find("trigger");
-                             if (trigger) {
-                                 record.TriggerPos = PointInGroup(trigger->transform(), {0, 0, 0}, groupTF);
-                             } else if (src) {
-                                 src->problems.emplace_back(part.object().path(),
-                                                            "the moving hazard has no child \"trigger\"");
-                             }
-                         });
+    exportPart<PartMove>(cfg, groupTF, source);
 }
 
 void ExportLevelGroupMono::Step(LevelGroupConfig& cfg, const Transform& groupTF, GroupSource* source) {
-    exportKind<PartStep>(cfg.PartStepLst, "PartStepLst", groupTF, source);
+    exportPart<PartStep>(cfg, groupTF, source);
 }
 
 } // namespace game

@@ -47,8 +47,8 @@ public:
     // (a group whose own active flag is off is skipped). With `sources`, one entry per group.
     LevelGroupConfigList Export(std::vector<GroupSource>* sources = nullptr) const;
 
-    // One exporter per part kind: appends a record for every active part of the kind on or below the
-    // group, in hierarchy order.
+    // One exporter per part kind (game/parts/part_kinds.h; Export walks that table): appends a record for
+    // every active part of the kind on or below the group, in hierarchy order.
     static void Road(LevelGroupConfig& cfg, const engine::Transform& groupTF, GroupSource* source = nullptr);
     static void FixedObstacle(LevelGroupConfig& cfg, const engine::Transform& groupTF,
                               GroupSource* source = nullptr);

@@ -11,13 +11,7 @@
 #include "game/assets/asset_path_util.h"
 #include "game/authoring/authoring_scene.h"
 #include "game/authoring/level_group_export.h"
-#include "game/parts/part_addition_prop.h"
-#include "game/parts/part_end.h"
-#include "game/parts/part_ground.h"
-#include "game/parts/part_hazards.h"
-#include "game/parts/part_npc.h"
-#include "game/parts/part_pickups.h"
-#include "game/parts/part_wear.h"
+#include "game/parts/part_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,18 +86,11 @@ public:
     OrderedJson group(const LevelGroupConfig& g) {
         m_group = &g;
         OrderedJson parts = OrderedJson::array();
-        // In the exporter's order of kinds, so each list comes back in its own order.
-        kind<PartRoad>("PartRoad", g.PartRoadLst, parts);
-        kind<PartFixedObstacle>("PartFixedObstacle", g.PartFixedObstacleLst, parts);
-        kind<PartGeneralGoods>("PartGeneralGoods", g.PartGeneralGoodsLst, parts);
-        kind<PartDiamond>("PartDiamond", g.PartDiamondLst, parts);
-        kind<PartWear>("PartWear", g.PartWearLst, parts);
-        kind<PartNPC>("PartNPC", g.PartNPCLst, parts);
-        kind<PartEnd>("PartEnd", g.PartEndLst, parts);
-        kind<PartAdditionProp>("PartAdditionProp", g.PartAdditionPropLst, parts);
-        kind<PartLottery>("PartLottery", g.PartLotteryLst, parts);
-        kind<PartMove>("PartMove", g.PartMoveLst, parts);
-        kind<PartStep>("PartStep", g.PartStepLst, parts);
+        // In the table's order of kinds, the exporter's too, so each list comes back in its own order.
+        ForEachPartKind([&](const auto& k) {
+            kind<typename std::decay_t<decltype(k)>::PartType>(std::string(k.component).c_str(), g.*k.records,
+                                                               parts);
+        });
         OrderedJson node;
         node["name"] = g.GroupName;
         node["components"] =

@@ -9,6 +9,7 @@
 #include "game/authoring/authoring_scene.h"
 #include "game/authoring/level_group_export.h"
 #include "game/level/table_data.h"
+#include "game/parts/part_kinds.h"
 
 #include <algorithm>
 #include <fstream>
@@ -92,52 +93,45 @@ private:
         return kinds;
     }
 
+    // The checks a kind adds to those of every record; most kinds add none.
+    void own(const GroupPlace&, const PartConfigBase&, const std::string&) {}
+    void own(const GroupPlace& g, const PartGeneralGoodsConfig& r, const std::string& part) {
+        int goods = static_cast<int>(r.GeneralGoods);
+        if (goods < 0 || goods > 3)
+            finding(g, part, "GeneralGoods " + std::to_string(goods) + " is not 0..3");
+    }
+    void own(const GroupPlace& g, const PartWearConfig& r, const std::string& part) {
+        int slot = static_cast<int>(r.PartType);
+        if (slot < 0 || slot > 3) finding(g, part, "PartType " + std::to_string(slot) + " is not 0..3");
+    }
+    void own(const GroupPlace& g, const PartAdditionPropConfig& r, const std::string& part) {
+        int type = static_cast<int>(r.AddType);
+        if (type < 1 || type > 4)
+            finding(g, part, "the gate's AddType " + std::to_string(type) + " is not 1..4");
+        if (r.Value < 0 || r.Value > 99)
+            finding(g, part, "the gate's Value " + std::to_string(r.Value) + " is not 0..99");
+    }
+
     void records(const GroupPlace& g) {
-        auto each = [&](const char* list, const auto& records, auto&& own) {
-            std::string kind(list, std::string_view(list).size() - 3); // "PartDiamondLst" -> "PartDiamond"
+        ForEachPartKind([&](const auto& kind) {
+            const std::string list(kind.list);
+            const std::string component(kind.component);
+            const auto& records = (*g.config).*kind.records;
             for (std::size_t i = 0; i < records.size(); ++i) {
                 const auto& r = records[i];
                 std::string part = partPath(g, list, i);
                 const auto& kinds = kindsOf(r.ResName);
-                if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
-                    finding(g, part, "the template \"" + r.ResName + "\" carries no " + kind);
+                if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), component) == kinds.end())
+                    finding(g, part, "the template \"" + r.ResName + "\" carries no " + component);
                 if (r.layerEnum < 0 || r.layerEnum > 3)
                     finding(g, part, "layerEnum " + std::to_string(r.layerEnum) + " is not 0..3");
                 if (std::abs(r.Pos.x) > kLintRoadHalfWidth)
                     finding(g, part,
                             "lies outside the road (x " + text(r.Pos.x) + "; the road is " +
                                 text(2 * kLintRoadHalfWidth) + " wide)");
-                own(r, part);
+                own(g, r, part);
             }
-        };
-        auto none = [](const auto&, const std::string&) {};
-        const LevelGroupConfig& c = *g.config;
-        each("PartRoadLst", c.PartRoadLst, none);
-        each("PartFixedObstacleLst", c.PartFixedObstacleLst, none);
-        each("PartGeneralGoodsLst", c.PartGeneralGoodsLst,
-             [&](const PartGeneralGoodsConfig& r, const std::string& part) {
-                 int goods = static_cast<int>(r.GeneralGoods);
-                 if (goods < 0 || goods > 3)
-                     finding(g, part, "GeneralGoods " + std::to_string(goods) + " is not 0..3");
-             });
-        each("PartNPCLst", c.PartNPCLst, none);
-        each("PartWearLst", c.PartWearLst, [&](const PartWearConfig& r, const std::string& part) {
-            int slot = static_cast<int>(r.PartType);
-            if (slot < 0 || slot > 3) finding(g, part, "PartType " + std::to_string(slot) + " is not 0..3");
         });
-        each("PartDiamondLst", c.PartDiamondLst, none);
-        each("PartMoveLst", c.PartMoveLst, none);
-        each("PartStepLst", c.PartStepLst, none);
-        each("PartEndLst", c.PartEndLst, none);
-        each("PartAdditionPropLst", c.PartAdditionPropLst,
-             [&](const PartAdditionPropConfig& r, const std::string& part) {
-                 int type = static_cast<int>(r.AddType);
-                 if (type < 1 || type > 4)
-                     finding(g, part, "the gate's AddType " + std::to_string(type) + " is not 1..4");
-                 if (r.Value < 0 || r.Value > 99)
-                     finding(g, part, "the gate's Value " + std::to_string(r.Value) + " is not 0..99");
-             });
-        each("PartLotteryLst", c.PartLotteryLst, none);
     }
 
     // Where the parts of each possible choice can land, and what the level holds on paper.
@@ -185,7 +179,7 @@ private:
     }
 
     void pastFinish(const GroupPlace& g, float middle, int levelID) {
-        auto each = [&](const char* list, const auto& records) {
+        auto each = [&](const std::string& list, const auto& records) {
             for (std::size_t i = 0; i < records.size(); ++i) {
                 float z = middle + records[i].Pos.z;
                 if (z <= kLintFinishZ) continue;
@@ -199,17 +193,10 @@ private:
                 }
             }
         };
-        const LevelGroupConfig& c = *g.config;
         // The lists the builder places.
-        each("PartGeneralGoodsLst", c.PartGeneralGoodsLst);
-        each("PartWearLst", c.PartWearLst);
-        each("PartDiamondLst", c.PartDiamondLst);
-        each("PartNPCLst", c.PartNPCLst);
-        each("PartMoveLst", c.PartMoveLst);
-        each("PartStepLst", c.PartStepLst);
-        each("PartFixedObstacleLst", c.PartFixedObstacleLst);
-        each("PartAdditionPropLst", c.PartAdditionPropLst);
-        each("PartLotteryLst", c.PartLotteryLst);
+        ForEachPartKind([&](const auto& kind) {
+            if (kind.placedFromGroups) each(std::string(kind.list), (*g.config).*kind.records);
+        });
     }
 
     engine::Scene& m_scene;

@@ -17,19 +17,14 @@
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
 #include "game/level/table_data.h"
-#include "game/parts/part_addition_prop.h"
 #include "game/parts/part_base.h"
-#include "game/parts/part_end.h"
-#include "game/parts/part_ground.h"
-#include "game/parts/part_hazards.h"
-#include "game/parts/part_npc.h"
-#include "game/parts/part_pickups.h"
-#include "game/parts/part_wear.h"
+#include "game/parts/part_kinds.h"
 #include "game/player/player.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <type_traits>
 
 namespace game {
 
@@ -285,15 +280,10 @@ void GameLevelMgr::layOutGroups() {
         if (config->GroupName.empty()) engine::log::errorf("i   ", i, "  这个组的名字是空的 ", name);
         engine::Object& group = scene().createObject(config->GroupName, m_levelRoot.get());
         group.transform().setLocalPosition({0, 0, offset + config->Length * 0.5f});
-        CreatePrefab<PartGeneralGoods>(config->PartGeneralGoodsLst, group);
-        CreatePrefab<PartWear>(config->PartWearLst, group);
-        CreatePrefab<PartDiamond>(config->PartDiamondLst, group);
-        CreatePrefab<PartNPC>(config->PartNPCLst, group);
-        CreatePrefab<PartMove>(config->PartMoveLst, group);
-        CreatePrefab<PartStep>(config->PartStepLst, group);
-        CreatePrefab<PartFixedObstacle>(config->PartFixedObstacleLst, group);
-        CreatePrefab<PartAdditionProp>(config->PartAdditionPropLst, group);
-        CreatePrefab<PartLottery>(config->PartLotteryLst, group);
+        ForEachPartKind([&](const auto& kind) {
+            using Part = typename std::decay_t<decltype(kind)>::PartType;
+            if (kind.placedFromGroups) CreatePrefab<Part>(config->*kind.records, group);
+        });
         offset += config->Length;
     }
 }

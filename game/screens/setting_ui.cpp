@@ -1,13 +1,17 @@
-// The settings panel: sound and vibration switches over the saved settings.
+// The settings panel: sound and vibration switches over the saved settings, the language, the version.
 
 #include "game/screens/setting_ui.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "frog_version.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/sound_mgr.h"
 #include "game/core/user.h"
+#include "game/ui/languages.h"
 
 #include <functional>
 
@@ -43,6 +47,12 @@ void SettingUI::awake() {
     m_shake = findSwitch(object(), "TopLeft/Shake", [self] {
         if (self) self->ToggleShake();
     });
+    m_language = findSwitch(object(), "TopLeft/Language", [self] {
+        if (self) self->NextLanguage();
+    });
+    if (engine::Object* version = object().find("TopLeft/Version"))
+        if (auto* label = version->getComponent<engine::Text>())
+            label->setText(std::string("v") + FROG_VERSION);
     refresh();
 }
 
@@ -74,6 +84,15 @@ void SettingUI::ToggleShake() {
     bool on = user.Data().OpenShake = !user.Data().OpenShake;
     user.save();
     showSwitch(m_shake.get(), on);
+}
+
+void SettingUI::NextLanguage() {
+    auto* ui = scene().service<engine::UiSystem>();
+    if (!ui) return;
+    User& user = User::Instance(scene());
+    user.Data().Language = game::NextLanguage(ui->strings().language());
+    user.save();
+    ShowLanguage(scene(), user.Data().Language);
 }
 
 void SettingUI::refresh() {

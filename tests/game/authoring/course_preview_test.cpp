@@ -2,6 +2,7 @@
 // for a level of the game's own scenes.
 
 #include "engine/render/texture.h"
+#include "engine/ui/font.h"
 #include "game/authoring/course_preview.h"
 #include "tests/game/authoring/authoring_fixture.h"
 
@@ -36,7 +37,8 @@ TEST(CoursePreviewTest, PartsStandWhereTheBuilderLaysThemInTheirKindsColour) {
          "PartNPCLst":[{"Pos":{"x":-1.4,"y":0,"z":10},"ResName":"npc_1"}],
          "PartWearLst":[{"Pos":{"x":0,"y":0,"z":-20},"ResName":"wear_hat_1"}]}]})");
     ASSERT_TRUE(groups);
-    engine::Texture picture = DrawCoursePreview(*groups, {"first", "missing", "second"}, "test");
+    engine::Texture picture = DrawCoursePreview(*groups, {"first", "missing", "second"}, "test",
+                                                engine::Font::loadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     ASSERT_FALSE(picture.empty());
     // "second" starts at 40 (the missing slot adds nothing): its middle is at z 95.
     Pixel diamond = at(picture, px(1.4f), py(95));

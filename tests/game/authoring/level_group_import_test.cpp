@@ -73,12 +73,13 @@ TEST_F(ImportTest, WhatASceneCannotHoldIsRefusedRecordByRecord) {
     ASSERT_TRUE(list);
     AuthoringFindings errors;
     EXPECT_FALSE(ImportLevelGroup(*list, play.scene(), "LevelGroup.json", errors));
+    // In the order of the table of kinds: garments, diamonds, kissing characters.
     ASSERT_EQ(errors.size(), 4u);
-    EXPECT_NE(errors[0].line().find("ResName \"missing\" names no template"), std::string::npos)
-        << errors[0].line();
-    EXPECT_NE(errors[1].line().find("ResName \"a/b\" names no template"), std::string::npos)
+    EXPECT_NE(errors[0].line().find("PartType 9 is no member"), std::string::npos) << errors[0].line();
+    EXPECT_NE(errors[1].line().find("ResName \"missing\" names no template"), std::string::npos)
         << errors[1].line();
-    EXPECT_NE(errors[2].line().find("PartType 9 is no member"), std::string::npos) << errors[2].line();
+    EXPECT_NE(errors[2].line().find("ResName \"a/b\" names no template"), std::string::npos)
+        << errors[2].line();
     EXPECT_NE(errors[3].line().find("the template \"diamond\" carries no PartNPC"), std::string::npos)
         << errors[3].line();
 }

@@ -13,6 +13,7 @@
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
 #include "game/parts/part_hazards.h"
+#include "game/parts/part_kinds.h"
 #include "game/player/player.h"
 #include "game/screens/lottery_ui.h"
 #include "game/screens/main_ui.h"
@@ -52,17 +53,18 @@ std::string record(const Part& p, float middle) {
 std::string group(const std::string& name, float length, const std::vector<Part>& parts, float middle) {
     std::ostringstream out;
     out << R"({"GroupName":")" << name << R"(","Length":)" << length;
-    for (const char* list : {"PartFixedObstacleLst", "PartNPCLst", "PartWearLst", "PartDiamondLst",
-                             "PartMoveLst", "PartLotteryLst"}) {
-        out << ",\"" << list << "\":[";
+    // Every list the builder places, from the table of kinds.
+    game::ForEachPartKind([&](const auto& kind) {
+        if (!kind.placedFromGroups) return;
+        out << ",\"" << kind.list << "\":[";
         bool first = true;
         for (const Part& p : parts) {
-            if (std::string(p.list) != list) continue;
+            if (kind.list != p.list) continue;
             out << (first ? "" : ",") << record(p, middle);
             first = false;
         }
         out << "]";
-    }
+    });
     return out.str() + "}";
 }
 

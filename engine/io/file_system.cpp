@@ -2,6 +2,10 @@
 
 #include "engine/io/file_system.h"
 
+#include "engine/core/stop_request.h"
+
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -84,6 +88,11 @@ IoStatus PosixFileSystem::readFile(const std::string& path, std::string& content
         }
         if (n == 0) break;
         data.append(buffer, static_cast<std::size_t>(n));
+        // A large file is read in many slices: a stop request (Ctrl-C) ends the reading at once.
+        if (data.size() % (std::size_t(64) << 20) < sizeof buffer && stopRequested()) {
+            ::close(fd);
+            return IoStatus::failure("reading \"" + path + "\" stopped: the program is asked to stop");
+        }
     }
     ::close(fd);
     contents = std::move(data);
@@ -166,6 +175,16 @@ bool PosixFileSystem::exists(const std::string& path) {
 bool PosixFileSystem::isFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<std::vector<std::uint8_t>> readBytes(FileSystem& fs, const std::string& path,
+                                                   std::string_view what) {
+    std::string contents;
+    if (IoStatus status = fs.readFile(path, contents); !status) {
+        log::errorf("cannot open ", what, " ", path, " (", status.reason(), ")");
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(contents.begin(), contents.end());
 }
 
 std::string parentDirectory(const std::string& path) {

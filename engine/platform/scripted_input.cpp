@@ -2,10 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/stop_request.h"
+#include "engine/io/file_system.h"
 #include "engine/io/json_value.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -70,33 +70,11 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const s
     return ScriptedInput(std::move(events));
 }
 
-std::optional<ScriptedInput> ScriptedInput::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        log::errorf("input file ", path, ": cannot be read");
+std::optional<ScriptedInput> ScriptedInput::load(FileSystem& fs, const std::string& path) {
+    std::string text;
+    if (IoStatus status = fs.readFile(path, text); !status) {
+        log::errorf("input file ", path, ": cannot be read (", status.reason(), ")");
         return std::nullopt;
-    }
-    // Refused before it is read: a file far beyond any session would only fill the memory.
-    auto size = static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg()));
-    if (size > kMaxInputFileBytes) {
-        log::errorf("input file ", path, ": ", describeByteCount(size), ", more than the ",
-                    describeByteCount(kMaxInputFileBytes), " such a file may hold; not read");
-        return std::nullopt;
-    }
-    in.seekg(0);
-    std::string text(size, '\0');
-    // Read in slices so that a stop request (Ctrl-C) ends the load of a large file at once.
-    constexpr std::size_t kSlice = std::size_t(8) << 20;
-    for (std::size_t done = 0; done < size; done += kSlice) {
-        if (stopRequested()) {
-            log::errorf("input file ", path, ": reading stopped: the program is asked to stop");
-            return std::nullopt;
-        }
-        std::size_t n = std::min(kSlice, size - done);
-        if (!in.read(text.data() + done, static_cast<std::streamsize>(n))) {
-            log::errorf("input file ", path, ": cannot be read");
-            return std::nullopt;
-        }
     }
     return parse(text, path);
 }

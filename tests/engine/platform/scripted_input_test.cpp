@@ -90,13 +90,14 @@ std::string tempFile(const char* name) {
 
 } // namespace
 
-TEST(ScriptedInput, AFileAboveTheCapIsRefusedBeforeItIsRead) {
+TEST(ScriptedInput, AFileAboveTheCapIsRefused) {
     const std::string path = tempFile("huge.json");
     // Sparse: the size is there, the disk space is not.
     { std::ofstream(path) << "["; }
     std::filesystem::resize_file(path, ScriptedInput::kMaxInputFileBytes + 1);
+    PosixFileSystem fs;
     test::LogCapture log;
-    EXPECT_FALSE(ScriptedInput::load(path));
+    EXPECT_FALSE(ScriptedInput::load(fs, path));
     EXPECT_TRUE(log.hasError("268.4 MB, more than the 268.4 MB such a file may hold; not read"));
     std::filesystem::remove(path);
 }
@@ -104,11 +105,12 @@ TEST(ScriptedInput, AFileAboveTheCapIsRefusedBeforeItIsRead) {
 TEST(ScriptedInput, AStopRequestEndsTheLoad) {
     const std::string path = tempFile("stopped.json");
     { std::ofstream(path) << R"([{"t": 1, "type": "down", "x": 1, "y": 1}])"; }
+    PosixFileSystem fs;
     test::LogCapture log;
     requestStop();
-    EXPECT_FALSE(ScriptedInput::load(path));
+    EXPECT_FALSE(ScriptedInput::load(fs, path));
     clearStopRequest();
-    EXPECT_TRUE(log.hasError("reading stopped"));
-    EXPECT_TRUE(ScriptedInput::load(path));
+    EXPECT_TRUE(log.hasError("stopped: the program is asked to stop"));
+    EXPECT_TRUE(ScriptedInput::load(fs, path));
     std::filesystem::remove(path);
 }

@@ -156,16 +156,17 @@ int main(int argc, char** argv) {
         std::cerr << "frogrun: " << error << "\n";
         return 2;
     }
+    // The program's own files (input script, data folder, analytics); the engine has its own FileSystem for
+    // the rest.
+    engine::PosixFileSystem files;
     std::optional<engine::ScriptedInput> script;
     if (!options.inputFile.empty()) {
-        script = engine::ScriptedInput::load(options.inputFile);
+        script = engine::ScriptedInput::load(files, options.inputFile);
         if (!script) {
             std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the line above)\n";
             return 2;
         }
     }
-    // The program's own files (data folder, analytics); the engine has its own FileSystem for the rest.
-    engine::PosixFileSystem files;
     if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);

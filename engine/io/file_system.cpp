@@ -2,6 +2,8 @@
 
 #include "engine/io/file_system.h"
 
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -157,6 +159,16 @@ bool PosixFileSystem::exists(const std::string& path) {
 bool PosixFileSystem::isFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<std::vector<std::uint8_t>> readBytes(FileSystem& fs, const std::string& path,
+                                                   std::string_view what) {
+    std::string contents;
+    if (IoStatus status = fs.readFile(path, contents); !status) {
+        log::errorf("cannot open ", what, " ", path, " (", status.reason(), ")");
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(contents.begin(), contents.end());
 }
 
 std::string parentDirectory(const std::string& path) {

@@ -1,10 +1,10 @@
 #include "engine/platform/scripted_input.h"
 
 #include "engine/core/log.h"
+#include "engine/io/file_system.h"
 #include "engine/io/json_value.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -71,15 +71,13 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const s
     return ScriptedInput(std::move(events));
 }
 
-std::optional<ScriptedInput> ScriptedInput::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::errorf("input file ", path, ": cannot be read");
+std::optional<ScriptedInput> ScriptedInput::load(FileSystem& fs, const std::string& path) {
+    std::string text;
+    if (IoStatus status = fs.readFile(path, text); !status) {
+        log::errorf("input file ", path, ": cannot be read (", status.reason(), ")");
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    return parse(text, path);
 }
 
 void ScriptedInput::applyDue(Pointer& pointer, double realTime) {

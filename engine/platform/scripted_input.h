@@ -3,6 +3,7 @@
 // {"t": real seconds since launch, "type": "down" | "move" | "up", "x": pixels, "y": pixels}
 // in window pixels with the origin at the bottom left. Between events the pointer stays put.
 
+#include "engine/io/file_system.h"
 #include "engine/platform/pointer.h"
 
 #include <optional>
@@ -16,7 +17,7 @@ class ScriptedInput {
 public:
     // None, with an error line naming `source`, when the text is not such an array.
     static std::optional<ScriptedInput> parse(std::string_view text, const std::string& source);
-    static std::optional<ScriptedInput> load(const std::string& path);
+    static std::optional<ScriptedInput> load(FileSystem& fs, const std::string& path);
     explicit ScriptedInput(std::vector<PointerEvent> events);
 
     // Applies every event due by `realTime` that has not been applied yet.

@@ -17,6 +17,7 @@
 #include "game/authoring/dev_launch.h"
 #include "game/authoring/dev_panel.h"
 #include "game/bot/auto_player.h"
+#include "game/bot/keyboard_player.h"
 #include "game/bot/run_report.h"
 #include "game/bot/session_stats.h"
 #include "game/core/dev_screens.h"
@@ -223,6 +224,8 @@ int main(int argc, char** argv) {
     engine::Handle<game::DevLaunch> launch(devLaunch);
     if (options.autoplay)
         engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), options.seed));
+    else if (!options.demo)
+        engine.setPointerSource(std::make_unique<game::KeyboardPlayer>(engine.scene()));
     const bool reportRuns = options.autoplay || options.runs;
     const int statsEvery = options.statsEvery.value_or(0);
     engine::Scene& scene = engine.scene();

@@ -10,7 +10,6 @@
 #include "game/play/play_components.h"
 #include "tests/engine/io/io_test_support.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,11 +27,10 @@ public:
     struct Options {
         bool offline = false;
         std::uint32_t seed = 1;
-        // The headless screen unless a test brings its own (one that loses the focus, say).
-        std::function<std::unique_ptr<engine::Display>()> display = nullptr;
     };
     PlayEngine() : PlayEngine(Options{}) {}
-    explicit PlayEngine(Options options) {
+    // `display` stands in for the headless screen (a test's that feeds keys, say).
+    explicit PlayEngine(Options options, std::unique_ptr<engine::Display> display = nullptr) {
         engine::EngineOptions o;
         o.seed = options.seed;
         o.assetsFolder = FROG_ASSETS_DIR;
@@ -40,8 +38,7 @@ public:
         o.overlayFolder = overlay.path();
         o.dataFolder = data.path();
         o.offline = options.offline;
-        std::unique_ptr<engine::Display> display =
-            options.display ? options.display() : std::make_unique<engine::HeadlessDisplay>();
+        if (!display) display = std::make_unique<engine::HeadlessDisplay>();
         engine = std::make_unique<engine::Engine>(std::move(display), o);
         game::registerPlayComponents(engine->registry());
         engine->scene().setService<game::AnalyticsSink>(&analytics);

@@ -46,13 +46,9 @@ struct PausedGame {
     std::unique_ptr<test::PlayEngine> play;
 
     PausedGame() {
-        test::PlayEngine::Options options;
-        options.display = [this] {
-            auto owned = std::make_unique<TestDisplay>();
-            display = owned.get();
-            return owned;
-        };
-        play = std::make_unique<test::PlayEngine>(std::move(options));
+        auto owned = std::make_unique<TestDisplay>();
+        display = owned.get();
+        play = std::make_unique<test::PlayEngine>(test::PlayEngine::Options{}, std::move(owned));
     }
     engine::Scene& scene() { return play->scene(); }
     Player* runner() {

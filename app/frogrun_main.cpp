@@ -8,6 +8,7 @@
 #include "app/window_setup.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/demo_scene.h"
@@ -16,6 +17,7 @@
 #include "game/authoring/dev_launch.h"
 #include "game/authoring/dev_panel.h"
 #include "game/bot/auto_player.h"
+#include "game/bot/keyboard_player.h"
 #include "game/bot/run_report.h"
 #include "game/bot/session_stats.h"
 #include "game/core/dev_screens.h"
@@ -32,10 +34,12 @@ constexpr const char* kDemoOverlay = "Demo/Overlay";
 // A bot that has seen no result for this long (real seconds) is stuck: the session ends with an error.
 constexpr double kBotResultLimit = 600;
 
-// Set by SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written.
+// SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written, and a
+// long load under way (a large --input file) gives up at once.
 volatile std::sig_atomic_t g_stopRequested = 0;
 void requestStop(int) {
     g_stopRequested = 1;
+    engine::requestStop();
 }
 
 std::string dataFolderOf(const app::Options& options) {
@@ -161,6 +165,10 @@ int main(int argc, char** argv) {
     std::optional<engine::ScriptedInput> script;
     if (!options.inputFile.empty()) {
         script = engine::ScriptedInput::load(files, options.inputFile);
+        if (!script && engine::stopRequested()) {
+            std::cerr << "frogrun: stopped while reading --input " << options.inputFile << "\n";
+            return 1;
+        }
         if (!script) {
             std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the line above)\n";
             return 2;
@@ -216,6 +224,8 @@ int main(int argc, char** argv) {
     engine::Handle<game::DevLaunch> launch(devLaunch);
     if (options.autoplay)
         engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), options.seed));
+    else if (!options.demo)
+        engine.setPointerSource(std::make_unique<game::KeyboardPlayer>(engine.scene()));
     const bool reportRuns = options.autoplay || options.runs;
     const int statsEvery = options.statsEvery.value_or(0);
     engine::Scene& scene = engine.scene();

@@ -84,13 +84,20 @@ DeathCause causeAt(const GameLevelMgr& builder, const engine::Vec3& runner) {
 std::string encode(const BalanceRun& r) {
     std::ostringstream out;
     out << r.level << ' ' << r.seed << ' ' << r.won << ' ' << r.multiplier << ' ' << r.diamonds << ' '
-        << static_cast<int>(r.cause) << '\n';
+        << r.collected << ' ' << static_cast<int>(r.cause) << '\n';
     return out.str();
+}
+
+double medianOf(std::vector<int> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 bool decode(std::istringstream& in, BalanceRun& r) {
     int won = 0, cause = 0;
-    if (!(in >> r.level >> r.seed >> won >> r.multiplier >> r.diamonds >> cause)) return false;
+    if (!(in >> r.level >> r.seed >> won >> r.multiplier >> r.diamonds >> r.collected >> cause)) return false;
     r.won = won != 0;
     r.cause = static_cast<DeathCause>(std::clamp(cause, 0, static_cast<int>(DeathCause::Stuck)));
     return true;
@@ -143,6 +150,13 @@ BalanceRun PlayLevelOnce(int level, std::uint32_t seed, const BalancePaths& path
         run.won = line.won;
         run.multiplier = line.won ? line.multiplier : 0;
         run.diamonds = line.diamonds;
+        // A win banks the diamonds picked up times the multiplier; a loss banks none.
+        const GameLevelMgr* builder = GameLevelMgr::Existing(scene);
+        const Player* player = builder ? builder->Own.get() : nullptr;
+        if (line.won && line.multiplier > 0)
+            run.collected = line.diamonds / line.multiplier;
+        else if (player && player->Data())
+            run.collected = player->Data()->Diamond;
     });
     bool running = false;
     DeathCause cause = DeathCause::Stuck;
@@ -254,6 +268,8 @@ std::vector<LevelBalance> SummariseBalance(const std::vector<BalanceRun>& runs) 
             b.multiplierMin = b.won ? std::min(b.multiplierMin, r->multiplier) : r->multiplier;
             b.multiplierMax = b.won ? std::max(b.multiplierMax, r->multiplier) : r->multiplier;
             ++b.won;
+            b.wonMultipliers.push_back(r->multiplier);
+            b.wonCollected.push_back(r->collected);
             sum += r->multiplier;
             squares += double(r->multiplier) * r->multiplier;
         }
@@ -263,23 +279,78 @@ std::vector<LevelBalance> SummariseBalance(const std::vector<BalanceRun>& runs) 
                 std::sqrt(std::max(0.0, squares / b.won - b.multiplierMean * b.multiplierMean));
         }
         b.diamondsMean = b.runs ? diamonds / b.runs : 0;
+        std::sort(b.wonMultipliers.begin(), b.wonMultipliers.end());
+        std::sort(b.wonCollected.begin(), b.wonCollected.end());
         out.push_back(b);
     }
     return out;
 }
 
 std::string BalanceTable(const std::vector<LevelBalance>& levels) {
-    std::string out =
-        "level  runs  won   multiplier (won runs)   diamonds  deaths: hazard eater snake stuck\n";
-    char line[160];
+    std::string out = "level  runs  won   multiplier (won runs)   median  x11  picked  diamonds  "
+                      "deaths: hazard eater snake stuck\n";
+    char line[200];
     for (const LevelBalance& b : levels) {
+        const int top = int(std::count(b.wonMultipliers.begin(), b.wonMultipliers.end(), 11));
+        std::snprintf(
+            line, sizeof line,
+            "%5d  %4d  %3.0f%%  %5.2f ± %4.2f  %2d..%-2d  %6.1f  %3d  %6.1f  %8.1f  %14d %5d %5d %5d\n",
+            b.level, b.runs, b.runs ? 100.0 * b.won / b.runs : 0.0, b.multiplierMean, b.multiplierSpread,
+            b.multiplierMin, b.multiplierMax, medianOf(b.wonMultipliers), top, medianOf(b.wonCollected),
+            b.diamondsMean, b.hazard, b.eater, b.snake, b.stuck);
+        out += line;
+    }
+    if (levels.empty()) return out;
+    auto summary = [&](int first, int last) {
+        CurveSummary c = SummariseCurve(levels, first, last);
         std::snprintf(line, sizeof line,
-                      "%5d  %4d  %3.0f%%  %5.2f ± %4.2f  %2d..%-2d  %8.1f  %14d %5d %5d %5d\n", b.level,
-                      b.runs, b.runs ? 100.0 * b.won / b.runs : 0.0, b.multiplierMean, b.multiplierSpread,
-                      b.multiplierMin, b.multiplierMax, b.diamondsMean, b.hazard, b.eater, b.snake, b.stuck);
+                      "levels %d-%d: won %d of %d runs; won runs: median multiplier %.1f, x11 in %.0f%%, "
+                      "median %.1f diamonds picked up\n",
+                      c.first, c.last, c.won, c.runs, c.multiplierMedian, c.won ? 100.0 * c.top / c.won : 0.0,
+                      c.collectedMedian);
+        out += line;
+    };
+    const int first = levels.front().level, last = levels.back().level;
+    summary(first, last);
+    if (first == 1 && last > 1) summary(2, last); // past the teaching level
+    if (int needed = LevelsToAfford(levels, 6000)) {
+        std::snprintf(line, sizeof line,
+                      "6000 diamonds (the skin's price), without videos: after %d levels won\n", needed);
         out += line;
     }
     return out;
+}
+
+CurveSummary SummariseCurve(const std::vector<LevelBalance>& levels, int first, int last) {
+    CurveSummary c;
+    c.first = first;
+    c.last = last;
+    std::vector<int> multipliers, collected;
+    for (const LevelBalance& b : levels) {
+        if (b.level < first || b.level > last) continue;
+        c.runs += b.runs;
+        c.won += b.won;
+        c.top += int(std::count(b.wonMultipliers.begin(), b.wonMultipliers.end(), 11));
+        multipliers.insert(multipliers.end(), b.wonMultipliers.begin(), b.wonMultipliers.end());
+        collected.insert(collected.end(), b.wonCollected.begin(), b.wonCollected.end());
+    }
+    c.multiplierMedian = medianOf(multipliers);
+    c.collectedMedian = medianOf(collected);
+    return c;
+}
+
+int LevelsToAfford(const std::vector<LevelBalance>& levels, int price) {
+    if (levels.empty() || levels.front().level != 1) return 0;
+    double payouts = 0;
+    for (const LevelBalance& b : levels)
+        if (b.won) payouts += b.diamondsMean * b.runs / b.won;
+    if (payouts <= 0) return 0;
+    double banked = 0;
+    for (int n = 0;; ++n) {
+        const LevelBalance& b = levels[std::size_t(n) % levels.size()];
+        if (b.won) banked += b.diamondsMean * b.runs / b.won; // the mean payout of a won run
+        if (banked >= price) return n + 1;
+    }
 }
 
 std::string BalanceJson(const std::vector<LevelBalance>& levels) {
@@ -295,6 +366,9 @@ std::string BalanceJson(const std::vector<LevelBalance>& levels) {
             {"multiplierMin", b.multiplierMin},
             {"multiplierMax", b.multiplierMax},
             {"diamondsMean", b.diamondsMean},
+            {"multiplierMedian", medianOf(b.wonMultipliers)},
+            {"top", std::count(b.wonMultipliers.begin(), b.wonMultipliers.end(), 11)},
+            {"collectedMedian", medianOf(b.wonCollected)},
             {"deaths", {{"hazard", b.hazard}, {"eater", b.eater}, {"snake", b.snake}, {"stuck", b.stuck}}}});
     return array.dump(1) + "\n";
 }

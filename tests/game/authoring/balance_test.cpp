@@ -32,9 +32,9 @@ TEST(BalanceTest, RunsOfTheBotComeBackFromTheWorkersInLevelAndSeedOrder) {
 
 TEST(BalanceTest, TheSummaryCountsWinsMultipliersDiamondsAndCauses) {
     std::vector<BalanceRun> runs = {
-        {3, 1, true, 5, 100, DeathCause::None}, {3, 2, true, 7, 140, DeathCause::None},
-        {3, 3, false, 0, 0, DeathCause::Snake}, {3, 4, false, 0, 0, DeathCause::Hazard},
-        {4, 1, false, 0, 0, DeathCause::Eater}, {4, 2, false, 0, 0, DeathCause::Stuck},
+        {3, 1, true, 5, 100, DeathCause::None, 20}, {3, 2, true, 7, 140, DeathCause::None, 20},
+        {3, 3, false, 0, 0, DeathCause::Snake},     {3, 4, false, 0, 0, DeathCause::Hazard},
+        {4, 1, false, 0, 0, DeathCause::Eater},     {4, 2, false, 0, 0, DeathCause::Stuck},
     };
     std::vector<LevelBalance> levels = SummariseBalance(runs);
     ASSERT_EQ(levels.size(), 2u);
@@ -52,11 +52,40 @@ TEST(BalanceTest, TheSummaryCountsWinsMultipliersDiamondsAndCauses) {
     EXPECT_EQ(levels[1].eater, 1);
     EXPECT_EQ(levels[1].stuck, 1);
     std::string table = BalanceTable(levels);
+    EXPECT_NE(table.find("    3     4   50%   6.00 ± 1.00   5..7      6.0    0    20.0      60.0             "
+                         "  1     0     "
+                         "1     0"),
+              std::string::npos)
+        << table;
     EXPECT_NE(
-        table.find("    3     4   50%   6.00 ± 1.00   5..7       60.0               1     0     1     0"),
+        table.find("levels 3-4: won 2 of 6 runs; won runs: median multiplier 6.0, x11 in 0%, median 20.0 "
+                   "diamonds picked up"),
         std::string::npos)
         << table;
     EXPECT_NE(BalanceJson(levels).find("\"winRate\": 0.5"), std::string::npos);
+}
+
+TEST(BalanceTest, TheCurveTakesMediansOfWonRunsAndTheSkinsPriceAddsUpPayouts) {
+    std::vector<BalanceRun> runs = {
+        {1, 1, true, 11, 110, DeathCause::None, 10}, {1, 2, false, 0, 0, DeathCause::Eater, 4},
+        {2, 1, true, 5, 50, DeathCause::None, 10},   {2, 2, true, 7, 210, DeathCause::None, 30},
+        {2, 3, true, 6, 120, DeathCause::None, 20},
+    };
+    std::vector<LevelBalance> levels = SummariseBalance(runs);
+    CurveSummary all = SummariseCurve(levels, 1, 2);
+    EXPECT_EQ(all.runs, 5);
+    EXPECT_EQ(all.won, 4);
+    EXPECT_EQ(all.top, 1);
+    EXPECT_DOUBLE_EQ(all.multiplierMedian, 6.5); // 5 6 7 11
+    EXPECT_DOUBLE_EQ(all.collectedMedian, 15);   // 10 10 20 30: a lost run's diamonds do not count
+    CurveSummary second = SummariseCurve(levels, 2, 2);
+    EXPECT_EQ(second.top, 0);
+    EXPECT_DOUBLE_EQ(second.multiplierMedian, 6);
+    // A won run pays 110 on level 1 and 380 / 3 on level 2, the layouts repeating: eight levels won bank
+    // 946.7 diamonds, the ninth passes 1000.
+    EXPECT_EQ(LevelsToAfford(levels, 1000), 9);
+    EXPECT_EQ(LevelsToAfford(levels, 110), 1);
+    EXPECT_EQ(LevelsToAfford({levels[1]}, 1000), 0) << "not measured from level 1";
 }
 
 } // namespace

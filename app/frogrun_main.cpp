@@ -99,7 +99,8 @@ game::DevLaunch& addDevTools(engine::Scene& scene, const app::Options& options) 
 // The page's canvas (the browser page), or the headless screen (under node, where no GPU draws).
 std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
     const engine::Vec2 screen{float(options.screenWidth), float(options.screenHeight)};
-    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>(screen);
+    if (options.headless && options.screenshots.empty())
+        return std::make_unique<engine::HeadlessDisplay>(screen);
 #ifdef FROG_BROWSER_PAGE
     engine::WebDisplayOptions page;
     page.logicalSize = screen;
@@ -117,7 +118,8 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine
                                              engine::SdlWindow*& window) {
     window = nullptr;
     const engine::Vec2 screen{float(options.screenWidth), float(options.screenHeight)};
-    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>(screen);
+    if (options.headless && options.screenshots.empty())
+        return std::make_unique<engine::HeadlessDisplay>(screen);
     engine::WindowOptions windowOptions;
     if (options.headless)
         windowOptions.offscreen = true;

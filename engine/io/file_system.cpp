@@ -2,9 +2,8 @@
 
 #include "engine/io/file_system.h"
 
-#include "engine/core/stop_request.h"
-
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,9 +23,11 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // In a browser page the folder's files live in memory until the page writes them back to IndexedDB: a
 // folder sync is the moment to do it (app/web/frogrun_pre.js). Elsewhere (node) nothing is asked.
+// clang-format off
 EM_JS(void, frogPersistFolder, (const char* path), {
     if (typeof Module !== "undefined" && Module["frogPersist"]) Module["frogPersist"](UTF8ToString(path));
 });
+// clang-format on
 #endif
 
 IoStatus failure(std::string_view what, const std::string& path, int error) {

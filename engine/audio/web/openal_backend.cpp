@@ -4,9 +4,8 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <emscripten.h>
-
 #include <algorithm>
+#include <emscripten.h>
 
 namespace engine {
 
@@ -15,17 +14,22 @@ constexpr std::size_t kFirstSources = 16;
 constexpr std::size_t kMostSources = 256;
 
 // Browsers keep a page's audio suspended until a gesture: the first press, touch or key resumes it.
+// clang-format off
 EM_JS(void, frogResumeAudioAtFirstGesture, (), {
     var resume = function() {
         if (AL.currentCtx && AL.currentCtx.audioCtx && AL.currentCtx.audioCtx.state !== "running")
             AL.currentCtx.audioCtx.resume();
     };
-    ["pointerdown", "touchend", "mousedown", "keydown"].forEach(function(type) {
-        window.addEventListener(type, resume, {capture : true});
-    });
+    [ "pointerdown", "touchend", "mousedown", "keydown" ].forEach(
+        function(type) { window.addEventListener(type, resume, {capture : true}); });
 });
+// clang-format on
 
-EM_JS(int, frogHasWebAudio, (), { return (typeof window === "object" && (window.AudioContext || window.webkitAudioContext)) ? 1 : 0; });
+// clang-format off
+EM_JS(int, frogHasWebAudio, (), {
+    return (typeof window === "object" && (window.AudioContext || window.webkitAudioContext)) ? 1 : 0;
+});
+// clang-format on
 } // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open() {
@@ -128,6 +132,7 @@ VoiceId OpenAlBackend::play(const AudioClipPtr& clip, bool loop, float volume) {
     alSourcei(source->name, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source->name, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     alSourcePlay(source->name);
+    if (m_paused) alSourcePause(source->name); // started while the game is paused: held at its start
     source->voice = m_next++;
     source->clip = clip;
     source->loop = loop;
@@ -163,7 +168,7 @@ bool OpenAlBackend::isPlaying(VoiceId voice) const {
     if (!s) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(s->name, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_INITIAL;
+    return state == AL_PLAYING || state == AL_INITIAL || state == AL_PAUSED;
 }
 
 double OpenAlBackend::position(VoiceId voice) const {
@@ -185,6 +190,19 @@ void OpenAlBackend::advance(double) {
             s.voice = 0;
             s.clip.reset();
         }
+    }
+}
+
+void OpenAlBackend::setPaused(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    // OpenAL holds a paused source where it is, position included, and plays on from there.
+    for (Source& s : m_sources) {
+        if (!s.voice) continue;
+        ALint state = AL_STOPPED;
+        alGetSourcei(s.name, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) alSourcePause(s.name);
+        if (!paused && state == AL_PAUSED) alSourcePlay(s.name);
     }
 }
 

@@ -29,6 +29,7 @@ public:
     bool isPlaying(VoiceId voice) const override;
     double position(VoiceId voice) const override;
     void advance(double seconds) override;
+    void setPaused(bool paused) override;
 
 private:
     struct Buffer {
@@ -53,6 +54,7 @@ private:
     std::vector<Source> m_sources;
     std::vector<Buffer> m_buffers;
     VoiceId m_next = 1;
+    bool m_paused = false;
 };
 
 } // namespace engine

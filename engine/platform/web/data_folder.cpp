@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 // The page answers "/data"; node answers the user's data home (empty when HOME is unset).
+// clang-format off
 EM_JS(int, frogDataHome, (char* out, int size), {
     var home = "";
     if (typeof process === "object" && process.versions && process.versions.node) {
@@ -23,8 +24,11 @@ EM_JS(int, frogDataHome, (char* out, int size), {
     stringToUTF8(home, out, size);
     return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, frogInBrowser, (), { return (typeof window === "object") ? 1 : 0; });
+// clang-format on
 
 } // namespace
 

@@ -9,6 +9,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, frogLocale, (char* out, int size), {
     var name = "";
     if (typeof navigator === "object" && navigator && navigator.language) {
@@ -23,6 +24,7 @@ EM_JS(int, frogLocale, (char* out, int size), {
     stringToUTF8(name, out, size);
     return 1;
 });
+// clang-format on
 
 } // namespace
 

@@ -9,6 +9,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, frogOnline, (), {
     if (typeof navigator === "object" && navigator && "onLine" in navigator) return navigator.onLine ? 1 : 0;
     if (typeof process === "object" && process.versions && process.versions.node) {
@@ -20,6 +21,7 @@ EM_JS(int, frogOnline, (), {
     }
     return 1;
 });
+// clang-format on
 
 } // namespace
 

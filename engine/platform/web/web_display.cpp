@@ -4,30 +4,32 @@
 #include "engine/platform/letterbox.h"
 #include "engine/platform/pointer.h"
 
-#include <emscripten/html5.h>
-
-#include <emscripten.h>
-
 #include <cstring>
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace engine {
 namespace {
 
 // Where the canvas's top left lies in the page's viewport (CSS pixels), where pointer events are told.
+// clang-format off
 EM_JS(void, frogCanvasOrigin, (const char* selector, double* left, double* top), {
     var canvas = document.querySelector(UTF8ToString(selector));
     var rect = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0};
     HEAPF64[left >> 3] = rect.left;
     HEAPF64[top >> 3] = rect.top;
 });
+// clang-format on
 
 // The page's status record (app/web/frogrun_pre.js): when the first frame was shown, and how many.
+// clang-format off
 EM_JS(void, frogFramePresented, (), {
     var status = Module["frogStatus"];
     if (!status) return;
     if (status.firstFrame === null) status.firstFrame = performance.now();
     status.frames = (status.frames || 0) + 1;
 });
+// clang-format on
 
 } // namespace
 
@@ -40,7 +42,8 @@ std::unique_ptr<WebDisplay> WebDisplay::open(const WebDisplayOptions& options) {
     attributes.depth = EM_TRUE;
     attributes.antialias = options.antialias ? EM_TRUE : EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
     if (context <= 0) {
         log::errorf("window: no WebGL 2 context on ", options.canvas, " (", int(context), ")");
         return nullptr;
@@ -52,7 +55,8 @@ std::unique_ptr<WebDisplay> WebDisplay::open(const WebDisplayOptions& options) {
     return display;
 }
 
-WebDisplay::WebDisplay(int context, const WebDisplayOptions& options) : m_context(context), m_options(options) {}
+WebDisplay::WebDisplay(int context, const WebDisplayOptions& options)
+    : m_context(context), m_options(options) {}
 
 WebDisplay::~WebDisplay() {
     const char* canvas = m_options.canvas.c_str();

@@ -16,12 +16,16 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // Under node: what node's own interface list says (interfaces that are up, with an address).
+// clang-format off
 EM_JS(int, nodeSeesAnInterface, (), {
     var interfaces = require("os").networkInterfaces();
     return Object.keys(interfaces).some(function(name) {
         return interfaces[name].some(function(a) { return !a.internal; });
-    }) ? 1 : 0;
+    })
+               ? 1
+               : 0;
 });
+// clang-format on
 bool interfaceUp() {
     return nodeSeesAnInterface() != 0;
 }

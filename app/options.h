@@ -27,6 +27,7 @@ struct Options {
     std::optional<long> frames;    // stop after this many frames
     double dt = 1.0 / 60.0;        // fixed frame time of headless runs
     std::uint32_t seed = 1;
+    std::string ads; // what answers the ad gates; empty: the Project asset decides
     std::string dataDir;
     std::string assetsDir;
     std::string inputFile;

@@ -19,11 +19,13 @@ namespace game {
 
 class MainUI;
 class ShopSkinUI;
+class TestAdUI;
 class UnlockUI;
 
 // The screen in front, the one a press would reach first.
 enum class Screen {
     None,     // nothing to press: the boot, a level being entered, a run ending
+    Ad,       // a test ad covers the screen
     Loading,  // an ad is awaited
     NoNet,    // the no-network warning
     Unlock,   // the unlock popup
@@ -60,6 +62,9 @@ public:
     engine::Button* FailRetry();
     engine::Button* UnlockLook();
     engine::Button* UnlockCancel();
+    // The test ad's close button once a person would press it: a rewarded ad's when its countdown has
+    // run (closing earlier forfeits the reward), an interstitial's when it may be skipped.
+    engine::Button* AdClose();
     engine::Button* ShopBuy();
     engine::Button* ShopVideo();
     engine::Button* ShopClose();
@@ -76,6 +81,7 @@ private:
     MainUI* mainUI();
     ShopSkinUI* shop();
     UnlockUI* unlock();
+    TestAdUI* ad();
     engine::Button* buttonAt(engine::Object* root, const char* path);
     bool anyActive(bool (*is)(engine::Object&));
 
@@ -83,6 +89,7 @@ private:
     engine::Handle<MainUI> m_main;
     engine::Handle<ShopSkinUI> m_shop;
     engine::Handle<UnlockUI> m_unlock;
+    engine::Handle<TestAdUI> m_ad;
     engine::Handle<engine::Object> m_startArea;
 };
 

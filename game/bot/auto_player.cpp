@@ -92,6 +92,9 @@ void AutoPlayer::act(double now, std::vector<engine::PointerEvent>& out) {
     case Screen::Ad:
         pressWhenSeen(m_screens.AdClose(), now, out);
         break;
+    case Screen::NoNet:
+        pressWhenSeen(m_screens.NoNetRetry(), now, out);
+        break;
     case Screen::Unlock:
         pressWhenSeen(m_wantUnlockWatch ? m_screens.UnlockLook() : m_screens.UnlockCancel(), now, out);
         break;
@@ -108,7 +111,7 @@ void AutoPlayer::act(double now, std::vector<engine::PointerEvent>& out) {
     case Screen::Settings:
         followPlan(now, out);
         break;
-    default: // loading, no network, nothing to press: wait
+    default: // loading, nothing to press: wait
         break;
     }
 }

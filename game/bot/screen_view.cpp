@@ -132,6 +132,12 @@ engine::Button* ScreenView::AdClose() {
     return shown->CloseBtn.get();
 }
 
+engine::Button* ScreenView::NoNetRetry() {
+    UIRoot* root = UIRoot::Existing(m_scene);
+    NoNetWarningUI* warning = root ? root->FindUI<NoNetWarningUI>() : nullptr;
+    return warning && shown(&warning->object()) ? warning->RetryBtn.get() : nullptr;
+}
+
 Screen ScreenView::Front() {
     if (TestAdUI* shownAd = ad(); shownAd && shownAd->Showing()) return Screen::Ad;
     if (anyActive([](engine::Object& o) { return o.getComponent<LoadingUI>() != nullptr; }))

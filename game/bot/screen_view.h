@@ -66,6 +66,8 @@ public:
     // The test ad's close button once a person would press it: a rewarded ad's when its countdown has
     // run (closing earlier forfeits the reward), an interstitial's when it may be skipped.
     engine::Button* AdClose();
+    // The no-network warning's check-again button.
+    engine::Button* NoNetRetry();
     engine::Button* ShopBuy();
     engine::Button* ShopVideo();
     engine::Button* ShopClose();

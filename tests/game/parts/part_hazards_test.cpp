@@ -82,6 +82,24 @@ TEST(PartFixedObstacle, TheVariantsDisappearSwallowOrStayAndTheSkinPicksTheSound
     }
 }
 
+TEST(PartFixedObstacle, ARunnerTheSnakeSwallowedShowsAgainAtTheNextLevel) {
+    test::CourseScene course;
+    engine::Object& model = course.scene().createObject("model", course.runnerObject);
+    course.runner->setAnimator(&model.addComponent<engine::Animator>());
+    course.data().Property = 7;
+    course.place("obs_2", {0, 0, 5});
+    course.frames();
+    course.moveRunner({0, 0, 5});
+    course.frames();
+    course.seconds(0.6);
+    ASSERT_FALSE(model.activeSelf());
+    // The next level hands the runner a new record and starts it again.
+    course.runner->SetData(std::make_shared<game::UnitData>(), {0, 0, 25}, {0, 0, 150});
+    course.runner->Init();
+    EXPECT_TRUE(model.activeSelf());
+    EXPECT_EQ(course.runner->animator(), model.getComponent<engine::Animator>());
+}
+
 TEST(PartMove, TheFloorTriggerStandsByItsSnakeWhereverTheGroupLands) {
     for (float groupZ : {40.0f, 95.0f}) {
         SCOPED_TRACE(groupZ);

@@ -95,6 +95,9 @@ void AutoPlayer::act(double now, std::vector<engine::PointerEvent>& out) {
     case Screen::NoNet:
         pressWhenSeen(m_screens.NoNetRetry(), now, out);
         break;
+    case Screen::Paused: // the window lost its focus: carry on
+        pressWhenSeen(m_screens.PauseResume(), now, out);
+        break;
     case Screen::Unlock:
         pressWhenSeen(m_wantUnlockWatch ? m_screens.UnlockLook() : m_screens.UnlockCancel(), now, out);
         break;

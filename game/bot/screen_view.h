@@ -21,12 +21,14 @@ class MainUI;
 class ShopSkinUI;
 class TestAdUI;
 class UnlockUI;
+class PauseUI;
 
 // The screen in front, the one a press would reach first.
 enum class Screen {
     None,     // nothing to press: the boot, a level being entered, a run ending
     Ad,       // a test ad covers the screen
     Loading,  // an ad is awaited
+    Paused,   // the pause panel over a run
     NoNet,    // the no-network warning
     Unlock,   // the unlock popup
     Shop,     // the skin shop
@@ -62,6 +64,7 @@ public:
     engine::Button* FailSkip();
     engine::Button* FailRetry();
     engine::Button* UnlockLook();
+    engine::Button* PauseResume();
     engine::Button* UnlockCancel();
     // The test ad's close button once a person would press it: a rewarded ad's when its countdown has
     // run (closing earlier forfeits the reward), an interstitial's when it may be skipped.
@@ -85,6 +88,7 @@ private:
     ShopSkinUI* shop();
     UnlockUI* unlock();
     TestAdUI* ad();
+    PauseUI* pauseUI();
     engine::Button* buttonAt(engine::Object* root, const char* path);
     bool anyActive(bool (*is)(engine::Object&));
 
@@ -93,6 +97,7 @@ private:
     engine::Handle<ShopSkinUI> m_shop;
     engine::Handle<UnlockUI> m_unlock;
     engine::Handle<TestAdUI> m_ad;
+    engine::Handle<PauseUI> m_pause;
     engine::Handle<engine::Object> m_startArea;
 };
 

@@ -6,6 +6,7 @@
 #include "app/startup_checks.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "engine/io/preferences.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/demo_scene.h"
@@ -62,9 +63,9 @@ bool writeRecording(engine::Engine& engine, const std::string& path) {
 
 // A window for a person; headless runs have none, unless they take screenshots, which then draw on
 // an offscreen surface (no display, no audio device).
+// The wipe of --reset-data is not among them: it happens before the game starts (wipeSavedData).
 game::DevLaunchRequest devRequestOf(const app::Options& options) {
     game::DevLaunchRequest request;
-    request.resetData = options.resetData;
     request.level = options.level;
     request.money = options.money;
     request.openScreen = options.openScreen;
@@ -85,6 +86,19 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
     engine::WindowOptions window;
     window.offscreen = options.headless;
     return engine::SdlWindow::open(window);
+}
+
+// --reset-data: every stored preference goes before the start scene reads the record, so the session is
+// the one a fresh data folder gives. Wiped once the game is up, the boot would already have built the
+// saved level, and the random generator would carry that build into every later course.
+bool wipeSavedData(engine::Preferences& preferences) {
+    preferences.deleteAll();
+    if (!preferences.save()) {
+        std::cerr << "frogrun: --reset-data: the emptied preferences could not be written (see the log)\n";
+        return false;
+    }
+    engine::log::trace("the saved data is wiped; back to level 1");
+    return true;
 }
 
 bool shouldStop(const engine::Engine& engine, const app::Options& options, long frames) {
@@ -178,7 +192,9 @@ int main(int argc, char** argv) {
             engine::log::closeFile();
             return 1;
         }
-    } else if (!engine.templates().instantiate(kStartScene, engine.scene())) {
+    }
+    const bool wiped = options.demo || !options.resetData || wipeSavedData(engine.preferences());
+    if (!options.demo && !engine.templates().instantiate(kStartScene, engine.scene())) {
         std::cerr << "frogrun: the start scene \"" << kStartScene << "\" cannot be loaded (see the log)\n";
         engine::log::closeFile();
         return 1;
@@ -216,7 +232,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::log::tracef("frogrun stopping after ", frames, " frames");
-    int status = 0;
+    int status = wiped ? 0 : 1;
     if (stuck) {
         engine::log::errorf("autoplay: no result for ", kBotResultLimit, " s; the game is stuck");
         std::cerr << "frogrun: --autoplay saw no result for " << kBotResultLimit

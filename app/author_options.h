@@ -10,7 +10,7 @@
 namespace app {
 
 struct AuthorOptions {
-    enum class Command { Help, Export, Import, Lint, Preview, Balance };
+    enum class Command { Help, Version, Export, Import, Lint, Preview, Balance };
     Command command = Command::Help;
     std::vector<std::string> scenes;    // export, lint and preview: authoring scenes (default: the game's)
     std::string input;                  // import: the level-group file
@@ -32,5 +32,7 @@ struct AuthorParseResult {
 
 AuthorParseResult parseAuthorOptions(const std::vector<std::string>& args);
 std::string authorUsage();
+// "frogrun-author 1.2.3": what --version prints (the same version as frogrun's).
+std::string authorVersionLine();
 
 } // namespace app

@@ -3,15 +3,16 @@
 // (docs/levels.md).
 
 #include "app/author_options.h"
+#include "app/install_paths.h"
 #include "engine/core/log.h"
 #include "engine/io/file_system.h"
-#include "game/level/authoring/authoring_engine.h"
-#include "game/level/authoring/authoring_scene.h"
-#include "game/level/authoring/balance.h"
-#include "game/level/authoring/course_preview.h"
-#include "game/level/authoring/level_group_export.h"
-#include "game/level/authoring/level_group_import.h"
-#include "game/level/authoring/level_lint.h"
+#include "game/authoring/authoring_engine.h"
+#include "game/authoring/authoring_scene.h"
+#include "game/authoring/balance.h"
+#include "game/authoring/course_preview.h"
+#include "game/authoring/level_group_export.h"
+#include "game/authoring/level_group_import.h"
+#include "game/authoring/level_lint.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -22,10 +23,12 @@ namespace {
 using game::AuthoringFindings;
 
 // The game's authoring scenes, in file-name order (the order their groups take in the file).
+app::GameFolders g_folders; // found beside the program at start
+
 std::vector<std::string> gameScenes() {
     std::vector<std::string> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(FROG_LEVELS_DIR, error))
+    for (const auto& entry : std::filesystem::directory_iterator(g_folders.levels, error))
         if (entry.path().extension() == ".json") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
@@ -97,7 +100,7 @@ int runImport(engine::Engine& engine, const app::AuthorOptions& o) {
 
 int runLint(engine::Engine& engine, const app::AuthorOptions& o) {
     std::vector<std::string> files = o.scenes.empty() ? gameScenes() : o.scenes;
-    std::string table = o.table.empty() ? std::string(FROG_ASSETS_DIR) + "/Cfg/LevelTable.json" : o.table;
+    std::string table = o.table.empty() ? g_folders.assets + "/Cfg/LevelTable.json" : o.table;
     game::LintReport report = game::LintLevels(files, table, engine.scene());
     for (const auto& f : report.findings)
         std::cout << f.line() << "\n";
@@ -111,7 +114,7 @@ int runLint(engine::Engine& engine, const app::AuthorOptions& o) {
 
 int runPreview(engine::Engine& engine, const app::AuthorOptions& o) {
     std::vector<std::string> files = o.scenes.empty() ? gameScenes() : o.scenes;
-    std::string table = o.table.empty() ? std::string(FROG_ASSETS_DIR) + "/Cfg/LevelTable.json" : o.table;
+    std::string table = o.table.empty() ? g_folders.assets + "/Cfg/LevelTable.json" : o.table;
     AuthoringFindings errors;
     bool drawn = game::PreviewLevel(files, table, o.level, o.seed, o.out, engine.scene(), errors);
     printErrors(errors);
@@ -122,7 +125,7 @@ int runPreview(engine::Engine& engine, const app::AuthorOptions& o) {
 
 int runBalance(const app::AuthorOptions& o) {
     std::vector<game::BalanceRun> runs = game::PlayLevels(o.firstLevel, o.lastLevel, o.runs, o.jobs,
-                                                          {FROG_ASSETS_DIR, FROG_GENERATED_ASSETS_DIR});
+                                                          {g_folders.assets, g_folders.generated});
     std::vector<game::LevelBalance> levels = game::SummariseBalance(runs);
     std::cout << (o.json ? game::BalanceJson(levels) : game::BalanceTable(levels));
     std::size_t expected = std::size_t(o.lastLevel - o.firstLevel + 1) * std::size_t(o.runs);
@@ -148,10 +151,22 @@ int main(int argc, char** argv) {
         std::cout << app::authorUsage();
         return 0;
     }
+    if (o.command == C::Version) {
+        std::cout << app::authorVersionLine() << "\n";
+        return 0;
+    }
     engine::log::setStderrTraces(false);
+    std::string searched;
+    std::optional<app::GameFolders> folders = app::locateGameFolders(app::programFolder(argv[0]), searched);
+    if (!folders) {
+        std::cerr << "frogrun-author: the game's assets are not beside the program (looked in " << searched
+                  << ")\n";
+        return 1;
+    }
+    g_folders = *folders;
     if (o.command == C::Balance) return runBalance(o); // each run has an engine of its own
     std::unique_ptr<engine::Engine> engine =
-        game::MakeAuthoringEngine(FROG_ASSETS_DIR, FROG_GENERATED_ASSETS_DIR);
+        game::MakeAuthoringEngine(g_folders.assets, g_folders.generated);
     switch (o.command) {
     case C::Export:
         return runExport(*engine, o);
@@ -163,6 +178,7 @@ int main(int argc, char** argv) {
         return runPreview(*engine, o);
     case C::Balance:
     case C::Help:
+    case C::Version:
         break;
     }
     return 0;

@@ -2,22 +2,23 @@
 // engine with a window or the headless screen, loads the start scene and runs frames until told to stop
 // (or, with --runs, until that many runs have ended). With --autoplay a bot plays through the pointer.
 
+#include "app/install_paths.h"
 #include "app/options.h"
 #include "app/startup_checks.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/io/preferences.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
+#include "game/authoring/dev_launch.h"
+#include "game/authoring/dev_panel.h"
 #include "game/bot/auto_player.h"
 #include "game/bot/run_report.h"
 #include "game/bot/session_stats.h"
 #include "game/core/dev_screens.h"
-#include "game/level/authoring/dev_launch.h"
-#include "game/level/authoring/dev_panel.h"
 #include "game/play/play_components.h"
 
 #include <csignal>
@@ -84,6 +85,7 @@ game::DevLaunch& addDevTools(engine::Scene& scene, const app::Options& options) 
 std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
     if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
     engine::WindowOptions window;
+    window.title = kGameName;
     window.offscreen = options.headless;
     return engine::SdlWindow::open(window);
 }
@@ -124,6 +126,12 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << app::versionLine() << "\n";
+        return 0;
+    }
+
+    engine::log::setStderrTraces(options.verbose); // the log file gets every line either way
 
     // The screens opened by name; it outlives the engine, whose scene holds it as a service.
     game::DevScreens devScreens;
@@ -135,6 +143,14 @@ int main(int argc, char** argv) {
         std::cerr << "frogrun: --open " << options.openScreen
                   << ": no such screen; known: " << (known.empty() ? "none" : known) << "\n";
         return 2;
+    }
+
+    std::string searched;
+    std::optional<app::GameFolders> folders = app::locateGameFolders(app::programFolder(argv[0]), searched);
+    if (!folders) {
+        std::cerr << "frogrun: the game's assets are not beside the program (looked in " << searched
+                  << "); reinstall the game\n";
+        return 1;
     }
 
     // Everything is checked before the first write, so a bad flag leaves nothing behind.
@@ -156,14 +172,14 @@ int main(int argc, char** argv) {
     if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
-    engine::log::tracef("frogrun starting; data folder ", dataFolder);
+    engine::log::tracef(app::versionLine(), " starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
-    engineOptions.fixedStep = options.headless;
-    engineOptions.fixedDt = options.dt;
+    engineOptions.measureFrameTime = !options.headless;
+    engineOptions.frameTime = options.dt;
     engineOptions.seed = options.seed;
-    engineOptions.assetsFolder = FROG_ASSETS_DIR;
-    engineOptions.generatedFolder = FROG_GENERATED_ASSETS_DIR;
+    engineOptions.assetsFolder = folders->assets;
+    engineOptions.generatedFolder = folders->generated;
     engineOptions.overlayFolder = options.assetsDir;
     engineOptions.dataFolder = dataFolder;
     engineOptions.offline = options.offline;

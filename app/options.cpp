@@ -1,5 +1,10 @@
+// Reading the command line of frogrun: every flag, its check and its help line.
+
 #include "app/options.h"
 
+#include "frog_version.h"
+
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -52,16 +57,17 @@ struct Flag {
 
 const std::map<std::string, Flag>& flags() {
     static const std::map<std::string, Flag> table = {
-        {"--help",
-         {nullptr, "print this text and exit",
-          [](Options& o, const std::string&) {
-              o.help = true;
-              return std::string();
-          }}},
         {"--demo",
          {nullptr, "show the engine's demo scene (shapes, fog, sky, particles) instead of the game",
           [](Options& o, const std::string&) {
               o.demo = true;
+              return std::string();
+          }}},
+        {"--verbose",
+         {nullptr,
+          "print trace lines on the terminal too (by default only warnings and errors; the log has all)",
+          [](Options& o, const std::string&) {
+              o.verbose = true;
               return std::string();
           }}},
         {"--offline",
@@ -205,33 +211,81 @@ const std::map<std::string, Flag>& flags() {
 
 } // namespace
 
+std::string versionLine() {
+    return std::string("frogrun ") + FROG_VERSION;
+}
+
+namespace {
+
+// The parser: CLI11 splits the command line into flags and values (both "--flag value" and
+// "--flag=value"), owns -h/--help and --version, and finds unknown options; each value is then checked by
+// the table above, in the order given, so "--screenshot F --at S" pairs as written.
+std::unique_ptr<CLI::App> makeParser() {
+    auto parser = std::make_unique<CLI::App>(
+        "Plays FrogRun in a portrait window; the mouse is the finger, the keyboard and a gamepad steer too.",
+        "frogrun");
+    parser->set_help_flag("-h,--help", "print this text and exit");
+    parser->get_formatter()->label("Usage", "usage");
+    parser->get_formatter()->label("Options", "options");
+    parser->get_formatter()->label("Subcommands", "commands");
+    parser->get_formatter()->column_width(24);
+    parser->set_version_flag("--version", versionLine(), "print the version and exit");
+    parser->allow_extras(); // unknown options are ours to report, in our words
+    for (const auto& [name, flag] : flags()) {
+        CLI::Option* option = flag.value
+                                  ? parser->add_option(name, flag.help)->type_name(flag.value)->expected(1)
+                                  : parser->add_flag(name, flag.help)->disable_flag_override();
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+    return parser;
+}
+
+// Why CLI11 refused the command line, in the words of the rest of our messages: a flag at the end
+// without its value, an empty "--flag=", or a switch given a value; otherwise CLI11's own words.
+std::string explainRefusal(const std::vector<std::string>& args, const CLI::ParseError& refusal) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::size_t eq = arg.find('=');
+        std::string name = arg.substr(0, eq);
+        auto it = flags().find(name);
+        if (it == flags().end()) continue;
+        if (!it->second.value && eq != std::string::npos) return name + " takes no value";
+        if (it->second.value && ((eq == std::string::npos && i + 1 == args.size()) || eq + 1 == arg.size()))
+            return name + " wants a value (" + it->second.value + ")";
+        if (it->second.value && eq == std::string::npos) ++i; // its value, whatever it looks like
+    }
+    return refusal.what();
+}
+
+} // namespace
+
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult result;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        bool inlineValue = false;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
-        auto it = flags().find(name);
-        if (it == flags().end()) {
-            result.error = "unknown option " + args[i];
-            return result;
-        }
-        const Flag& flag = it->second;
-        if (flag.value && !inlineValue) {
-            if (i + 1 >= args.size()) {
-                result.error = name + " wants a value (" + flag.value + ")";
-                return result;
-            }
-            value = args[++i];
-        } else if (!flag.value && inlineValue) {
-            result.error = name + " takes no value";
-            return result;
-        }
+    std::unique_ptr<CLI::App> parser = makeParser();
+    std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 takes the last argument first
+    try {
+        parser->parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        result.options.help = true;
+        return result;
+    } catch (const CLI::CallForVersion&) {
+        result.options.version = true;
+        return result;
+    } catch (const CLI::ParseError& refusal) {
+        result.error = explainRefusal(args, refusal);
+        return result;
+    }
+    if (std::vector<std::string> rest = parser->remaining(); !rest.empty()) {
+        result.error = "unknown option " + rest.front();
+        return result;
+    }
+    // Each flag's values in the order they were given: the n-th time a flag appears takes its n-th value.
+    std::map<std::string, std::size_t> seen;
+    for (const CLI::Option* option : parser->parse_order()) {
+        const std::string name = option->get_name();
+        const Flag& flag = flags().at(name);
+        std::size_t n = seen[name]++;
+        std::string value = flag.value && n < option->results().size() ? option->results()[n] : std::string();
         if (std::string error = flag.apply(result.options, value); !error.empty()) {
             result.error = error;
             return result;
@@ -265,14 +319,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usage() {
-    std::ostringstream out;
-    out << "usage: frogrun [options]\n\n"
-           "Plays FrogRun in a 540 x 960 window; the mouse is the finger.\n\noptions:\n";
-    for (const auto& [name, flag] : flags()) {
-        std::string left = name + (flag.value ? std::string(" ") + flag.value : "");
-        out << "  " << left << std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') << flag.help << "\n";
-    }
-    return out.str();
+    return makeParser()->help();
 }
 
 } // namespace app

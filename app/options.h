@@ -14,10 +14,12 @@ struct Screenshot {
 };
 
 struct Options {
-    bool help = false;
+    bool help = false;    // -h or --help: print the usage and exit
+    bool version = false; // --version: print the version and exit
     bool headless = false;
     bool demo = false;             // the engine's demo scene instead of the game
     bool offline = false;          // the network is reported unreachable
+    bool verbose = false;          // trace lines on the terminal too, not only in the log
     bool autoplay = false;         // a bot plays through the pointer
     std::optional<int> runs;       // stop after this many results, with one line per run on stdout
     std::optional<int> statsEvery; // a line of memory and object figures every this many results
@@ -45,5 +47,7 @@ struct ParseResult {
 
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usage();
+// "frogrun 1.2.3": what --version prints, and the first line of the log.
+std::string versionLine();
 
 } // namespace app

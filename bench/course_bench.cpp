@@ -4,9 +4,9 @@
 
 #include "bench/allocation_counter.h"
 #include "engine/core/log.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/level/table_data.h"
 #include "game/player/player.h"
 #include "tests/game/play_engine.h"

@@ -5,14 +5,14 @@
 // as the game's does; FROG_BENCH_SAMPLES=0 measures without.
 
 #include "engine/core/scene.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gles_backend.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/render/vertex_animation.h"
-#include "engine/ui/ui_draw_list.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -19,6 +19,66 @@ function(frog_module name)
         target_include_directories(${name} SYSTEM INTERFACE ${ARG_INCLUDES})
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
+    set_property(GLOBAL APPEND PROPERTY FROG_MODULES ${name})
+    set_property(GLOBAL PROPERTY FROG_MODULE_DIRS_${name} ${ARG_DIR})
+    set_property(GLOBAL PROPERTY FROG_MODULE_DEPS_${name} ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# The modules a module may include: itself and, transitively, the modules it names as dependencies.
+function(frog_module_reach name out)
+    set(reach ${name})
+    set(todo ${name})
+    while(todo)
+        list(POP_FRONT todo current)
+        get_property(deps GLOBAL PROPERTY FROG_MODULE_DEPS_${current})
+        foreach(dep ${deps})
+            get_property(known GLOBAL PROPERTY FROG_MODULE_DIRS_${dep} SET)
+            if(known AND NOT dep IN_LIST reach)
+                list(APPEND reach ${dep})
+                list(APPEND todo ${dep})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${reach} PARENT_SCOPE)
+endfunction()
+
+# After every module is declared: each module's sources and headers are checked at build time against the
+# order, so an include of a module above (or beside) it fails the build before anything links.
+function(frog_check_module_order)
+    get_property(modules GLOBAL PROPERTY FROG_MODULES)
+    set(map "")
+    foreach(module ${modules})
+        get_property(dirs GLOBAL PROPERTY FROG_MODULE_DIRS_${module})
+        foreach(dir ${dirs})
+            string(APPEND map "${dir}=${module}\n")
+        endforeach()
+    endforeach()
+    set(check_dir ${CMAKE_BINARY_DIR}/module_order)
+    file(CONFIGURE OUTPUT ${check_dir}/folders.txt CONTENT "${map}")
+    foreach(module ${modules})
+        get_property(dirs GLOBAL PROPERTY FROG_MODULE_DIRS_${module})
+        set(files "")
+        foreach(dir ${dirs})
+            file(GLOB dir_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+            list(APPEND files ${dir_files})
+        endforeach()
+        if(NOT files)
+            continue()
+        endif()
+        frog_module_reach(${module} reach)
+        string(REPLACE ";" "\n" file_lines "${files}")
+        file(CONFIGURE OUTPUT ${check_dir}/${module}.files CONTENT "${file_lines}\n")
+        add_custom_command(
+            OUTPUT ${check_dir}/${module}.ok
+            COMMAND ${CMAKE_COMMAND} -DMODULE=${module} "-DREACH=${reach}" -DFOLDERS=${check_dir}/folders.txt
+                    -DFILES=${check_dir}/${module}.files -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${check_dir}/${module}.ok
+                    -P ${CMAKE_SOURCE_DIR}/cmake/check_module_includes.cmake
+            DEPENDS ${files} ${check_dir}/folders.txt ${CMAKE_SOURCE_DIR}/cmake/check_module_includes.cmake
+            COMMENT "Module order: ${module}"
+            VERBATIM)
+        add_custom_target(${module}_order DEPENDS ${check_dir}/${module}.ok)
+        add_dependencies(${module} ${module}_order)
+    endforeach()
 endfunction()
 
 # One test program per test folder, every .cpp in it, registered with CTest case by case.

@@ -3,9 +3,9 @@
 // that loads must export a list whose text parses back as a level-group file with as many groups.
 
 #include "fuzz/fuzz_support.h"
-#include "game/level/authoring/authoring_engine.h"
-#include "game/level/authoring/authoring_scene.h"
-#include "game/level/authoring/level_group_export.h"
+#include "game/authoring/authoring_engine.h"
+#include "game/authoring/authoring_scene.h"
+#include "game/authoring/level_group_export.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input = fuzz::text(data, size);

@@ -1,11 +1,12 @@
 #pragma once
-// Where sound goes: a device (SDL_mixer) or nowhere (the null back end, for headless runs and tests).
+// Where sound goes: a device (SDL_mixer on the desktop, OpenAL in a browser) or nowhere (the null back end, for headless runs and tests).
 // A voice is one playing clip; its id is never reused, so an ended voice reads as not playing even when
 // its channel is playing something else by then.
 
 #include "engine/audio/audio_clip.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,9 @@ public:
     // The frame's step with the real (unscaled) seconds since the last one.
     virtual void advance(double seconds) = 0;
 };
+
+// The platform's sound device (sdl/ or web/): none, with an error line, when it cannot be opened.
+std::unique_ptr<AudioBackend> openDeviceBackend();
 
 // Plays nothing but keeps time: a voice lasts exactly its clip's length of the time given to `advance`
 // (the engine's unscaled frame time, so a headless run is the same run at any speed); a looping voice

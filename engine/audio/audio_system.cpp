@@ -1,6 +1,5 @@
 #include "engine/audio/audio_system.h"
 
-#include "engine/audio/sdl_mixer_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
@@ -16,7 +15,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
 
 std::unique_ptr<AudioBackend> AudioSystem::openBackend(bool headless) {
     if (!headless)
-        if (auto device = SdlMixerBackend::open()) return device;
+        if (auto device = openDeviceBackend()) return device;
     log::trace("audio: no device, sounds only keep time");
     return std::make_unique<NullAudioBackend>();
 }

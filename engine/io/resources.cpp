@@ -12,6 +12,7 @@ const std::vector<std::string>& resourceExtensions(ResourceKind kind) {
     static const std::vector<std::string> sound{".wav"};
     static const std::vector<std::string> image{".png"};
     static const std::vector<std::string> bytes{".bytes", ""};
+    static const std::vector<std::string> font{".ttf", ".otf"};
     switch (kind) {
     case ResourceKind::Json:
         return json;
@@ -23,6 +24,8 @@ const std::vector<std::string>& resourceExtensions(ResourceKind kind) {
         return image;
     case ResourceKind::Bytes:
         return bytes;
+    case ResourceKind::Font:
+        return font;
     }
     return bytes;
 }

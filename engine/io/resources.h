@@ -20,6 +20,7 @@ enum class ResourceKind {
     Sound, // .wav
     Image, // .png
     Bytes, // .bytes, then the path as it is
+    Font,  // .ttf, then .otf
 };
 
 const std::vector<std::string>& resourceExtensions(ResourceKind kind);

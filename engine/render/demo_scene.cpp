@@ -80,7 +80,7 @@ DemoScene buildDemoScene(Scene& scene, Renderer& renderer) {
         }
     }
     // A runner stand-in on the road, and sparkles over it.
-    place(scene, &world, "Runner", "capsule", lit("Frog", {0.30f, 0.85f, 0.30f, 1}), {0, 1.0f, 8}, {0, 0, 0},
+    place(scene, &world, "Runner", "capsule", lit("Green", {0.30f, 0.85f, 0.30f, 1}), {0, 1.0f, 8}, {0, 0, 0},
           {0.9f, 0.9f, 0.9f});
     Object& sparkles = scene.createObject("Sparkles", &world);
     sparkles.transform().setLocalPosition({0, 2.6f, 8});

@@ -4,8 +4,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/render/vertex_animation.h"
-#include "engine/ui/ui_draw_list.h"
 
 #include <GLES3/gl3.h>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 #include <algorithm>
 #include <cmath>

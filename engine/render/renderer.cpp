@@ -12,8 +12,8 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/render/vertex_animation.h"
-#include "engine/ui/ui_draw_list.h"
 
 #include <algorithm>
 #include <cmath>

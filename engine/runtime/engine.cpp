@@ -16,7 +16,8 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
       m_templates(m_resources, m_registry),
       m_preferences(
           std::make_unique<Preferences>(m_files, options.dataFolder.empty() ? "." : options.dataFolder)),
-      m_display(std::move(display)), m_scene(std::make_unique<Scene>(options.seed)) {
+      m_display(std::move(display)), m_clock(options.simulationStep),
+      m_scene(std::make_unique<Scene>(options.seed)) {
     m_resources.setGeneratedFolder(options.generatedFolder);
     m_scene->setService<FileSystem>(&m_files);
     m_scene->setService<Resources>(&m_resources);
@@ -72,7 +73,19 @@ Engine::~Engine() {
 }
 
 void Engine::frame() {
-    m_scene->time().advance(nextFrameSeconds());
+    m_stepsOfLastFrame = m_clock.stepsFor(nextFrameSeconds());
+    for (int i = 0; i < m_stepsOfLastFrame && m_running; ++i) {
+        // The drawing lays the UI out after the last step; between steps it is laid out here, so each
+        // step's pointer meets the UI as the step before left it, as at one step a frame.
+        if (i > 0) m_ui->layOut(m_display->size());
+        step();
+    }
+    render();
+    m_display->present();
+}
+
+void Engine::step() {
+    m_scene->time().advance(m_clock.step());
     readInput();
     m_scene->runPendingStarts();
     m_scene->runUpdates();
@@ -82,8 +95,6 @@ void Engine::frame() {
     m_physics->detectTriggers();
     m_scene->runLateUpdates();
     m_scene->destroyPending();
-    render();
-    m_display->present();
 }
 
 Camera* Engine::mainCamera() {
@@ -97,13 +108,13 @@ Camera* Engine::mainCamera() {
 }
 
 double Engine::nextFrameSeconds() {
-    if (m_options.fixedStep) return m_options.fixedDt;
+    if (!m_options.measureFrameTime) return m_options.frameTime;
     auto now = std::chrono::steady_clock::now();
     double seconds = m_firstFrame ? 1.0 / std::max(1, m_scene->time().targetFrameRate())
                                   : std::chrono::duration<double>(now - m_lastFrame).count();
     m_firstFrame = false;
     m_lastFrame = now;
-    // A long stall (a dragged window, a debugger) must not leap the game forward.
+    // A long stall (a dragged window, a debugger) must not leap the game forward: at most six steps.
     return std::min(seconds, 0.1);
 }
 
@@ -141,7 +152,7 @@ void Engine::render() {
     m_renderer->render(*m_scene);
     takeDueScreenshots();
     // A window paces itself to the game's frame rate; a headless run goes as fast as it can.
-    m_display->setTargetFrameRate(m_options.fixedStep ? 0 : m_scene->time().targetFrameRate());
+    m_display->setTargetFrameRate(m_options.measureFrameTime ? m_scene->time().targetFrameRate() : 0);
 }
 
 void Engine::scheduleScreenshot(std::string path, double gameTime) {

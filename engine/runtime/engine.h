@@ -1,6 +1,7 @@
 #pragma once
-// The engine: owns the scene and every subsystem, and runs one frame in a fixed order.
-// Nothing else runs a frame; `frame()` reads top to bottom in that order.
+// The engine: owns the scene and every subsystem, and runs each frame as fixed simulation steps, each
+// in a fixed order, then draws the last step. Nothing else runs a frame or a step; `frame()` and
+// `step()` read top to bottom in that order.
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
@@ -30,9 +31,11 @@
 namespace engine {
 
 struct EngineOptions {
-    // Headless runs step a fixed frame time; a window steps the measured real time.
-    bool fixedStep = true;
-    double fixedDt = 1.0 / 60.0;
+    // How long each displayed frame lasts: `frameTime` seconds (headless runs and tests), or the
+    // measured real time (a window). Either way the game advances in whole steps of `simulationStep`.
+    bool measureFrameTime = false;
+    double frameTime = 1.0 / 60.0;
+    double simulationStep = kSimulationStep;
     std::uint32_t seed = 1;
     std::string assetsFolder;    // packaged resources
     std::string generatedFolder; // resources made by the build's tools
@@ -79,11 +82,17 @@ public:
     // engine keeps it until replaced. None removes it.
     void setPointerSource(std::unique_ptr<PointerSource> source) { m_source = std::move(source); }
 
+    // One displayed frame: as many simulation steps as its time holds (none, one or several), then the
+    // picture of the last step.
     void frame();
+    // The steps the last frame ran.
+    int stepsOfLastFrame() const { return m_stepsOfLastFrame; }
     bool running() const { return m_running; }
     void requestQuit() { m_running = false; }
 
 private:
+    // One simulation step of `simulationStep` seconds: input to end-of-frame destruction.
+    void step();
     double nextFrameSeconds();
     // The scene's main camera, kept between frames.
     Camera* mainCamera();
@@ -110,6 +119,8 @@ private:
     std::unique_ptr<PointerSource> m_source;
     std::vector<PointerEvent> m_sourceEvents; // reused every frame
     bool m_running = true;
+    StepClock m_clock;
+    int m_stepsOfLastFrame = 0;
     std::chrono::steady_clock::time_point m_lastFrame;
     bool m_firstFrame = true;
     // Subsystems outlive the scene's objects: their onDestroy may still reach them.

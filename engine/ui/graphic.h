@@ -4,8 +4,8 @@
 // element's rectangle and its placement on the screen.
 
 #include "engine/core/component.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/rect.h"
-#include "engine/ui/ui_draw_list.h"
 
 namespace engine {
 

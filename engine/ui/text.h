@@ -33,6 +33,9 @@ public:
     const std::string& text() const { return m_text; }
     // Virtual so that a text which sizes itself to its content (an image-font label) hears of every change.
     virtual void setText(std::string text);
+    // The string-table key the text shows (empty: the text is set directly); see string_table.h.
+    const std::string& key() const { return m_key; }
+    void setKey(std::string key) { m_key = std::move(key); }
     // The UI system's default font when none is set.
     const std::shared_ptr<Font>& font() const { return m_font; }
     void setFont(std::shared_ptr<Font> font) { m_font = std::move(font); }
@@ -81,6 +84,7 @@ private:
     float measure(Font& font, float size, std::size_t begin, std::size_t end) const;
 
     std::string m_text;
+    std::string m_key;
     std::u32string m_codePoints;
     std::u32string m_prepared;
     const Font* m_preparedFont = nullptr;

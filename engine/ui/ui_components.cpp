@@ -33,6 +33,17 @@ void setTextFont(Text& text, const std::string& name) {
     if (UiSystem* ui = uiOf(text, "font")) text.setFont(ui->font(name));
 }
 
+void setTemplateText(Text& text, const std::string& value) {
+    UiSystem* ui = text.scene().service<UiSystem>();
+    if (!text.key().empty() && ui && ui->strings().find(text.key())) return; // "key" came first
+    text.setText(value);
+}
+
+void setTextKey(Text& text, const std::string& key) {
+    text.setKey(key);
+    if (UiSystem* ui = uiOf(text, "key")) ui->strings().bind(text, key);
+}
+
 void registerUiComponents(ComponentRegistry& registry) {
     registry.defineEnum<Image::Type>({{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
     registry.defineEnum<Image::FillMethod>({{"Horizontal", Image::FillMethod::Horizontal},

@@ -28,6 +28,10 @@ void registerUiComponents(ComponentRegistry& registry);
 
 // The font of a text by name, through the scene's UiSystem (an error line without one).
 void setTextFont(Text& text, const std::string& name);
+// A template's "text": shown unless the text has a key whose string the table holds.
+void setTemplateText(Text& text, const std::string& value);
+// A template's "key": the text shows that string of the table, in the language shown, from now on.
+void setTextKey(Text& text, const std::string& key);
 
 // The fields of Text, for Text and for text components derived from it.
 template <class T>
@@ -35,7 +39,8 @@ void textFields(ComponentDefinition<T>& d) {
     static_assert(std::is_base_of_v<Text, T>);
     d.template property<Color>("color", [](Text& t, Color c) { t.setColor(c); });
     d.template property<bool>("raycastTarget", [](Text& t, bool on) { t.setRaycastTarget(on); });
-    d.template property<std::string>("text", [](Text& t, const std::string& v) { t.setText(v); });
+    d.template property<std::string>("text", [](Text& t, const std::string& v) { setTemplateText(t, v); });
+    d.template property<std::string>("key", [](Text& t, const std::string& key) { setTextKey(t, key); });
     d.template property<std::string>("font", [](Text& t, const std::string& name) { setTextFont(t, name); });
     d.property("fontSize", &Text::setFontSize)
         .property("alignment", &Text::setAlignment)

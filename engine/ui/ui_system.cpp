@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/io/json.h"
 #include "engine/io/resources.h"
 #include "engine/platform/pointer.h"
 #include "engine/ui/canvas.h"
@@ -295,9 +296,55 @@ std::shared_ptr<Font> UiSystem::font(std::string_view name) {
     else if (!validFontName(name))
         log::errorf("font name refused: ", name);
     else
-        loaded = Font::loadFile(m_fontFolder + "/" + std::string(name) + ".ttf");
+        loaded = trueTypeFont(name);
     m_fonts.emplace(std::string(name), loaded); // a missing font is reported once
+    const std::vector<std::string>& fallbacks = fallbackFontNames();
+    bool isFallback = std::find(fallbacks.begin(), fallbacks.end(), name) != fallbacks.end();
+    if (loaded && loaded->scalesWithSize() && !isFallback) // fallbacks have none: no loops between them
+        for (const std::string& fallback : fallbacks)
+            if (fallback != name)
+                if (std::shared_ptr<Font> other = font(fallback)) loaded->addFallback(std::move(other));
     return loaded;
+}
+
+bool UiSystem::showLanguage(std::string_view language) {
+    if (!m_resources) {
+        log::errorf("language \"", language, "\" asked for before the UI has resources");
+        return false;
+    }
+    return m_strings.setLanguage(*m_resources, language);
+}
+
+std::shared_ptr<Font> UiSystem::trueTypeFont(std::string_view name) {
+    std::string path = "Fonts/" + std::string(name);
+    if (m_resources && m_resources->exists(path, ResourceKind::Font)) {
+        if (auto bytes = m_resources->bytes(path, ResourceKind::Font))
+            return Font::fromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()),
+                                   std::string(name));
+        return nullptr;
+    }
+    if (!m_fontFolder.empty()) return Font::loadFile(m_fontFolder + "/" + std::string(name) + ".ttf");
+    log::errorf("font \"", name, "\" is not among the resources (", path, ".ttf)");
+    return nullptr;
+}
+
+const std::vector<std::string>& UiSystem::fallbackFontNames() {
+    if (m_fallbackNames) return *m_fallbackNames;
+    m_fallbackNames.emplace();
+    if (!m_resources || !m_resources->exists("Fonts/Fallbacks", ResourceKind::Json)) return *m_fallbackNames;
+    std::optional<std::string> text = m_resources->text("Fonts/Fallbacks", ResourceKind::Json);
+    std::optional<Json> list = text ? parseJson(*text, "Fonts/Fallbacks") : std::nullopt;
+    if (!list || !list->is_array()) {
+        log::error("Fonts/Fallbacks is not a JSON array of font names; no fallback fonts");
+        return *m_fallbackNames;
+    }
+    for (const Json& entry : *list) {
+        if (entry.is_string() && validFontName(entry.get<std::string>()))
+            m_fallbackNames->push_back(entry.get<std::string>());
+        else
+            log::errorf("Fonts/Fallbacks: ", describeJson(entry), " is no font name");
+    }
+    return *m_fallbackNames;
 }
 
 void UiSystem::registerFont(std::string name, std::shared_ptr<Font> font) {

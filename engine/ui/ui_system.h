@@ -5,12 +5,14 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/string_table.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,13 +56,20 @@ public:
     Object* raycast(Vec2 screenPosition);
 
     // Fonts by file name without extension ("DejaVuSans", "DejaVuSans-Bold"), looked for among registered
-    // fonts and then in the font folder; the default font is "DejaVuSans". A name with a slash is an image
-    // font in the resources ("UI/Fonts/digits": a description and a picture, image_font.h). None, with an
-    // error line, if absent.
+    // fonts, then in the resources ("Fonts/DejaVuSans": the build copies the game's fonts there), then
+    // in the font folder when one is set (tests); the default font is "DejaVuSans". Every TrueType font
+    // falls back, for characters it lacks, on the fonts the resource "Fonts/Fallbacks" lists (a JSON
+    // array of names: the Chinese font). A name with a slash is an image font in the resources
+    // ("UI/Fonts/digits": a description and a picture, image_font.h). None, with an error line, if absent.
     std::shared_ptr<Font> font(std::string_view name);
     std::shared_ptr<Font> defaultFont() { return font("DejaVuSans"); }
     void registerFont(std::string name, std::shared_ptr<Font> font);
     void setFontFolder(std::string folder) { m_fontFolder = std::move(folder); }
+
+    // The player-visible texts by key in the language shown (string_table.h).
+    StringTable& strings() { return m_strings; }
+    // Shows `language` from the resources' string tables (StringTable::setLanguage).
+    bool showLanguage(std::string_view language);
 
     // Images from the packaged resources ("Textrues/diamond"), decoded once and shared; none with an error
     // line when absent or undecodable (reported once per path). Needs `setResources`.
@@ -98,6 +107,8 @@ private:
     void sortBatches();
     Object* topHit(Vec2 screenPosition) const;
     std::shared_ptr<Font> imageFont(std::string_view path);
+    std::shared_ptr<Font> trueTypeFont(std::string_view name);
+    const std::vector<std::string>& fallbackFontNames();
     void updateHover(Object* hit, const PointerEventData& event);
     void pointerDown(Object* hit, const PointerEventData& event);
     void pointerUp(Object* hit, const PointerEventData& event);
@@ -118,7 +129,9 @@ private:
     Vec2 m_pressPosition{0, 0};
 
     std::map<std::string, std::shared_ptr<Font>, std::less<>> m_fonts;
-    std::string m_fontFolder = "/usr/share/fonts/truetype/dejavu";
+    std::string m_fontFolder; // none: fonts come from the resources only
+    std::optional<std::vector<std::string>> m_fallbackNames;
+    StringTable m_strings;
     const Resources* m_resources = nullptr;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> m_sprites;
 };

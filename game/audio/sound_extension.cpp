@@ -3,8 +3,8 @@
 #include "game/audio/sound_extension.h"
 
 #include "engine/core/scene.h"
+#include "game/assets/asset_path_util.h"
 #include "game/audio/sound_mgr.h"
-#include "game/level/asset_path_util.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "game/level/asset_path_util.h"
+#include "game/assets/asset_path_util.h"
 
 #include <algorithm>
 

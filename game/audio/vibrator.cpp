@@ -1,14 +1,10 @@
-// The vibration service, the saved switch in front of it, and the desktop vibrator.
+// The vibration service and the saved switch in front of it.
 
 #include "game/audio/vibrator.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/core/user.h"
-
-#ifndef __ANDROID__
-#include "engine/platform/rumble.h"
-#endif
 
 #include <exception>
 
@@ -18,7 +14,7 @@ void Vibrator::awake() {
     MonoSingleton::awake();
     if (!IsRegistered()) return;
     scene().setService<VibrationPort>(this);
-    m_device = OpenPlatformVibrator();
+    m_device = engine::openPlatformVibrator();
     m_requests.reserve(kRecordedRequests);
 }
 
@@ -34,7 +30,7 @@ void Vibrator::Vibrate(long milliseconds) {
     std::string error;
     bool done = false;
     try {
-        done = m_device->Vibrate(milliseconds, error);
+        done = m_device->vibrate(milliseconds, error);
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
@@ -69,28 +65,5 @@ void Extension::Shake(engine::Scene& scene, Vibration vibration) {
 void Extension::Shake(Vibrator& vibrator, Vibration vibration) {
     if (ShakeOn(vibrator.scene())) vibrator.Vibrate(vibration);
 }
-
-#ifndef __ANDROID__
-namespace {
-
-// A log line per request, and a rumble where a gamepad is plugged in.
-class DesktopVibrator final : public VibratorDevice {
-public:
-    bool Vibrate(long milliseconds, std::string&) override {
-        bool rumbled = milliseconds > 0 && m_rumble.play(static_cast<std::uint32_t>(milliseconds));
-        engine::log::tracef("Vibrator: vibrate ", milliseconds, " ms", rumbled ? " (gamepad)" : "");
-        return true;
-    }
-
-private:
-    engine::Rumble m_rumble;
-};
-
-} // namespace
-
-std::unique_ptr<VibratorDevice> OpenPlatformVibrator() {
-    return std::make_unique<DesktopVibrator>();
-}
-#endif
 
 } // namespace game

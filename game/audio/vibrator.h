@@ -1,10 +1,12 @@
 #pragma once
 // Vibration: the Vibrator service passes each request, a duration in milliseconds, to the platform's
-// vibrator (Android's system vibrator; on desktop a log line and a gamepad rumble) and records it.
+// vibrator (engine/platform: Android's system vibrator; on desktop a log line and a gamepad rumble) and
+// records it.
 // Game code asks through Extension::Shake, which honours the saved vibration switch. A platform vibrator
 // that fails (no permission, no service) is reported once and treated as absent from then on: the
 // caller never learns of it.
 
+#include "engine/platform/vibrator_device.h"
 #include "game/core/mono_singleton.h"
 
 #include <memory>
@@ -27,16 +29,8 @@ public:
     virtual void Vibrate(long milliseconds) = 0;
 };
 
-// The platform's side. Does not wait for the vibration to end.
-class VibratorDevice {
-public:
-    virtual ~VibratorDevice() = default;
-    // False, with `error` saying why, when the device cannot vibrate at all.
-    virtual bool Vibrate(long milliseconds, std::string& error) = 0;
-};
-
-// Android's system vibrator on Android; elsewhere a log line per request and a gamepad rumble.
-std::unique_ptr<VibratorDevice> OpenPlatformVibrator();
+// The platform's side (engine/platform/vibrator_device.h).
+using VibratorDevice = engine::VibratorDevice;
 
 class Vibrator : public MonoSingleton<Vibrator>, public VibrationPort {
 public:

@@ -5,11 +5,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
-#include "game/level/builder/game_level_mgr.h"
-#include "game/parts/part_hazards.h"
-#include "game/parts/part_npc.h"
-#include "game/parts/part_pickups.h"
-#include "game/parts/part_wear.h"
+#include "game/builder/game_level_mgr.h"
+#include "game/parts/part_kinds.h"
 #include "game/player/player.h"
 
 #include <algorithm>
@@ -19,13 +16,21 @@ namespace game {
 namespace {
 
 // Course parts that matter to a runner; gates, goods and markers change nothing on contact.
-std::optional<PartKind> kindOf(PartBase& part) {
-    if (dynamic_cast<PartDiamond*>(&part)) return PartKind::Diamond;
-    if (dynamic_cast<PartNPC*>(&part)) return PartKind::Kiss;
-    if (dynamic_cast<PartWear*>(&part)) return PartKind::Wear;
-    if (dynamic_cast<PartFixedObstacle*>(&part)) return PartKind::Hazard;
-    if (dynamic_cast<PartMove*>(&part)) return PartKind::Snake;
-    return std::nullopt;
+std::optional<PartKind> kindOf(const PartBase& part) {
+    switch (RoleOf(part).value_or(PartRole::Road)) {
+    case PartRole::Diamond:
+        return PartKind::Diamond;
+    case PartRole::Kiss:
+        return PartKind::Kiss;
+    case PartRole::Wear:
+        return PartKind::Wear;
+    case PartRole::Hazard:
+        return PartKind::Hazard;
+    case PartRole::Snake:
+        return PartKind::Snake;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace

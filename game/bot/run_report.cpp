@@ -5,9 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/bot/screen_view.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/player/player.h"
 
 #include <cmath>

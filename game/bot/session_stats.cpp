@@ -6,10 +6,10 @@
 #include "engine/core/scene.h"
 #include "engine/motion/tweens.h"
 #include "engine/platform/process_memory.h"
+#include "game/assets/pool.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/reference_pool.h"
 #include "game/core/user.h"
-#include "game/level/builder/game_level_mgr.h"
-#include "game/level/pool.h"
 #include "game/level/table_data.h"
 
 #include <sstream>

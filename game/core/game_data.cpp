@@ -100,6 +100,7 @@ std::string GameDataToJson(const GameData& d) {
     j["SkinUnLockLst"] = d.SkinUnLockLst;
     j["money"] = d.money;
     j["level"] = d.level;
+    j["Language"] = d.Language;
     return j.dump();
 }
 
@@ -140,6 +141,7 @@ GameDataReading GameDataFromJson(std::string_view text) {
     }
     r.Int("money", d.money);
     r.Int("level", d.level);
+    r.String("Language", d.Language);
 
     bool repaired = normalise(d);
     if (r.rejected() > 0 || repaired) reading.outcome = GameDataReading::Outcome::Repaired;

@@ -36,6 +36,9 @@ struct GameData {
     std::vector<int> SkinUnLockLst{0};
     int money = 0;
     int level = 1;
+    // The language chosen in the settings panel ("en", "zh-Hans"); empty: the system's language. Added
+    // after the first release: a record without it reads as empty.
+    std::string Language;
 
     bool operator==(const GameData&) const = default;
 };

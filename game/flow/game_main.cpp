@@ -5,12 +5,14 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/platform/locale.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "game/ads/ad_gates.h"
 #include "game/ads/ad_play_mgr.h"
 #include "game/core/user.h"
 #include "game/level/table_data.h"
+#include "game/ui/languages.h"
 #include "game/ui/ui_root.h"
 
 namespace game {
@@ -43,6 +45,7 @@ void GameMain::Init() {
     tables.Init();
     User& user = User::Instance(s);
     user.load();
+    ShowLanguage(s, ChooseLanguage(user.Data().Language, engine::preferredLocale()));
     if (auto* sound = s.service<SoundGroups>()) {
         sound->BatchCreateGroup();
         sound->Mute_SoundGroup(!user.Data().OpenSound);

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "game/level/assets_helper.h"
+#include "game/assets/assets_helper.h"
 
 #include <algorithm>
 #include <charconv>

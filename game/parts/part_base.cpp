@@ -7,8 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/motion/tweens.h"
 #include "engine/physics/physics_world.h"
-#include "game/level/builder/game_level_mgr.h"
-#include "game/player/player.h"
+#include "game/parts/course_runner.h"
 
 #include <cstring>
 
@@ -65,8 +64,8 @@ void PartBase::Hide() {
 }
 
 game::Player* PartBase::Player() const {
-    GameLevelMgr* builder = GameLevelMgr::Existing(scene());
-    return builder ? builder->Own.get() : nullptr;
+    CourseRunner* course = scene().service<CourseRunner>();
+    return course ? course->Runner() : nullptr;
 }
 
 engine::Tweens* PartBase::tweens(const char* what) const {

@@ -3,15 +3,11 @@
 #include "game/parts/part_components.h"
 
 #include "engine/io/component_registry.h"
+#include "game/assets/effect_param.h"
 #include "game/parts/collider_check.h"
-#include "game/parts/effect_param.h"
-#include "game/parts/part_addition_prop.h"
-#include "game/parts/part_end.h"
-#include "game/parts/part_ground.h"
-#include "game/parts/part_hazards.h"
-#include "game/parts/part_npc.h"
-#include "game/parts/part_pickups.h"
-#include "game/parts/part_wear.h"
+#include "game/parts/part_kinds.h"
+
+#include <string>
 
 namespace game {
 
@@ -19,10 +15,26 @@ namespace {
 
 // Every part names its own template and may start on another layer.
 template <class T>
-engine::ComponentDefinition<T> part(engine::ComponentRegistry& registry, const char* name) {
-    return registry.define<T>(name)
+engine::ComponentDefinition<T> part(engine::ComponentRegistry& registry, std::string name) {
+    return registry.define<T>(std::move(name))
         .field("ResName", &PartBase::ResName)
         .field("layerEnum", &PartBase::layerEnum);
+}
+
+// The fields a kind adds; most kinds add none.
+template <class T>
+void ownFields(engine::ComponentDefinition<T>&&) {}
+void ownFields(engine::ComponentDefinition<PartGeneralGoods>&& part) {
+    part.field("GeneralGoods", &PartGeneralGoods::GeneralGoods).field("Value", &PartGeneralGoods::Value);
+}
+void ownFields(engine::ComponentDefinition<PartAdditionProp>&& part) {
+    part.field("AddType", &PartAdditionProp::AddType).field("Value", &PartAdditionProp::Value);
+}
+void ownFields(engine::ComponentDefinition<PartFixedObstacle>&& part) {
+    part.field("ChangeProperty", &PartFixedObstacle::ChangeProperty);
+}
+void ownFields(engine::ComponentDefinition<PartWear>&& part) {
+    part.field("PartType", &PartWear::PartType);
 }
 
 } // namespace
@@ -59,22 +71,10 @@ void registerPartComponents(engine::ComponentRegistry& registry) {
         .field("AutoDestroy", &EffectParam::AutoDestroy)
         .field("Duration", &EffectParam::Duration);
 
-    part<PartRoad>(registry, "PartRoad");
-    part<PartStep>(registry, "PartStep");
-    part<PartDiamond>(registry, "PartDiamond");
-    part<PartGeneralGoods>(registry, "PartGeneralGoods")
-        .field("GeneralGoods", &PartGeneralGoods::GeneralGoods)
-        .field("Value", &PartGeneralGoods::Value);
-    part<PartLottery>(registry, "PartLottery");
-    part<PartAdditionProp>(registry, "PartAdditionProp")
-        .field("AddType", &PartAdditionProp::AddType)
-        .field("Value", &PartAdditionProp::Value);
-    part<PartFixedObstacle>(registry, "PartFixedObstacle")
-        .field("ChangeProperty", &PartFixedObstacle::ChangeProperty);
-    part<PartMove>(registry, "PartMove");
-    part<PartWear>(registry, "PartWear").field("PartType", &PartWear::PartType);
-    part<PartNPC>(registry, "PartNPC");
-    part<PartEnd>(registry, "PartEnd");
+    ForEachPartKind([&](const auto& kind) {
+        using Part = typename std::decay_t<decltype(kind)>::PartType;
+        ownFields(part<Part>(registry, std::string(kind.component)));
+    });
 }
 
 } // namespace game

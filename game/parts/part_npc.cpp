@@ -6,9 +6,9 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/motion/animator.h"
+#include "game/assets/effect_param.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/vibrator.h"
-#include "game/parts/effect_param.h"
 #include "game/player/player.h"
 
 #include <iterator>

@@ -5,10 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/assets/effect_param.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/vibrator.h"
 #include "game/core/project.h"
-#include "game/parts/effect_param.h"
 #include "game/player/player.h"
 #include "game/player/player_messages.h"
 

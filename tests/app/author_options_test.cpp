@@ -33,6 +33,17 @@ TEST(AuthorOptionsTest, CommandsTakeTheirOperandsAndFlags) {
     EXPECT_EQ(preview.options.scenes, std::vector<std::string>{"s.json"});
 
     EXPECT_EQ(parseAuthorOptions({"export", "--help"}).options.command, AuthorOptions::Command::Help);
+    for (const char* help : {"-h", "--help", "help"})
+        EXPECT_EQ(parseAuthorOptions({help}).options.command, AuthorOptions::Command::Help) << help;
+    EXPECT_EQ(parseAuthorOptions({"--version"}).options.command, AuthorOptions::Command::Version);
+
+    auto balance = parseAuthorOptions({"balance", "--levels", "3-5", "--runs=4", "--jobs", "2", "--json"});
+    ASSERT_EQ(balance.error, "");
+    EXPECT_EQ(balance.options.firstLevel, 3);
+    EXPECT_EQ(balance.options.lastLevel, 5);
+    EXPECT_EQ(balance.options.runs, 4);
+    EXPECT_EQ(balance.options.jobs, 2);
+    EXPECT_TRUE(balance.options.json);
 }
 
 TEST(AuthorOptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -49,6 +60,12 @@ TEST(AuthorOptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"preview", "0", "--out", "p.png"}, "preview needs a level number (1 or more)"},
         {{"preview", "3", "--out", "p.png", "--seed", "-1"}, "--seed needs a number from 0 to 4294967295"},
         {{"preview", "3"}, "preview needs --out FILE.png"},
+        {{"balance", "--levels", "5-3"}, "--levels needs a range A-B of level numbers, 1 <= A <= B"},
+        {{"balance", "--runs", "0"}, "--runs needs a number from 1 to 1000"},
+        {{"balance", "--jobs"}, "--jobs needs a number from 1 to 1000"},
+        {{"balance", "extra"}, "balance takes no operands, only --levels, --runs, --jobs and --json"},
+        {{"balance", "--out", "x"}, "balance prints its table; --out is not for it"},
+        {{"lint", "--table"}, "--table needs a file"},
     };
     for (const auto& [args, error] : cases)
         EXPECT_EQ(parseAuthorOptions(args).error, error) << (args.empty() ? "(nothing)" : args[0]);

@@ -113,8 +113,35 @@ TEST(Options, BadFlagsAreRefusedWithAReason) {
 TEST(Options, UsageListsEveryFlag) {
     std::string text = app::usage();
     for (const char* flag :
-         {"--headless", "--demo",   "--offline", "--seconds",  "--frames",     "--dt",         "--seed",
-          "--data-dir", "--assets", "--input",   "--log",      "--screenshot", "--at",         "--reset-data",
-          "--level",    "--money",  "--open",    "--autoplay", "--runs",       "--stats-every"})
+         {"--headless", "--demo",        "--offline", "--seconds", "--frames", "--dt",
+          "--seed",     "--data-dir",    "--assets",  "--input",   "--log",    "--screenshot",
+          "--at",       "--reset-data",  "--level",   "--money",   "--open",   "--autoplay",
+          "--runs",     "--stats-every", "--verbose", "--version"})
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
+}
+
+TEST(Options, HelpAndVersionStopBeforeAnythingElse) {
+    for (const char* flag : {"-h", "--help"})
+        EXPECT_TRUE(parseOptions({"--headless", flag}).options.help) << flag;
+    auto version = parseOptions({"--version"});
+    ASSERT_EQ(version.error, "");
+    EXPECT_TRUE(version.options.version);
+    EXPECT_EQ(app::versionLine().rfind("frogrun ", 0), 0u);
+    EXPECT_NE(app::usage().find("--version"), std::string::npos);
+}
+
+TEST(Options, ARepeatedFlagTakesItsLastValueAndScreenshotsPairInOrder) {
+    auto r = parseOptions(
+        {"--seed=3", "--screenshot", "a.png", "--at=1", "--seed", "9", "--screenshot=b.png", "--at", "2"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.seed, 9u);
+    ASSERT_EQ(r.options.screenshots.size(), 2u);
+    EXPECT_EQ(r.options.screenshots[0].file, "a.png");
+    EXPECT_DOUBLE_EQ(r.options.screenshots[0].at, 1);
+    EXPECT_DOUBLE_EQ(r.options.screenshots[1].at, 2);
+    // A value that looks like a flag is still the value of the flag before it.
+    EXPECT_NE(parseOptions({"--seconds", "--headless"}).error.find("--seconds wants a number"),
+              std::string::npos);
+    EXPECT_EQ(parseOptions({"--seconds="}).error, "--seconds wants a value (S)");
+    EXPECT_EQ(parseOptions({"stray"}).error, "unknown option stray");
 }

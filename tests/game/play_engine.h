@@ -32,7 +32,6 @@ public:
     PlayEngine() : PlayEngine(Options{}) {}
     explicit PlayEngine(Options options) {
         engine::EngineOptions o;
-        o.fixedStep = true;
         o.seed = options.seed;
         o.assetsFolder = FROG_ASSETS_DIR;
         o.generatedFolder = FROG_GENERATED_ASSETS_DIR;

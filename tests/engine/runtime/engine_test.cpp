@@ -1,4 +1,5 @@
-// The engine's frame: fixed steps, input before updates, late updates after updates, destruction last.
+// The engine's frame: fixed steps whatever the frame time, input before updates, late updates after
+// updates, destruction last.
 
 #include "engine/runtime/engine.h"
 
@@ -84,10 +85,8 @@ TEST(Engine, AKeyPressedIsSeenInItsFrameOnly) {
     EXPECT_EQ(probe.seen, (std::vector<bool>{false, true, false, true, false}));
 }
 
-TEST(Engine, FixedStepAdvancesGameAndRealTimeAlikeAndStopsWhenTheDisplayCloses) {
-    EngineOptions options;
-    options.fixedDt = 0.25;
-    Engine engine(std::make_unique<ClosingDisplay>(), options);
+TEST(Engine, StepsAdvanceGameAndRealTimeAlikeAndStopWhenTheDisplayCloses) {
+    Engine engine(std::make_unique<ClosingDisplay>(), {});
     engine.scene().time().setTimeScale(0.5f);
     int frames = 0;
     while (engine.running() && frames < 10) {
@@ -95,8 +94,87 @@ TEST(Engine, FixedStepAdvancesGameAndRealTimeAlikeAndStopsWhenTheDisplayCloses) 
         ++frames;
     }
     EXPECT_EQ(frames, 3);
-    EXPECT_DOUBLE_EQ(engine.scene().time().realtimeSinceStartup(), 0.75);
-    EXPECT_DOUBLE_EQ(engine.scene().time().time(), 0.375);
+    EXPECT_DOUBLE_EQ(engine.scene().time().realtimeSinceStartup(), 3 * kSimulationStep);
+    EXPECT_NEAR(engine.scene().time().time(), 1.5 * kSimulationStep, 1e-6);
+}
+
+// How many steps frames of a given time run: whole steps, the rest carried to the next frame.
+TEST(Engine, AFrameRunsTheWholeStepsItsTimeHolds) {
+    struct Case {
+        double frameTime;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {1.0 / 60, {1, 1, 1, 1, 1, 1}},
+        {1.0 / 30, {2, 2, 2}},
+        {1.0 / 120, {0, 1, 0, 1, 0, 1}},
+        {1.0 / 50, {1, 1, 1, 1, 2, 1}},
+        {1.0 / 144, {0, 0, 1, 0, 1, 0}},
+        {0.25, {15, 15}},
+        {0.0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EngineOptions options;
+        options.frameTime = c.frameTime;
+        Engine engine(std::make_unique<HeadlessDisplay>(), options);
+        std::vector<int> steps;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            engine.frame();
+            steps.push_back(engine.stepsOfLastFrame());
+        }
+        EXPECT_EQ(steps, c.steps) << "frame time " << c.frameTime;
+        int total = 0;
+        for (int n : c.steps)
+            total += n;
+        EXPECT_EQ(engine.scene().time().frameCount(), total) << "frame time " << c.frameTime;
+    }
+}
+
+namespace {
+
+// Writes down, each step, what a game component can see of time, input and its motions.
+struct StepLog : Component {
+    std::vector<std::string>* lines = nullptr;
+    float tweened = 0;
+    void start() override {
+        Tweens& tweens = *scene().service<Tweens>();
+        tweens.after(
+            0.3f, [this] { lines->push_back("timer"); }, &object());
+        tweens.fromTo(
+            0.0f, 1.0f, 0.45f, [this](float v) { tweened = v; }, &object());
+    }
+    void update() override {
+        const GameTime& t = scene().time();
+        const Pointer& p = *scene().service<Pointer>();
+        lines->push_back(std::to_string(t.frameCount()) + " " + std::to_string(t.time()) + " " +
+                         std::to_string(t.deltaTime()) + " " + (p.wentDown() ? "down " : "") +
+                         (p.wentUp() ? "up " : "") + std::to_string(p.position().x) + " " +
+                         std::to_string(tweened));
+    }
+};
+
+} // namespace
+
+TEST(Engine, TheSameInputGivesTheSameStepsAtAnyFrameRate) {
+    auto session = [](double frameTime) {
+        std::vector<std::string> lines;
+        EngineOptions options;
+        options.frameTime = frameTime;
+        Engine engine(std::make_unique<HeadlessDisplay>(), options);
+        engine.scene().time().setTimeScale(0.7f);
+        engine.setScriptedInput(ScriptedInput({{0.1, PointerEvent::Type::Down, {10, 10}},
+                                               {0.2, PointerEvent::Type::Move, {50, 10}},
+                                               {0.21, PointerEvent::Type::Move, {60, 10}},
+                                               {0.5, PointerEvent::Type::Up, {60, 10}}}));
+        engine.scene().createObject("log").addComponent<StepLog>().lines = &lines;
+        while (engine.scene().time().frameCount() < 60)
+            engine.frame();
+        return lines;
+    };
+    const std::vector<std::string> at60 = session(1.0 / 60);
+    ASSERT_EQ(at60.size(), 60u + 1); // 60 steps and the timer
+    for (double frameTime : {1.0 / 30, 1.0 / 120, 1.0 / 50, 1.0 / 144, 0.1})
+        EXPECT_EQ(session(frameTime), at60) << "frame time " << frameTime;
 }
 
 namespace {
@@ -115,11 +193,9 @@ struct PressingSource : PointerSource {
 
 } // namespace
 
-TEST(Engine, APointerSourceActsInTheInputStepAndIsRecordedAtTheFramesTime) {
+TEST(Engine, APointerSourceActsInTheInputStepAndIsRecordedAtTheStepsTime) {
     steps.clear();
-    EngineOptions options;
-    options.fixedDt = 0.25;
-    Engine engine(std::make_unique<HeadlessDisplay>(), options);
+    Engine engine(std::make_unique<HeadlessDisplay>(), {});
     auto owned = std::make_unique<PressingSource>();
     PressingSource* source = owned.get();
     engine.setPointerSource(std::move(owned));
@@ -135,8 +211,8 @@ TEST(Engine, APointerSourceActsInTheInputStepAndIsRecordedAtTheFramesTime) {
     EXPECT_EQ(updates, (std::vector<std::string>{"update", "update(down)", "update"}));
     const std::vector<PointerEvent>& recorded = engine.pointer().recorded();
     ASSERT_EQ(recorded.size(), 2u);
-    EXPECT_DOUBLE_EQ(recorded[0].time, 0.5); // the frame's real time, not the source's own stamp
-    EXPECT_DOUBLE_EQ(recorded[1].time, 0.75);
+    EXPECT_DOUBLE_EQ(recorded[0].time, 2 * kSimulationStep); // the step's real time, not the source's stamp
+    EXPECT_DOUBLE_EQ(recorded[1].time, 3 * kSimulationStep);
     EXPECT_EQ(recorded[1].type, PointerEvent::Type::Up);
     EXPECT_EQ(recorded[1].position, Vec2(30, 40));
 }

@@ -16,6 +16,7 @@ namespace test {
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        ui.setFontFolder("/usr/share/fonts/truetype/dejavu"); // the game's come from its resources
         ui.attach(scene);
         canvasObject = &scene.createObject("Canvas");
         canvas = &canvasObject->addComponent<engine::Canvas>();

@@ -61,6 +61,10 @@ protected:
         folder = pattern;
         fs::create_directories(folder + "/Textrues");
         fs::create_directories(folder + "/UI");
+        fs::create_directories(folder + "/Fonts"); // fonts from the resources, not the fixture's folder
+        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                      folder + "/Fonts/DejaVuSans-Bold.ttf");
+        ui.setFontFolder("");
         const unsigned char pixels[4 * 2 * 4] = {};
         auto png = test::encodePng(4, 2, 4, pixels);
         std::ofstream(folder + "/Textrues/bar.png", std::ios::binary)

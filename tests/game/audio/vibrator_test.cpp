@@ -1,10 +1,10 @@
 // Vibration: the saved switch in front of the service, the recorded requests, and a vibrator that fails.
 
 #include "game/audio/vibrator.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/event_msg.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/player/player.h"
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"
@@ -20,7 +20,7 @@ namespace {
 // A platform vibrator that fails every call, by answering false or by throwing.
 struct FailingDevice : VibratorDevice {
     explicit FailingDevice(bool throws, int* calls) : throws(throws), calls(calls) {}
-    bool Vibrate(long, std::string& error) override {
+    bool vibrate(long, std::string& error) override {
         ++*calls;
         if (throws) throw std::runtime_error("java.lang.SecurityException: requires VIBRATE permission");
         error = "no vibrator service";
@@ -31,7 +31,7 @@ struct FailingDevice : VibratorDevice {
 };
 
 struct CountingDevice : VibratorDevice {
-    bool Vibrate(long milliseconds, std::string&) override {
+    bool vibrate(long milliseconds, std::string&) override {
         played.push_back(milliseconds);
         return true;
     }

@@ -2,10 +2,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/motion/tweens.h"
+#include "game/assets/asset_path_util.h"
+#include "game/assets/pool.h"
 #include "game/bot/session_stats.h"
-#include "game/level/asset_path_util.h"
-#include "game/level/builder/game_level_mgr.h"
-#include "game/level/pool.h"
+#include "game/builder/game_level_mgr.h"
 #include "tests/game/level/level_assets.h"
 
 #include <gtest/gtest.h>

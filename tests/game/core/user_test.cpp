@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kKey = "FrogRun_SAVE_DATA";
 constexpr const char* kFresh =
     R"({"Nipple":0,"TeamCount":1,"OpenSound":true,"OpenShake":true,"LastBuyTime":null,)"
-    R"("LastBuyCount":0,"SkinIndex":0,"SkinUnLockLst":[0],"money":0,"level":1})";
+    R"("LastBuyCount":0,"SkinIndex":0,"SkinUnLockLst":[0],"money":0,"level":1,"Language":""})";
 
 // A User over real stored preferences in a temporary data folder; `reopen` reads them back as a new
 // launch would.
@@ -90,6 +90,7 @@ TEST_F(UserTest, LoadAfterSaveGivesBackEveryField) {
     d.SkinIndex = 1;
     d.money = 6543;
     d.level = 42;
+    d.Language = "zh-Hans";
     GameData saved = d;
     ASSERT_TRUE(user->save());
     reopen();
@@ -190,7 +191,13 @@ TEST_F(UserTest, StoredTextsLoadMemberByMemberAndUnusableOnesAreKeptAside) {
          1,
          {0, 1},
          false},
-        {"older record without some members", R"({"money":15,"level":3})", 3, 15, 0, {0}, false},
+        {"older record without some members (Language among them)",
+         R"({"money":15,"level":3})",
+         3,
+         15,
+         0,
+         {0},
+         false},
         {"unknown members ignored", R"({"money":15,"level":3,"Extra":[1,2]})", 3, 15, 0, {0}, false},
         {"truncated", R"({"Nipple":0,"TeamCount":1,"OpenSound":true,"Open)", 1, 0, 0, {0}, true},
         {"not JSON", "level=9;money=100", 1, 0, 0, {0}, true},
@@ -215,6 +222,7 @@ TEST_F(UserTest, StoredTextsLoadMemberByMemberAndUnusableOnesAreKeptAside) {
          {0},
          true},
         {"huge number", R"({"money":99999999999,"level":6})", 6, 0, 0, {0}, true},
+        {"Language not a text", R"({"Language":7,"money":3,"level":2})", 2, 3, 0, {0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,9 +51,11 @@ struct FakeBuilder : LevelBuilder, SoundGroups {
         // What a restart during this level would find stored.
         std::string stored = prefs->getString("FrogRun_SAVE_DATA");
         auto at = stored.find("\"level\":");
-        calls->push_back(
-            "build " + std::to_string(levelID) + " (saved level " +
-            (at == std::string::npos ? "none" : stored.substr(at + 8, stored.find('}', at) - at - 8)) + ")");
+        calls->push_back("build " + std::to_string(levelID) + " (saved level " +
+                         (at == std::string::npos
+                              ? "none"
+                              : stored.substr(at + 8, stored.find_first_of(",}", at) - at - 8)) +
+                         ")");
     }
     void StartRun() override { calls->push_back("run"); }
     void AddPrizeDiamonds(int value) override { calls->push_back("prize " + std::to_string(value)); }

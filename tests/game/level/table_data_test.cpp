@@ -1,8 +1,8 @@
 // The data tables: loading through the mapping table, row lookups, data errors that leave the rest
 // loading, the parameter fallbacks, and the tables and level groups shipped in assets/.
 
-#include "game/level/asset_path_util.h"
-#include "game/level/assets_helper.h"
+#include "game/assets/asset_path_util.h"
+#include "game/assets/assets_helper.h"
 #include "game/level/level_group_config.h"
 #include "game/level/table_data.h"
 #include "tests/game/level/level_assets.h"

@@ -6,10 +6,10 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/engine.h"
-#include "game/level/builder/game_level_mgr.h"
-#include "game/parts/part_components.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/vibrator.h"
+#include "game/builder/game_level_mgr.h"
+#include "game/parts/part_components.h"
 #include "game/player/player.h"
 #include "tests/engine/io/io_test_support.h"
 

@@ -1,7 +1,7 @@
 // Diamonds pay once and hide; their sparkle goes back to the pool after its duration; goods and lottery.
 
-#include "game/level/pool.h"
-#include "game/parts/effect_param.h"
+#include "game/assets/effect_param.h"
+#include "game/assets/pool.h"
 #include "game/parts/part_pickups.h"
 #include "tests/game/parts/course_scene.h"
 #include "tests/support/log_capture.h"

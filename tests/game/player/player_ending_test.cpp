@@ -1,11 +1,11 @@
 // The finish: the hand-over, the multiplier and its character, the two endings, the banked diamonds
 // and the result messages, and what may no longer change a finished run.
 
+#include "game/assets/effect_param.h"
+#include "game/assets/pool.h"
 #include "game/core/event_msg.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
-#include "game/level/pool.h"
-#include "game/parts/effect_param.h"
 #include "tests/game/level/level_assets.h"
 #include "tests/game/player/inbox.h"
 #include "tests/game/player/runner_world.h"

@@ -8,15 +8,16 @@
 
 #include "engine/motion/animation_clip.h"
 #include "engine/motion/animator.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/core/reference_pool.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
-#include "game/level/builder/game_level_mgr.h"
 #include "game/parts/part_hazards.h"
+#include "game/parts/part_kinds.h"
 #include "game/player/player.h"
-#include "game/ui/screens/lottery_ui.h"
-#include "game/ui/screens/main_ui.h"
-#include "game/ui/screens/photo_frame_ui.h"
+#include "game/screens/lottery_ui.h"
+#include "game/screens/main_ui.h"
+#include "game/screens/photo_frame_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"
@@ -52,17 +53,18 @@ std::string record(const Part& p, float middle) {
 std::string group(const std::string& name, float length, const std::vector<Part>& parts, float middle) {
     std::ostringstream out;
     out << R"({"GroupName":")" << name << R"(","Length":)" << length;
-    for (const char* list : {"PartFixedObstacleLst", "PartNPCLst", "PartWearLst", "PartDiamondLst",
-                             "PartMoveLst", "PartLotteryLst"}) {
-        out << ",\"" << list << "\":[";
+    // Every list the builder places, from the table of kinds.
+    game::ForEachPartKind([&](const auto& kind) {
+        if (!kind.placedFromGroups) return;
+        out << ",\"" << kind.list << "\":[";
         bool first = true;
         for (const Part& p : parts) {
-            if (std::string(p.list) != list) continue;
+            if (kind.list != p.list) continue;
             out << (first ? "" : ",") << record(p, middle);
             first = false;
         }
         out << "]";
-    }
+    });
     return out.str() + "}";
 }
 

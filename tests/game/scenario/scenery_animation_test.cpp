@@ -3,7 +3,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/vertex_animation.h"
-#include "game/level/builder/game_level_mgr.h"
+#include "game/builder/game_level_mgr.h"
 #include "game/player/scenery_animation.h"
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"

@@ -2,9 +2,9 @@
 // choices are the same length and exist in the authoring scenes, dangers arrive gradually, every level
 // can reach the top multiplier, and the committed level table is what the design writes.
 
-#include "game/level/authoring/authoring_engine.h"
-#include "game/level/authoring/authoring_scene.h"
-#include "game/level/authoring/level_group_export.h"
+#include "game/authoring/authoring_engine.h"
+#include "game/authoring/authoring_scene.h"
+#include "game/authoring/level_group_export.h"
 #include "game/level/table_data.h"
 #include "tools/levelgen/course_design.h"
 

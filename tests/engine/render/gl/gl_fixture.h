@@ -3,7 +3,7 @@
 // "-screen 0 1280x1024x24" in CI), else offscreen through EGL; the test skips when neither works.
 
 #include "engine/core/scene.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 

@@ -1,0 +1,48 @@
+# Refuses a module's include of a module it may not reach (one above it, or beside it): run by the build
+# for each module (frog_check_module_order in modules.cmake) whenever one of its files changes.
+#   MODULE   the module's name        REACH    the modules it may include (itself first)
+#   FOLDERS  "folder=module" lines    FILES    its sources and headers, one a line
+#   ROOT     the repository           STAMP    written when every include is allowed
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS ${FOLDERS} folder_lines)
+set(folders "")
+foreach(line ${folder_lines})
+    string(FIND "${line}" "=" at)
+    string(SUBSTRING "${line}" 0 ${at} folder)
+    math(EXPR after "${at} + 1")
+    string(SUBSTRING "${line}" ${after} -1 owner)
+    list(APPEND folders ${folder})
+    set(owner_of_${folder} ${owner})
+endforeach()
+
+file(STRINGS ${FILES} files)
+set(faults "")
+foreach(file ${files})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line ${includes})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" path "${line}")
+        get_filename_component(dir ${path} DIRECTORY)
+        # The module whose folder holds the header: the longest folder that the path starts with.
+        set(owner "")
+        set(best 0)
+        foreach(folder ${folders})
+            string(LENGTH "${folder}" length)
+            if((dir STREQUAL folder OR dir MATCHES "^${folder}/") AND length GREATER best)
+                set(owner ${owner_of_${folder}})
+                set(best ${length})
+            endif()
+        endforeach()
+        if(owner AND NOT owner IN_LIST REACH)
+            file(RELATIVE_PATH shown ${ROOT} ${file})
+            string(APPEND faults "  ${shown} includes ${path} (module ${owner})\n")
+        endif()
+    endforeach()
+endforeach()
+
+if(faults)
+    list(REMOVE_AT REACH 0)
+    string(REPLACE ";" " " below "${REACH}")
+    message(FATAL_ERROR "${MODULE} may include only itself and the modules below it (${below}):\n${faults}"
+                        "Call up through an interface the lower module owns, or move the code.")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,158 @@
+#include "engine/audio/sdl/sdl_mixer_backend.h"
+
+#include "engine/core/log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+constexpr int kFirstChannels = 16;
+constexpr int kMostChannels = 256;
+
+int mixVolume(float volume) {
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+} // namespace
+
+// A clip in the device's format; the chunk points into `bytes`, which it does not own.
+struct SdlMixerBackend::Converted {
+    std::weak_ptr<const AudioClip> clip;
+    const AudioClip* key = nullptr;
+    std::vector<Uint8> bytes;
+    Mix_Chunk* chunk = nullptr;
+    ~Converted() {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::errorf("audio: cannot start SDL audio: ", SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        log::errorf("audio: cannot open the device: ", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_AllocateChannels(kFirstChannels);
+    log::tracef("audio: ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " device, ",
+                frequency, " Hz, ", channels, " channels");
+    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(frequency, format, channels));
+}
+
+SdlMixerBackend::SdlMixerBackend(int frequency, std::uint16_t format, int channels)
+    : m_frequency(frequency), m_format(format), m_deviceChannels(channels), m_channels(kFirstChannels) {}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    Mix_HaltChannel(-1);
+    m_cache.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerBackend::chunkFor(const AudioClipPtr& clip) {
+    // Forget conversions of clips that are gone (none of them can be playing: channels hold their clips).
+    std::erase_if(m_cache, [](const std::unique_ptr<Converted>& c) { return c->clip.expired(); });
+    for (auto& c : m_cache)
+        if (c->key == clip.get()) return c->chunk;
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->sampleRate(), m_format,
+                          Uint8(m_deviceChannels), m_frequency) < 0) {
+        log::errorf("audio: cannot convert ", clip->name(), ": ", SDL_GetError());
+        return nullptr;
+    }
+    auto converted = std::make_unique<Converted>();
+    std::size_t inBytes = clip->samples().size() * sizeof(std::int16_t);
+    cvt.len = int(inBytes);
+    converted->bytes.resize(inBytes * std::size_t(std::max(1, cvt.len_mult)));
+    std::memcpy(converted->bytes.data(), clip->samples().data(), inBytes);
+    cvt.buf = converted->bytes.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        log::errorf("audio: cannot convert ", clip->name(), ": ", SDL_GetError());
+        return nullptr;
+    }
+    Uint32 length = Uint32(cvt.needed ? cvt.len_cvt : cvt.len);
+    converted->chunk = Mix_QuickLoad_RAW(converted->bytes.data(), length);
+    if (!converted->chunk) {
+        log::errorf("audio: cannot load ", clip->name(), ": ", Mix_GetError());
+        return nullptr;
+    }
+    converted->clip = clip;
+    converted->key = clip.get();
+    m_cache.push_back(std::move(converted));
+    return m_cache.back()->chunk;
+}
+
+VoiceId SdlMixerBackend::play(const AudioClipPtr& clip, bool loop, float volume) {
+    if (!clip || clip->frames() == 0) return 0;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return 0;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 && int(m_channels.size()) < kMostChannels) {
+        int more = std::min(kMostChannels, int(m_channels.size()) * 2);
+        Mix_AllocateChannels(more);
+        m_channels.resize(std::size_t(more));
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0 || channel >= int(m_channels.size())) {
+        log::errorf("audio: no free channel for ", clip->name());
+        return 0;
+    }
+    Mix_Volume(channel, mixVolume(volume));
+    Channel& c = m_channels[std::size_t(channel)];
+    c.voice = m_next++;
+    c.clip = clip;
+    c.loop = loop;
+    c.start = std::chrono::steady_clock::now();
+    return c.voice;
+}
+
+int SdlMixerBackend::channelOf(VoiceId voice) const {
+    if (voice == 0) return -1;
+    for (std::size_t i = 0; i < m_channels.size(); ++i)
+        if (m_channels[i].voice == voice) return Mix_Playing(int(i)) ? int(i) : -1;
+    return -1;
+}
+
+void SdlMixerBackend::stop(VoiceId voice) {
+    if (int ch = channelOf(voice); ch >= 0) Mix_HaltChannel(ch);
+}
+
+void SdlMixerBackend::setVolume(VoiceId voice, float volume) {
+    if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(volume));
+}
+
+bool SdlMixerBackend::isPlaying(VoiceId voice) const {
+    return channelOf(voice) >= 0;
+}
+
+double SdlMixerBackend::position(VoiceId voice) const {
+    int ch = channelOf(voice);
+    if (ch < 0) return 0;
+    const Channel& c = m_channels[std::size_t(ch)];
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - c.start).count();
+    double length = c.clip->length();
+    return c.loop ? std::fmod(elapsed, length) : std::min(elapsed, length);
+}
+
+void SdlMixerBackend::advance(double) {
+    // The device keeps its own time; release the clips of channels that have finished.
+    for (std::size_t i = 0; i < m_channels.size(); ++i)
+        if (m_channels[i].clip && !Mix_Playing(int(i))) m_channels[i] = Channel{};
+}
+
+std::unique_ptr<AudioBackend> openDeviceBackend() {
+    return SdlMixerBackend::open();
+}
+
+} // namespace engine

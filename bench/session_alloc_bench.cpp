@@ -110,7 +110,6 @@ Session playSession(std::uint32_t seed, int lastLevel) {
     engine::log::setStderrTraces(false);
     engine::log::openFile(data.path() + "/frogrun.log");
     engine::EngineOptions options;
-    options.fixedStep = true;
     options.seed = seed;
     options.assetsFolder = FROG_ASSETS_DIR;
     options.generatedFolder = FROG_GENERATED_ASSETS_DIR;

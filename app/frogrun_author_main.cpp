@@ -124,8 +124,8 @@ int runPreview(engine::Engine& engine, const app::AuthorOptions& o) {
 }
 
 int runBalance(const app::AuthorOptions& o) {
-    std::vector<game::BalanceRun> runs = game::PlayLevels(o.firstLevel, o.lastLevel, o.runs, o.jobs,
-                                                          {g_folders.assets, g_folders.generated});
+    std::vector<game::BalanceRun> runs =
+        game::PlayLevels(o.firstLevel, o.lastLevel, o.runs, o.jobs, {g_folders.assets, g_folders.generated});
     std::vector<game::LevelBalance> levels = game::SummariseBalance(runs);
     std::cout << (o.json ? game::BalanceJson(levels) : game::BalanceTable(levels));
     std::size_t expected = std::size_t(o.lastLevel - o.firstLevel + 1) * std::size_t(o.runs);
@@ -165,8 +165,7 @@ int main(int argc, char** argv) {
     }
     g_folders = *folders;
     if (o.command == C::Balance) return runBalance(o); // each run has an engine of its own
-    std::unique_ptr<engine::Engine> engine =
-        game::MakeAuthoringEngine(g_folders.assets, g_folders.generated);
+    std::unique_ptr<engine::Engine> engine = game::MakeAuthoringEngine(g_folders.assets, g_folders.generated);
     switch (o.command) {
     case C::Export:
         return runExport(*engine, o);

@@ -5,8 +5,10 @@
 #include "app/install_paths.h"
 #include "app/options.h"
 #include "app/startup_checks.h"
+#include "app/window_setup.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 #include "engine/io/preferences.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -16,6 +18,7 @@
 #include "game/authoring/dev_launch.h"
 #include "game/authoring/dev_panel.h"
 #include "game/bot/auto_player.h"
+#include "game/bot/keyboard_player.h"
 #include "game/bot/run_report.h"
 #include "game/bot/session_stats.h"
 #include "game/core/dev_screens.h"
@@ -32,10 +35,12 @@ constexpr const char* kDemoOverlay = "Demo/Overlay";
 // A bot that has seen no result for this long (real seconds) is stuck: the session ends with an error.
 constexpr double kBotResultLimit = 600;
 
-// Set by SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written.
+// SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written, and a
+// long load under way (a large --input file) gives up at once.
 volatile std::sig_atomic_t g_stopRequested = 0;
 void requestStop(int) {
     g_stopRequested = 1;
+    engine::requestStop();
 }
 
 std::string dataFolderOf(const app::Options& options) {
@@ -62,8 +67,6 @@ bool writeRecording(engine::Engine& engine, const std::string& path) {
     return true;
 }
 
-// A window for a person; headless runs have none, unless they take screenshots, which then draw on
-// an offscreen surface (no display, no audio device).
 // The wipe of --reset-data is not among them: it happens before the game starts (wipeSavedData).
 game::DevLaunchRequest devRequestOf(const app::Options& options) {
     game::DevLaunchRequest request;
@@ -82,12 +85,23 @@ game::DevLaunch& addDevTools(engine::Scene& scene, const app::Options& options) 
     return launch;
 }
 
-std::unique_ptr<engine::Display> openDisplay(const app::Options& options) {
+// A window for a person: titled, with the frog's icon, where the last session left it or as large as
+// the display allows. Headless runs have none, unless they take screenshots, which then draw on an
+// offscreen surface of the logical size (no display, no audio device).
+std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine::FileSystem& files,
+                                             const app::GameFolders& folders, const std::string& dataFolder,
+                                             engine::SdlWindow*& window) {
+    window = nullptr;
     if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
-    engine::WindowOptions window;
-    window.title = kGameName;
-    window.offscreen = options.headless;
-    return engine::SdlWindow::open(window);
+    engine::WindowOptions windowOptions;
+    if (options.headless)
+        windowOptions.offscreen = true;
+    else
+        windowOptions = app::gameWindowOptions(files, folders, dataFolder);
+    windowOptions.title = kGameName;
+    std::unique_ptr<engine::SdlWindow> opened = engine::SdlWindow::open(windowOptions);
+    if (opened && !options.headless) window = opened.get();
+    return opened;
 }
 
 // --reset-data: every stored preference goes before the start scene reads the record, so the session is
@@ -159,16 +173,21 @@ int main(int argc, char** argv) {
         std::cerr << "frogrun: " << error << "\n";
         return 2;
     }
+    // The program's own files (input script, data folder, analytics); the engine has its own FileSystem for
+    // the rest.
+    engine::PosixFileSystem files;
     std::optional<engine::ScriptedInput> script;
     if (!options.inputFile.empty()) {
-        script = engine::ScriptedInput::load(options.inputFile);
+        script = engine::ScriptedInput::load(files, options.inputFile);
+        if (!script && engine::stopRequested()) {
+            std::cerr << "frogrun: stopped while reading --input " << options.inputFile << "\n";
+            return 1;
+        }
         if (!script) {
             std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the line above)\n";
             return 2;
         }
     }
-    // The program's own files (data folder, analytics); the engine has its own FileSystem for the rest.
-    engine::PosixFileSystem files;
     if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
@@ -183,7 +202,8 @@ int main(int argc, char** argv) {
     engineOptions.overlayFolder = options.assetsDir;
     engineOptions.dataFolder = dataFolder;
     engineOptions.offline = options.offline;
-    std::unique_ptr<engine::Display> display = openDisplay(options);
+    engine::SdlWindow* window = nullptr; // the engine owns it; kept to remember its placement at exit
+    std::unique_ptr<engine::Display> display = openDisplay(options, files, *folders, dataFolder, window);
     if (!display) {
         std::cerr << "frogrun: no window can be opened here (see the log); --headless runs without one\n";
         engine::log::closeFile();
@@ -220,6 +240,8 @@ int main(int argc, char** argv) {
     engine::Handle<game::DevLaunch> launch(devLaunch);
     if (options.autoplay)
         engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), options.seed));
+    else if (!options.demo)
+        engine.setPointerSource(std::make_unique<game::KeyboardPlayer>(engine.scene()));
     const bool reportRuns = options.autoplay || options.runs;
     const int statsEvery = options.statsEvery.value_or(0);
     engine::Scene& scene = engine.scene();
@@ -263,6 +285,7 @@ int main(int argc, char** argv) {
         std::cerr << "frogrun: " << report.ExtraResults() << " run(s) gave a second result (see the log)\n";
         status = 1;
     }
+    if (window) app::rememberWindow(files, dataFolder, *window);
     // The window's close button ends the loop like the end of a timed run: the recording is kept either way.
     if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
     if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {

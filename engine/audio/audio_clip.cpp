@@ -1,11 +1,11 @@
 #include "engine/audio/audio_clip.h"
 
 #include "engine/core/log.h"
+#include "engine/io/file_system.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace engine {
@@ -112,16 +112,12 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(const std::vector<std::uint8_t>& b
     return fromSamples(std::move(name), f.rate, f.channels, std::move(samples));
 }
 
-std::shared_ptr<AudioClip> AudioClip::loadWavFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::errorf("cannot open sound ", path);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::shared_ptr<AudioClip> AudioClip::loadWavFile(FileSystem& fs, const std::string& path) {
+    auto bytes = readBytes(fs, path, "sound");
+    if (!bytes) return nullptr;
     std::string name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.find_last_of('.'));
-    return fromWav(bytes, std::move(name));
+    return fromWav(*bytes, std::move(name));
 }
 
 } // namespace engine

@@ -9,12 +9,14 @@
 
 namespace engine {
 
+class FileSystem;
+
 class AudioClip {
 public:
     // Null, with an error line naming `name`, when the bytes are no WAV this reader takes.
     static std::shared_ptr<AudioClip> fromWav(const std::vector<std::uint8_t>& bytes, std::string name);
-    // The clip's name is the file name without folder and extension.
-    static std::shared_ptr<AudioClip> loadWavFile(const std::string& path);
+    // Read through `fs`; the clip's name is the file name without folder and extension.
+    static std::shared_ptr<AudioClip> loadWavFile(FileSystem& fs, const std::string& path);
     // Null, with an error line, for a rate or channel count out of range or a partial last frame.
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   std::vector<std::int16_t> samples);

@@ -4,7 +4,9 @@
 // rename, power cuts) and the callers' handling of each failure can be tested.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +84,11 @@ std::string parentDirectory(const std::string& path);
 std::string joinPath(std::string_view folder, std::string_view name);
 
 // Writes all of `contents`, carrying on after short writes; a write that makes no progress is a failure.
+// The whole file as bytes, for decoders (fonts, images, sounds); none, with an error line naming `what`
+// and the reason, when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readBytes(FileSystem& fs, const std::string& path,
+                                                   std::string_view what);
+
 IoStatus writeAll(WritableFile& file, std::string_view contents, const std::string& path);
 
 // Replaces `path` with `contents` so that a crash or power cut at any moment leaves either the old

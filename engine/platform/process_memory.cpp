@@ -2,7 +2,9 @@
 
 #include "engine/platform/process_memory.h"
 
-#include <fstream>
+#include "engine/io/file_system.h"
+
+#include <sstream>
 
 #if defined(__linux__)
 #include <unistd.h>
@@ -29,7 +31,10 @@ namespace engine {
 
 std::optional<std::size_t> residentMemoryBytes() {
 #if defined(__linux__)
-    std::ifstream statm("/proc/self/statm");
+    PosixFileSystem files;
+    std::string text;
+    if (!files.readFile("/proc/self/statm", text)) return std::nullopt;
+    std::istringstream statm(text);
     std::size_t sizePages = 0;
     std::size_t residentPages = 0;
     if (!(statm >> sizePages >> residentPages)) return std::nullopt;

@@ -3,8 +3,10 @@
 // {"t": real seconds since launch, "type": "down" | "move" | "up", "x": pixels, "y": pixels}
 // in window pixels with the origin at the bottom left. Between events the pointer stays put.
 
+#include "engine/io/file_system.h"
 #include "engine/platform/pointer.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +16,13 @@ namespace engine {
 
 class ScriptedInput {
 public:
+    // Larger files are refused before they are read. A recorded session takes some 70 KB a run (a
+    // 1,000-run recording is 69 MB); this is some 3,500 runs, read in a few seconds.
+    static constexpr std::size_t kMaxInputFileBytes = std::size_t(256) << 20;
+
     // None, with an error line naming `source`, when the text is not such an array.
     static std::optional<ScriptedInput> parse(std::string_view text, const std::string& source);
-    static std::optional<ScriptedInput> load(const std::string& path);
+    static std::optional<ScriptedInput> load(FileSystem& fs, const std::string& path);
     explicit ScriptedInput(std::vector<PointerEvent> events);
 
     // Applies every event due by `realTime` that has not been applied yet.

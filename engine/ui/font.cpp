@@ -1,10 +1,10 @@
 #include "engine/ui/font.h"
 
 #include "engine/core/log.h"
+#include "engine/io/file_system.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 
@@ -165,14 +165,9 @@ bool Font::scalesWithSize() const {
     return !m_impl->image;
 }
 
-std::shared_ptr<Font> Font::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::errorf("cannot open font ", path);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromBytes(std::move(bytes), path);
+std::shared_ptr<Font> Font::loadFile(FileSystem& fs, const std::string& path) {
+    auto bytes = readBytes(fs, path, "font");
+    return bytes ? fromBytes(std::move(*bytes), path) : nullptr;
 }
 
 const std::string& Font::name() const {

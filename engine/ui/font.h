@@ -15,10 +15,12 @@
 
 namespace engine {
 
+class FileSystem;
+
 class Font {
 public:
-    // Null, with an error line, when the file cannot be read or is not a font.
-    static std::shared_ptr<Font> loadFile(const std::string& path);
+    // Null, with an error line, when the file cannot be read (through `fs`) or is not a font.
+    static std::shared_ptr<Font> loadFile(FileSystem& fs, const std::string& path);
     static std::shared_ptr<Font> fromBytes(std::vector<std::uint8_t> bytes, std::string name);
 
     // One glyph of an image font: its rectangle in the picture (pixels, origin top left), where that

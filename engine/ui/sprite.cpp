@@ -1,10 +1,10 @@
 #include "engine/ui/sprite.h"
 
 #include "engine/core/log.h"
+#include "engine/io/file_system.h"
 
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 // Static so that another module using stb_image cannot clash with these definitions at link time.
@@ -54,14 +54,9 @@ std::shared_ptr<Texture> decodeTexture(const std::vector<std::uint8_t>& bytes, c
     return texture;
 }
 
-std::shared_ptr<Texture> loadTextureFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log::errorf("cannot open image ", path);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodeTexture(bytes, path);
+std::shared_ptr<Texture> loadTextureFile(FileSystem& fs, const std::string& path) {
+    auto bytes = readBytes(fs, path, "image");
+    return bytes ? decodeTexture(*bytes, path) : nullptr;
 }
 
 } // namespace engine

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class FileSystem;
+
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
@@ -30,6 +32,7 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 
 // Decodes PNG (or any format stb_image reads) into RGBA8; null with an error line naming `name` on failure.
 std::shared_ptr<Texture> decodeTexture(const std::vector<std::uint8_t>& bytes, const std::string& name);
-std::shared_ptr<Texture> loadTextureFile(const std::string& path);
+// The image file at `path`, read through `fs`; null with an error line when it cannot be read or decoded.
+std::shared_ptr<Texture> loadTextureFile(FileSystem& fs, const std::string& path);
 
 } // namespace engine

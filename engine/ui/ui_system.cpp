@@ -307,6 +307,11 @@ std::shared_ptr<Font> UiSystem::font(std::string_view name) {
     return loaded;
 }
 
+void UiSystem::setResources(const Resources* resources) {
+    m_resources = resources;
+    if (resources) m_files = &resources->fileSystem();
+}
+
 bool UiSystem::showLanguage(std::string_view language) {
     if (!m_resources) {
         log::errorf("language \"", language, "\" asked for before the UI has resources");
@@ -323,7 +328,8 @@ std::shared_ptr<Font> UiSystem::trueTypeFont(std::string_view name) {
                                    std::string(name));
         return nullptr;
     }
-    if (!m_fontFolder.empty()) return Font::loadFile(m_fontFolder + "/" + std::string(name) + ".ttf");
+    if (!m_fontFolder.empty())
+        return Font::loadFile(*m_files, m_fontFolder + "/" + std::string(name) + ".ttf");
     log::errorf("font \"", name, "\" is not among the resources (", path, ".ttf)");
     return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/io/file_system.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect.h"
@@ -65,6 +66,9 @@ public:
     std::shared_ptr<Font> defaultFont() { return font("DejaVuSans"); }
     void registerFont(std::string name, std::shared_ptr<Font> font);
     void setFontFolder(std::string folder) { m_fontFolder = std::move(folder); }
+    // Font files of the font folder are read through the resources' file system once `setResources` is
+    // called, through this one if set, else through the process's own (PosixFileSystem).
+    void setFileSystem(FileSystem* files) { m_files = files; }
 
     // The player-visible texts by key in the language shown (string_table.h).
     StringTable& strings() { return m_strings; }
@@ -73,7 +77,7 @@ public:
 
     // Images from the packaged resources ("Textrues/diamond"), decoded once and shared; none with an error
     // line when absent or undecodable (reported once per path). Needs `setResources`.
-    void setResources(const Resources* resources) { m_resources = resources; }
+    void setResources(const Resources* resources);
     std::shared_ptr<const Sprite> sprite(std::string_view path);
     std::shared_ptr<Texture> texture(std::string_view path);
 
@@ -130,6 +134,8 @@ private:
 
     std::map<std::string, std::shared_ptr<Font>, std::less<>> m_fonts;
     std::string m_fontFolder; // none: fonts come from the resources only
+    PosixFileSystem m_ownFiles;
+    FileSystem* m_files = &m_ownFiles;
     std::optional<std::vector<std::string>> m_fallbackNames;
     StringTable m_strings;
     const Resources* m_resources = nullptr;

@@ -2,6 +2,7 @@
 
 #include "game/authoring/authoring_scene.h"
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/io/component_registry.h"
@@ -9,7 +10,6 @@
 #include "engine/io/object_template.h"
 #include "engine/io/resources.h"
 
-#include <fstream>
 #include <sstream>
 #include <typeinfo>
 
@@ -263,19 +263,27 @@ AuthoringScenes::~AuthoringScenes() {
         if (loaded.root) m_scene.destroyImmediate(loaded.root.get());
 }
 
+std::optional<std::string> ReadToolFile(engine::Scene& scene, const std::string& file) {
+    auto* files = scene.service<engine::FileSystem>();
+    if (!files) {
+        engine::log::errorf(file, ": no file system to read it through");
+        return std::nullopt;
+    }
+    std::string text;
+    if (engine::IoStatus status = files->readFile(file, text); !status) {
+        engine::log::errorf(status.reason());
+        return std::nullopt;
+    }
+    return text;
+}
+
 bool AuthoringScenes::loadFile(const std::string& file, AuthoringFindings& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = ReadToolFile(m_scene, file);
+    if (!text) {
         errors.push_back({file, "", "", "cannot be read"});
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        errors.push_back({file, "", "", "cannot be read"});
-        return false;
-    }
-    return loadText(text.str(), file, errors);
+    return loadText(*text, file, errors);
 }
 
 bool AuthoringScenes::loadText(std::string_view text, const std::string& file, AuthoringFindings& errors) {

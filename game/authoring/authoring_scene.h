@@ -18,6 +18,7 @@
 #include "game/authoring/authoring_finding.h"
 #include "game/authoring/export_level_group_mono.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ class Scene;
 } // namespace engine
 
 namespace game {
+
+// A file the level tools read (authoring scenes, level tables), through the scene's file system; none
+// when it cannot be read (an error line says why) or the scene has no file system.
+std::optional<std::string> ReadToolFile(engine::Scene& scene, const std::string& file);
 
 struct LoadedAuthoringScene {
     std::string file;

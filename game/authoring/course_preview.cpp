@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace game {
@@ -316,11 +315,9 @@ bool PreviewLevel(const std::vector<std::string>& sceneFiles, const std::string&
     for (const std::string& file : sceneFiles)
         scenes.loadFile(file, errors);
     if (errors.size() != before) return false;
-    std::ifstream in(levelTableFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::optional<std::string> text = ReadToolFile(scene, levelTableFile);
     std::optional<TableList<LevelTable>> rows;
-    if (in) rows = ParseTableList<LevelTable>(text.str(), "LevelTable");
+    if (text) rows = ParseTableList<LevelTable>(*text, "LevelTable");
     const LevelTable* row = nullptr;
     if (rows)
         for (const LevelTable& r : rows->tables)
@@ -331,9 +328,9 @@ bool PreviewLevel(const std::vector<std::string>& sceneFiles, const std::string&
     }
     engine::Random random(seed);
     std::vector<std::string> chosen = GameLevelMgr::ChooseGroups(*row, random);
-    engine::Texture picture =
-        DrawCoursePreview(MergeScenes(scenes.exportAll()), chosen,
-                          "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed), previewFont(scene));
+    engine::Texture picture = DrawCoursePreview(
+        MergeScenes(scenes.exportAll()), chosen,
+        "Level " + std::to_string(levelID) + ", seed " + std::to_string(seed), previewFont(scene));
     auto* fs = scene.service<engine::FileSystem>();
     if (!fs || !engine::writePng(*fs, picture, out)) {
         errors.push_back({out, "", "", "the picture cannot be written (see the line above)"});

@@ -12,7 +12,6 @@
 #include "game/parts/part_kinds.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -209,14 +208,6 @@ private:
     std::map<std::string, std::tuple<GroupPlace, std::string, float>> m_pastFinishWhere;
 };
 
-std::optional<std::string> readText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 } // namespace
 
 LintReport LintLevels(const std::vector<std::string>& sceneFiles, const std::string& levelTableFile,
@@ -232,7 +223,7 @@ LintReport LintLevels(const std::vector<std::string>& sceneFiles, const std::str
     }
     Linter linter(scene, report);
     linter.groups(exported);
-    std::optional<std::string> table = readText(levelTableFile);
+    std::optional<std::string> table = ReadToolFile(scene, levelTableFile);
     std::optional<TableList<LevelTable>> rows;
     if (table) rows = ParseTableList<LevelTable>(*table, "LevelTable");
     if (!rows)

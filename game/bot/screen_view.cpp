@@ -149,6 +149,11 @@ engine::Button* ScreenView::SoundSwitch() {
     return main && main->settingUI ? buttonAt(&main->settingUI->object(), "TopLeft/Sound") : nullptr;
 }
 
+engine::Button* ScreenView::LanguageSwitch() {
+    MainUI* main = mainUI();
+    return main && main->settingUI ? buttonAt(&main->settingUI->object(), "TopLeft/Language") : nullptr;
+}
+
 engine::Button* ScreenView::ShakeSwitch() {
     MainUI* main = mainUI();
     return main && main->settingUI ? buttonAt(&main->settingUI->object(), "TopLeft/Shake") : nullptr;

@@ -54,6 +54,7 @@ public:
     engine::Button* SkinButton();
     engine::Button* SoundSwitch();
     engine::Button* ShakeSwitch();
+    engine::Button* LanguageSwitch();
     engine::Button* VictoryBonus();
     engine::Button* VictoryCancel();
     engine::Button* FailSkip();

@@ -20,6 +20,7 @@
 #include "game/player/player_messages.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace game {
 
@@ -272,14 +273,14 @@ void Player::SetDiamond(int value, bool uiRefresh) {
         engine::log::error("Player.SetDiamond: no run record");
         return;
     }
-    m_data->Diamond += value;
-    if (uiRefresh) SendMoney(scene(), User::Instance(scene()).Data().money + m_data->Diamond);
+    m_data->Diamond = SaturatingAdd(m_data->Diamond, value);
+    if (uiRefresh) SendMoney(scene(), SaturatingAdd(User::Instance(scene()).Data().money, m_data->Diamond));
 }
 
 void Player::AddPrizeDiamonds(int value) {
     if (m_data && !m_resultOpened) return SetDiamond(value, true);
     User& user = User::Instance(scene());
-    user.Data().money += value;
+    AddDiamonds(user.Data(), value, "the lottery prize");
     user.save();
     SendMoney(scene(), user.Data().money);
 }

@@ -22,6 +22,7 @@
 #include "game/player/player_messages.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace game {
@@ -176,10 +177,11 @@ void Player::Result() {
     if (!m_data) return;
     engine::log::tracef(kGameOverTrace, m_data->Multiple);
     if (m_data->IsEnd) {
-        m_data->Diamond =
-            static_cast<int>(std::ceil(static_cast<double>(m_data->Multiple) * m_data->Diamond));
+        // Held within int range: a double beyond it would not even convert.
+        double payout = std::ceil(static_cast<double>(m_data->Multiple) * m_data->Diamond);
+        m_data->Diamond = static_cast<int>(std::clamp(payout, double(INT_MIN), double(INT_MAX)));
         User& user = User::Instance(scene());
-        user.Data().money += m_data->Diamond;
+        AddDiamonds(user.Data(), m_data->Diamond, "the finish payout");
         user.save();
     }
     OpenResultUI();

@@ -132,8 +132,9 @@ TEST(FrogrunRun, ARecordedSessionReplaysTheSameEvents) {
     };
     Outcome first = run("script.json", "first.json");
     ASSERT_EQ(first.status, 0) << first.messages;
-    auto script = engine::ScriptedInput::load(root.file("script.json"));
-    auto recorded = engine::ScriptedInput::load(root.file("first.json"));
+    engine::PosixFileSystem files;
+    auto script = engine::ScriptedInput::load(files, root.file("script.json"));
+    auto recorded = engine::ScriptedInput::load(files, root.file("first.json"));
     ASSERT_TRUE(script && recorded);
     ASSERT_EQ(recorded->events().size(), script->events().size());
     for (std::size_t i = 0; i < script->events().size(); ++i) {
@@ -156,7 +157,8 @@ TEST(FrogrunRun, ARunStoppedBySigtermStillWritesItsRecording) {
                     "--record", root.file("session.json")},
                    root.file("messages.txt"), std::chrono::milliseconds(300), root.file("data/frogrun.log"));
     EXPECT_EQ(outcome.status, 0) << outcome.messages;
-    auto recorded = engine::ScriptedInput::load(root.file("session.json"));
+    engine::PosixFileSystem files;
+    auto recorded = engine::ScriptedInput::load(files, root.file("session.json"));
     ASSERT_TRUE(recorded) << outcome.messages;
     EXPECT_EQ(recorded->events().size(), 1u);
 }

@@ -30,7 +30,8 @@ public:
         std::uint32_t seed = 1;
     };
     PlayEngine() : PlayEngine(Options{}) {}
-    explicit PlayEngine(Options options) {
+    // `display` stands in for the headless screen (a test's that feeds keys, say).
+    explicit PlayEngine(Options options, std::unique_ptr<engine::Display> display = nullptr) {
         engine::EngineOptions o;
         o.seed = options.seed;
         o.assetsFolder = FROG_ASSETS_DIR;
@@ -38,7 +39,8 @@ public:
         o.overlayFolder = overlay.path();
         o.dataFolder = data.path();
         o.offline = options.offline;
-        engine = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessDisplay>(), o);
+        if (!display) display = std::make_unique<engine::HeadlessDisplay>();
+        engine = std::make_unique<engine::Engine>(std::move(display), o);
         game::registerPlayComponents(engine->registry());
         engine->scene().setService<game::AnalyticsSink>(&analytics);
         if (!options.offline) engine->scene().setService<engine::NetworkReachability>(nullptr);

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -24,6 +25,94 @@ void setContextAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+}
+
+// The display areas without panels, one per display.
+std::vector<ScreenRect> usableAreas() {
+    std::vector<ScreenRect> areas;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+// Where the window opens: the last session's placement while it still lies on a display, else as large
+// as the first display allows, else the size asked for.
+WindowPlacement initialPlacement(const WindowOptions& options) {
+    WindowPlacement asked{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(options.windowSize.x),
+                          int(options.windowSize.y), false};
+    if (options.offscreen || (!options.fitDisplay && !options.placement)) return asked;
+    std::vector<ScreenRect> areas = usableAreas();
+    if (areas.empty()) return asked;
+    if (options.placement) {
+        if (auto p = placementOnScreen(*options.placement, areas.data(), int(areas.size()))) return *p;
+        log::trace("window: the last placement lies on no display now; the window opens fitted");
+    }
+    return fittingWindow(options.logicalSize, areas.front());
+}
+
+void setIcon(SDL_Window* window, const WindowIcon& icon) {
+    if (icon.width <= 0 || icon.height <= 0 || icon.rgba.size() != std::size_t(icon.width * icon.height * 4))
+        return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// The game's key for a keyboard key, if it has one (Alt+Enter is the fullscreen toggle, not Confirm).
+std::optional<Key> keyOf(const SDL_Keysym& keysym) {
+    switch (keysym.sym) {
+    case SDLK_LEFT:
+    case SDLK_a:
+        return Key::Left;
+    case SDLK_RIGHT:
+    case SDLK_d:
+        return Key::Right;
+    case SDLK_UP:
+    case SDLK_w:
+        return Key::Up;
+    case SDLK_DOWN:
+    case SDLK_s:
+    case SDLK_TAB:
+        return Key::Down;
+    case SDLK_SPACE:
+        return Key::Confirm;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (keysym.mod & KMOD_ALT) return std::nullopt;
+        return Key::Confirm;
+    case SDLK_ESCAPE:
+        return Key::Back;
+    case SDLK_F2:
+        return Key::F2;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Key> buttonOf(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return Key::Down;
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START:
+        return Key::Confirm;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return Key::Back;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -51,13 +140,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
         return nullptr;
     }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const WindowPlacement place = initialPlacement(options);
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     // With multisampling first, then without: not every display offers it.
     for (int samples : {options.samples, 0}) {
         setContextAttributes(samples);
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  int(options.windowSize.x), int(options.windowSize.y), flags);
+        window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
         if (window) context = SDL_GL_CreateContext(window);
         if (context) break;
         if (window) SDL_DestroyWindow(window);
@@ -73,16 +162,85 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
         log::trace("window: no vsync; pacing frames by the clock");
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, context, options));
+    setIcon(window, options.icon);
+    auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, context, options));
+    made->m_windowed = place;
+    if (!options.offscreen) {
+        made->m_windowed = made->placement();
+        if (options.placement && options.placement->fullscreen) made->setFullscreen(true);
+        // Gamepads: those plugged in now arrive as "device added" events too.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            log::errorf("window: no gamepads (", SDL_GetError(), ")");
+    }
+    return made;
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, void* context, const WindowOptions& options)
     : m_window(window), m_context(context), m_options(options), m_lastPresent(SDL_GetPerformanceCounter()) {}
 
 SdlWindow::~SdlWindow() {
+    for (void* controller : m_controllers)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) m_windowed = placement();
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::errorf("window: fullscreen cannot be ", on ? "entered" : "left", " (", SDL_GetError(), ")");
+        return;
+    }
+    log::tracef("window: ", on ? "fullscreen" : "windowed");
+}
+
+WindowPlacement SdlWindow::placement() const {
+    if (fullscreen()) {
+        WindowPlacement p = m_windowed;
+        p.fullscreen = true;
+        return p;
+    }
+    WindowPlacement p;
+    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    return p;
+}
+
+void SdlWindow::keyEvent(Key key, bool down) {
+    m_keyEvents.push_back({key, down});
+}
+
+void SdlWindow::openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+        m_controllers.push_back(controller);
+        log::tracef("gamepad: ", SDL_GameControllerName(controller));
+    }
+}
+
+// A stick acts as the pad: past 40 % of its travel a direction is pressed, back under 25 % released.
+void SdlWindow::controllerAxis(int axis, int value) {
+    auto follow = [&](bool& state, bool beyond, bool within, Key key) {
+        if (!state && beyond)
+            keyEvent(key, state = true);
+        else if (state && within)
+            keyEvent(key, state = false);
+    };
+    constexpr int kPress = 32767 * 40 / 100, kRelease = 32767 * 25 / 100;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        follow(m_stickLeft, value<-kPress, value> - kRelease, Key::Left);
+        follow(m_stickRight, value > kPress, value < kRelease, Key::Right);
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        follow(m_stickUp, value<-kPress, value> - kRelease, Key::Up);
+        follow(m_stickDown, value > kPress, value < kRelease, Key::Down);
+    }
 }
 
 Vec2 SdlWindow::drawableSize() const {
@@ -115,8 +273,37 @@ bool SdlWindow::pollEvents(Pointer& pointer, double realTime) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
             break;
         case SDL_KEYDOWN:
+        case SDL_KEYUP: {
             // A held key repeats; only the first press counts.
-            if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F2) m_keysPressed.push_back(Key::F2);
+            if (event.key.repeat != 0) break;
+            const SDL_Keysym& k = event.key.keysym;
+            bool down = event.type == SDL_KEYDOWN;
+            bool altEnter = (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT);
+            if (down && (k.sym == SDLK_F11 || altEnter)) setFullscreen(!fullscreen());
+            if (std::optional<Key> key = keyOf(k)) keyEvent(*key, down);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it) {
+                auto* controller = static_cast<SDL_GameController*>(*it);
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) ==
+                    event.cdevice.which) {
+                    SDL_GameControllerClose(controller);
+                    m_controllers.erase(it);
+                    break;
+                }
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (std::optional<Key> key = buttonOf(event.cbutton.button))
+                keyEvent(*key, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            controllerAxis(event.caxis.axis, event.caxis.value);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && m_fingerId < 0 &&
@@ -164,9 +351,13 @@ bool SdlWindow::pollEvents(Pointer& pointer, double realTime) {
 }
 
 void SdlWindow::takeKeys(Keyboard& keyboard) {
-    for (Key key : m_keysPressed)
-        keyboard.press(key);
-    m_keysPressed.clear();
+    for (const KeyEvent& e : m_keyEvents) {
+        if (e.down)
+            keyboard.press(e.key);
+        else
+            keyboard.release(e.key);
+    }
+    m_keyEvents.clear();
 }
 
 void SdlWindow::present() {

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop (and, later, Android) window: SDL2 with an OpenGL ES 3.0 context, a portrait logical
 // screen (540 x 960 by default) letterboxed into the window at any size, the left mouse button or the
-// first touch as the primary pointer, and frame pacing to the target rate.
+// first touch as the primary pointer, the keys and a gamepad mapped onto the game's keys (keyboard.h),
+// fullscreen on F11 or Alt+Enter, and frame pacing to the target rate.
 //
 // size() is the logical screen; the renderer draws it into framebufferViewport() each frame:
 //     renderer.setScreen(window.size(), window.framebufferViewport());
@@ -9,8 +10,10 @@
 
 #include "engine/platform/display.h"
 #include "engine/platform/keyboard.h"
+#include "engine/platform/window_placement.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +21,21 @@ struct SDL_Window;
 
 namespace engine {
 
+// A picture for the window's icon: RGBA, 8 bits a channel, rows top to bottom.
+struct WindowIcon {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
 struct WindowOptions {
     std::string title; // the program names its window
+    WindowIcon icon;   // none when empty
     Vec2 logicalSize{540, 960};
-    Vec2 windowSize{540, 960}; // initial, in screen points
+    Vec2 windowSize{540, 960}; // initial, in screen points, unless fitted or placed
+    // The first window as large as the display's usable area allows (window_placement.h), unless
+    // `placement` (the last session's) still lies on a display.
+    bool fitDisplay = false;
+    std::optional<WindowPlacement> placement;
     bool vsync = true;
     int targetFrameRate = 60; // present() waits out the rest of a frame; 0 = as fast as possible
     int samples = 4;          // multisampling of the window (falls back to none)
@@ -51,9 +65,18 @@ public:
     Vec2 drawableSize() const;
     void setTargetFrameRate(int fps) override { m_options.targetFrameRate = fps < 0 ? 0 : fps; }
 
+    // Where the window is now, to be remembered: while fullscreen, the window it came from, flagged.
+    WindowPlacement placement() const;
+    // F11 and Alt+Enter toggle it too.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+
 private:
     SdlWindow(SDL_Window* window, void* context, const WindowOptions& options);
     Vec2 toLogical(float windowX, float windowY) const;
+    void keyEvent(Key key, bool down);
+    void controllerAxis(int axis, int value);
+    void openController(int deviceIndex);
 
     SDL_Window* m_window;
     void* m_context;
@@ -61,7 +84,14 @@ private:
     bool m_mouseHeld = false;
     long long m_fingerId = -1; // the touch that acts as the pointer; -1 none
     unsigned long long m_lastPresent = 0;
-    std::vector<Key> m_keysPressed; // since the last takeKeys
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    std::vector<KeyEvent> m_keyEvents; // since the last takeKeys
+    WindowPlacement m_windowed;        // the placement before fullscreen
+    std::vector<void*> m_controllers;  // open SDL game controllers
+    bool m_stickLeft = false, m_stickRight = false, m_stickUp = false, m_stickDown = false;
 };
 
 } // namespace engine

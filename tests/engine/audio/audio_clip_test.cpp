@@ -1,6 +1,7 @@
 // Reading WAV files into clips.
 
 #include "engine/audio/audio_clip.h"
+#include "engine/io/file_system.h"
 #include "tests/support/log_capture.h"
 #include "wav_builder.h"
 
@@ -71,6 +72,7 @@ TEST(AudioClip, RefusesWhatItCannotReadWithAnErrorLine) {
     test::LogCapture log;
     EXPECT_EQ(AudioClip::fromWav(noData, "fmt only"), nullptr);
     EXPECT_TRUE(log.hasError("no data chunk"));
-    EXPECT_EQ(AudioClip::loadWavFile("/nonexistent/diamond.wav"), nullptr);
+    engine::PosixFileSystem files;
+    EXPECT_EQ(AudioClip::loadWavFile(files, "/nonexistent/diamond.wav"), nullptr);
     EXPECT_TRUE(log.hasError("cannot open sound /nonexistent/diamond.wav"));
 }

@@ -1,5 +1,6 @@
 // PNG bytes to textures and sprites.
 
+#include "engine/io/file_system.h"
 #include "engine/ui/sprite.h"
 #include "png_bytes.h"
 #include "tests/support/log_capture.h"
@@ -35,7 +36,8 @@ TEST(Sprite, BadBytesAndMissingFilesAreErrorLines) {
     EXPECT_EQ(decodeTexture({1, 2, 3}, "junk"), nullptr);
     EXPECT_TRUE(log.hasError("cannot decode image junk"));
     EXPECT_EQ(decodeTexture({}, "empty"), nullptr);
-    EXPECT_EQ(loadTextureFile("/nonexistent/x.png"), nullptr);
+    PosixFileSystem files;
+    EXPECT_EQ(loadTextureFile(files, "/nonexistent/x.png"), nullptr);
     EXPECT_TRUE(log.hasError("cannot open image /nonexistent/x.png"));
     EXPECT_EQ(Sprite::fromTexture(nullptr), nullptr);
 }

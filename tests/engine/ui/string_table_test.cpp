@@ -124,7 +124,8 @@ TEST_F(StringTableTest, FontsComeFromTheResourcesAndFallBackOnTheListedOnes) {
     ASSERT_NE(latin, nullptr);
     ASSERT_FALSE(latin->hasGlyph(U'再'));
     // Alone, DejaVu draws a box (0.6 em); with the listed fallback, the Chinese glyph (a full em).
-    auto alone = Font::loadFile(folder.file("Fonts/Latin.ttf"));
+    PosixFileSystem files;
+    auto alone = Font::loadFile(files, folder.file("Fonts/Latin.ttf"));
     EXPECT_FLOAT_EQ(alone->advance(U'再', 20), 12);
     EXPECT_GT(latin->advance(U'再', 20), 18);
     test::LogCapture log;

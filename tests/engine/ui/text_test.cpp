@@ -1,5 +1,6 @@
 // Text layout and drawing with the system's DejaVu fonts: best fit, wrapping, alignment, missing glyphs.
 
+#include "engine/io/file_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "tests/support/log_capture.h"
@@ -161,7 +162,8 @@ TEST_F(TextLayout, MissingGlyphsDrawABoxAndBadUtf8ARepacementCharacter) {
 TEST_F(TextLayout, FallbackFontSuppliesWhatTheFirstLacks) {
     auto bold = ui.font("DejaVuSans-Bold");
     ASSERT_NE(bold, nullptr);
-    auto math = Font::loadFile("/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf");
+    PosixFileSystem files;
+    auto math = Font::loadFile(files, "/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf");
     ASSERT_NE(math, nullptr);
     char32_t onlyInMath = 0;
     for (char32_t c = 0x1D400; c < 0x1D800 && !onlyInMath; ++c)

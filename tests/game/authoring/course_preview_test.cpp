@@ -1,6 +1,7 @@
 // The course preview: parts drawn by kind where the builder lays them, the finish, and the PNG written
 // for a level of the game's own scenes.
 
+#include "engine/io/file_system.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
 #include "game/authoring/course_preview.h"
@@ -37,8 +38,9 @@ TEST(CoursePreviewTest, PartsStandWhereTheBuilderLaysThemInTheirKindsColour) {
          "PartNPCLst":[{"Pos":{"x":-1.4,"y":0,"z":10},"ResName":"npc_1"}],
          "PartWearLst":[{"Pos":{"x":0,"y":0,"z":-20},"ResName":"wear_hat_1"}]}]})");
     ASSERT_TRUE(groups);
-    engine::Texture picture = DrawCoursePreview(*groups, {"first", "missing", "second"}, "test",
-                                                engine::Font::loadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    engine::PosixFileSystem files;
+    auto font = engine::Font::loadFile(files, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    engine::Texture picture = DrawCoursePreview(*groups, {"first", "missing", "second"}, "test", font);
     ASSERT_FALSE(picture.empty());
     // "second" starts at 40 (the missing slot adds nothing): its middle is at z 95.
     Pixel diamond = at(picture, px(1.4f), py(95));

@@ -1,7 +1,9 @@
 // The lint on a fixture level with one fault of each kind it looks for, and on a clean one.
 
+#include "engine/core/scene.h"
 #include "game/authoring/level_lint.h"
 #include "tests/game/authoring/authoring_fixture.h"
+#include "tests/support/fault_file_system.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,6 +56,24 @@ TEST_F(LintTest, WarnsOfAGroupNoLevelUses) {
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_EQ(report.warnings[0].line(),
               fixture("lint_faults.json") + ": group \"long\": no level uses this group");
+}
+
+TEST_F(LintTest, ReadsItsFilesThroughTheScenesFileSystem) {
+    engine::FileSystem* disk = play.scene().service<engine::FileSystem>();
+    ASSERT_NE(disk, nullptr);
+    test::FaultyFileSystem files(*disk);
+    files.inject({test::FaultKind::Read, 1, EIO, true});
+    play.scene().setService<engine::FileSystem>(&files);
+    LintReport report =
+        LintLevels({fixture("lint_faults.json")}, fixture("lint_faults_table.json"), play.scene());
+    play.scene().setService<engine::FileSystem>(disk);
+    EXPECT_EQ(files.calls(test::FaultKind::Read), 2);
+    std::vector<std::string> lines;
+    for (const auto& f : report.findings)
+        lines.push_back(f.line());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         fixture("lint_faults.json") + ": cannot be read", "(no file): no group to export",
+                         fixture("lint_faults_table.json") + ": the level table cannot be read"}));
 }
 
 TEST_F(LintTest, TheGamesLevelsHaveNoFindings) {

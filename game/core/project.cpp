@@ -45,6 +45,7 @@ Project read(const engine::Resources* resources, bool& found) {
         r.Bool("VideoOffer", project.Features.VideoOffer);
         r.Bool("ShowPropertyChange", project.Features.ShowPropertyChange);
     }
+    top.String("AdNetwork", project.AdNetwork);
     if (const json::Json* keys = top.Object("NetworkKeys")) {
         for (const auto& [network, key] : keys->items()) {
             std::string value;

@@ -91,13 +91,16 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine
                                              const app::GameFolders& folders, const std::string& dataFolder,
                                              engine::SdlWindow*& window) {
     window = nullptr;
-    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
+    const engine::Vec2 screen{float(options.screenWidth), float(options.screenHeight)};
+    if (options.headless && options.screenshots.empty())
+        return std::make_unique<engine::HeadlessDisplay>(screen);
     engine::WindowOptions windowOptions;
     if (options.headless)
         windowOptions.offscreen = true;
     else
         windowOptions = app::gameWindowOptions(files, folders, dataFolder);
     windowOptions.title = kGameName;
+    windowOptions.logicalSize = screen;
     std::unique_ptr<engine::SdlWindow> opened = engine::SdlWindow::open(windowOptions);
     if (opened && !options.headless) window = opened.get();
     return opened;

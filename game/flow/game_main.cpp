@@ -49,6 +49,7 @@ void GameMain::Init() {
     if (auto* sound = s.service<SoundGroups>()) {
         sound->BatchCreateGroup();
         sound->Mute_SoundGroup(!user.Data().OpenSound);
+        sound->SetBGM(kMusicPath);
     } else {
         engine::log::error("soundGroup is null...");
     }

@@ -14,10 +14,12 @@
 #include "engine/platform/pointer.h"
 #include "engine/render/camera.h"
 #include "game/assets/effect_param.h"
+#include "game/audio/sound_extension.h"
 #include "game/core/user.h"
 #include "game/player/ani_define.h"
 #include "game/player/camera_flow.h"
 #include "game/player/player_messages.h"
+#include "game/player/runner_feedback.h"
 
 #include <algorithm>
 #include <climits>
@@ -134,6 +136,7 @@ void Player::Init() {
         flow->SetFlowState(FlowState::Flow);
     }
     InitPart();
+    RunnerFeedback::Prepare(object()); // lists the body now, so a hit mid-run allocates nothing
 }
 
 CameraFlow* Player::takeCameraFlow() {
@@ -180,6 +183,7 @@ void Player::GameStart() {
         m_xx = 0; // the offset at the press, so the next frame's move already steers
     }
     SetAni(AniDefine::Run_1, true);
+    SoundExtension::PlaySound(scene(), kStartSound);
 }
 
 void Player::update() {

@@ -39,6 +39,7 @@ void Player::MoveEnd(const FinishCharacters& npcDic) {
         body->setKinematic(true);
     }
     if (engine::CapsuleCollider* capsule = m_capsuleCollider.get()) capsule->setTrigger(true);
+    SoundExtension::PlaySound(scene(), kFinishWalkSound);
 
     int slots = static_cast<int>(m_decorateDic.size());
     m_data->Multiple = static_cast<float>(std::clamp(slots + m_data->Property, 1, 11));
@@ -78,6 +79,7 @@ void Player::GameOver_10() {
     CameraFlow* flow = m_cameraFlow.get();
     if (flow) flow->SetFlowTarget(nullptr);
     VictoryEffect();
+    SoundExtension::PlaySound(scene(), kKissEndingSound);
     if (!tw) {
         engine::log::error("Player.GameOver_10: no tweens; the result follows at once");
         Result();
@@ -116,6 +118,7 @@ void Player::GameOver_10() {
 
 void Player::GameOver_11() {
     VictoryEffect();
+    SoundExtension::PlaySound(scene(), kTopEndingSound);
     SetAni(AniDefine::Result_1, false);
     if (engine::Animator* npc = m_endNPCAni.get()) npc->play(AniDefine::Result_1);
     Move_step_1();

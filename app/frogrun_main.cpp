@@ -14,6 +14,7 @@
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
+#include "game/ads/test_ad_network.h"
 #include "game/authoring/dev_launch.h"
 #include "game/authoring/dev_panel.h"
 #include "game/bot/auto_player.h"
@@ -200,10 +201,16 @@ int main(int argc, char** argv) {
     }
     // Before the engine, so it outlives the scene whose analytics service it is.
     game::JsonLinesAnalyticsSink analytics(files, dataFolder);
+    game::AdNetworkChoice adChoice; // a service of the engine's scene, so made before it
     engine::Engine engine(std::move(display), engineOptions);
     game::registerPlayComponents(engine.registry());
     engine.scene().setService<game::AnalyticsSink>(&analytics);
     engine.scene().setService<game::DevScreens>(&devScreens);
+    // Before the start scene: the flow controller reads it when it starts.
+    if (!options.ads.empty()) {
+        adChoice.mode = game::ParseAdNetworkMode(options.ads).value_or(game::AdNetworkMode::Instant);
+        engine.scene().setService<game::AdNetworkChoice>(&adChoice);
+    }
     if (script) engine.setScriptedInput(std::move(*script));
     if (!options.recordFile.empty()) engine.recordInput();
     for (const auto& shot : options.screenshots)

@@ -121,6 +121,17 @@ const std::map<std::string, Flag>& flags() {
               o.dt = *n;
               return std::string();
           }}},
+        {"--ads",
+         {"MODE",
+          "what answers the ad gates: instant (success at once, the default), test (a test network: "
+          "full-screen test ads and banner strips), nofill (failure at once), slow (never: the 15 s "
+          "time-out ends the wait), off (ads switched off); default: the Project asset's AdNetwork",
+          [](Options& o, const std::string& v) {
+              if (v != "instant" && v != "test" && v != "nofill" && v != "slow" && v != "off")
+                  return std::string("--ads wants one of instant, test, nofill, slow, off");
+              o.ads = v;
+              return std::string();
+          }}},
         {"--screen",
          {"WxH", "the screen's size in logical pixels (default 540x960), to see the game at another aspect",
           [](Options& o, const std::string& v) {

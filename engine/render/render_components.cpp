@@ -13,8 +13,8 @@
 #include "engine/render/vertex_animation.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -46,7 +46,12 @@ struct Look {
     // The look's values themselves, bit for bit: a level build asks for a material per renderer.
     using Key = std::array<std::uint64_t, 11>;
     Key key() const {
-        auto bits = [](float v) { return std::uint64_t(std::bit_cast<std::uint32_t>(v)); };
+        // memcpy rather than std::bit_cast, which the web build's libc++ (Emscripten 3.1.6) lacks.
+        auto bits = [](float v) {
+            std::uint32_t b = 0;
+            std::memcpy(&b, &v, sizeof b);
+            return std::uint64_t(b);
+        };
         return {std::uint64_t(shader),
                 bits(color.r),
                 bits(color.g),

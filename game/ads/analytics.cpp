@@ -89,11 +89,17 @@ bool writtenFixed(double value) {
 // A number as the JSON library writes one in that range: the shortest digits that read back the same,
 // and ".0" on a whole number.
 void appendFixed(std::string& out, double value) {
+#ifdef __EMSCRIPTEN__
+    // The web build's libc++ (Emscripten 3.1.6) has no floating-point to_chars: the JSON library itself
+    // writes the number (its shortest round-trip digits, fixed in this range, ".0" on a whole number).
+    out += nlohmann::json(value).dump();
+#else
     char digits[40];
     auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
     std::string_view written(digits, error == std::errc() ? std::size_t(end - digits) : 0);
     out += written;
     if (written.find('.') == std::string_view::npos) out += ".0";
+#endif
 }
 
 } // namespace

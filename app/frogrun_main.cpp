@@ -24,6 +24,7 @@
 #include "game/core/dev_screens.h"
 #include "game/play/play_components.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -35,6 +36,9 @@ constexpr const char* kStartScene = "Scenes/Start";
 constexpr const char* kDemoOverlay = "Demo/Overlay";
 // A bot that has seen no result for this long (real seconds) is stuck: the session ends with an error.
 constexpr double kBotResultLimit = 600;
+// A replay whose events have all been played and that has seen no result for this long (real seconds since
+// the later of its last event and the last result) ran out of input: nothing will press for the next run.
+constexpr double kReplayRunOutLimit = 60;
 
 // SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written, and a
 // long load under way (a large --input file) gives up at once.
@@ -128,6 +132,16 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine
     std::unique_ptr<engine::SdlWindow> opened = engine::SdlWindow::open(windowOptions);
     if (opened && !options.headless) window = opened.get();
     return opened;
+}
+
+// True once a scripted input has played its last event and neither it nor a result came for `limit`
+// seconds.
+bool replayRanOut(const engine::Engine& engine, double lastResult, double limit) {
+    const engine::ScriptedInput* script = engine.scriptedInput();
+    if (!script || !script->finished()) return false;
+    double lastEvent = script->events().empty() ? 0.0 : script->events().back().time;
+    double now = const_cast<engine::Engine&>(engine).scene().time().realtimeSinceStartup();
+    return now - std::max(lastEvent, lastResult) > limit;
 }
 
 bool shouldStop(const engine::Engine& engine, const app::Options& options, long frames) {
@@ -278,6 +292,7 @@ int main(int argc, char** argv) {
 
     long frames = 0;
     bool stuck = false;
+    bool ranOut = false;
     while (engine.running() && !g_stopRequested && !shouldStop(engine, options, frames)) {
         engine.frame();
         ++frames;
@@ -288,6 +303,10 @@ int main(int argc, char** argv) {
             stuck = true;
             break;
         }
+        if (options.runs && replayRanOut(engine, report.LastResultTime(), kReplayRunOutLimit)) {
+            ranOut = true;
+            break;
+        }
     }
     engine::log::tracef("frogrun stopping after ", frames, " frames");
     int status = 0;
@@ -295,6 +314,13 @@ int main(int argc, char** argv) {
         engine::log::errorf("autoplay: no result for ", kBotResultLimit, " s; the game is stuck");
         std::cerr << "frogrun: --autoplay saw no result for " << kBotResultLimit
                   << " s: the game is stuck (see the log)\n";
+        status = 1;
+    } else if (ranOut) {
+        engine::log::errorf("--input: every event played and no result for ", kReplayRunOutLimit,
+                            " s after run ", report.Runs(), " of ", *options.runs, "; the input ran out");
+        std::cerr << "frogrun: the --input events ran out after " << report.Runs() << " of the "
+                  << *options.runs << " runs asked for (no result for " << kReplayRunOutLimit
+                  << " s after the last event)\n";
         status = 1;
     } else if (options.runs && report.Runs() < *options.runs) {
         std::cerr << "frogrun: the session ended after " << report.Runs() << " of the " << *options.runs

@@ -95,17 +95,30 @@ void ScriptedInput::applyDue(Pointer& pointer, double realTime) {
 }
 
 std::string formatScriptedInput(const std::vector<PointerEvent>& events, std::optional<std::uint32_t> seed) {
-    nlohmann::ordered_json doc = nlohmann::ordered_json::array();
-    if (seed) doc.push_back(nlohmann::ordered_json{{"seed", *seed}});
-    for (const auto& e : events) {
-        nlohmann::ordered_json item;
-        item["t"] = e.time;
-        item["type"] = nameOf(e.type);
-        item["x"] = e.position.x;
-        item["y"] = e.position.y;
-        doc.push_back(std::move(item));
+    // Written event by event in the layout of nlohmann's dump(1), numbers in its form: a tree of a
+    // long session would take several times the memory of its text. A seed comes first.
+    auto number = [](double value) { return nlohmann::json(value).dump(); };
+    std::string text = "[";
+    text.reserve(events.size() * 64 + 32);
+    bool first = true;
+    if (seed) {
+        text += "\n {\n  \"seed\": " + std::to_string(*seed) + "\n }";
+        first = false;
     }
-    return doc.dump(1);
+    for (const PointerEvent& e : events) {
+        text += first ? "\n {\n  \"t\": " : ",\n {\n  \"t\": ";
+        first = false;
+        text += number(e.time);
+        text += ",\n  \"type\": \"";
+        text += nameOf(e.type);
+        text += "\",\n  \"x\": ";
+        text += number(e.position.x);
+        text += ",\n  \"y\": ";
+        text += number(e.position.y);
+        text += "\n }";
+    }
+    text += first ? "]" : "\n]";
+    return text;
 }
 
 } // namespace engine

@@ -289,7 +289,7 @@ struct ContactCase {
 
 class ContactSequenceTest : public CourseRunTest, public ::testing::WithParamInterface<ContactCase> {};
 
-TEST_P(ContactSequenceTest, ExactlyOneResultOfTheBankedAmountAndNothingAfterTheNextEntry) {
+TEST_P(ContactSequenceTest, OneResultOfTheBankedAmountThenNothingAfterTheNextEntry) {
     oneGroupCourse(GetParam().parts);
     boot();
     startRun();
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The snake sets off when the frog is 13 before it and meets it 5 along its path, where the path
         // crosses the middle of the road.
         ContactCase{"HazardThenSnake", {kiss(35), hazard(50), snake(80, 67)}, false, 0},
-        ContactCase{"KissThenALethalHazardWithinATenthOfASecond", {kiss(40), eater(40.5f)}, false, 0},
+        ContactCase{"KissThenALethalHazardATenthLater", {kiss(40), eater(40.5f)}, false, 0},
         ContactCase{"AHazardAfterTheFinishTrigger", {diamond(32), diamond(40), eater(153)}, true, 2},
         ContactCase{"TwoHazardsInOneFrame", {eater(40, -0.3f), eater(40, 0.3f)}, false, 0}),
     [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });

@@ -8,6 +8,7 @@
 #include "app/window_setup.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "engine/platform/crash_report.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/demo_scene.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
+    engine::installCrashReport(logFile);
     engine::log::tracef(app::versionLine(), " starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
@@ -183,6 +185,11 @@ int main(int argc, char** argv) {
     engineOptions.offline = options.offline;
     engine::SdlWindow* window = nullptr; // the engine owns it; kept to remember its placement at exit
     std::unique_ptr<engine::Display> display = openDisplay(options, files, *folders, dataFolder, window);
+    if (!display && engine::SdlWindow::lastFailure() == engine::SdlWindow::OpenFailure::NoGles3) {
+        std::cerr << "frogrun: " << app::kNoGlesMessage << "\n";
+        engine::log::closeFile();
+        return 1;
+    }
     if (!display) {
         std::cerr << "frogrun: no window can be opened here (see the log); --headless runs without one\n";
         engine::log::closeFile();

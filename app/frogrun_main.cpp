@@ -8,6 +8,7 @@
 #include "app/window_setup.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 #include "engine/platform/crash_report.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -34,10 +35,12 @@ constexpr const char* kDemoOverlay = "Demo/Overlay";
 // A bot that has seen no result for this long (real seconds) is stuck: the session ends with an error.
 constexpr double kBotResultLimit = 600;
 
-// Set by SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written.
+// SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written, and a
+// long load under way (a large --input file) gives up at once.
 volatile std::sig_atomic_t g_stopRequested = 0;
 void requestStop(int) {
     g_stopRequested = 1;
+    engine::requestStop();
 }
 
 std::string dataFolderOf(const app::Options& options) {
@@ -89,13 +92,15 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine
                                              const app::GameFolders& folders, const std::string& dataFolder,
                                              engine::SdlWindow*& window) {
     window = nullptr;
-    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>();
+    const engine::Vec2 screen{float(options.screenWidth), float(options.screenHeight)};
+    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>(screen);
     engine::WindowOptions windowOptions;
     if (options.headless)
         windowOptions.offscreen = true;
     else
         windowOptions = app::gameWindowOptions(files, folders, dataFolder);
     windowOptions.title = kGameName;
+    windowOptions.logicalSize = screen;
     std::unique_ptr<engine::SdlWindow> opened = engine::SdlWindow::open(windowOptions);
     if (opened && !options.headless) window = opened.get();
     return opened;
@@ -163,6 +168,10 @@ int main(int argc, char** argv) {
     std::optional<engine::ScriptedInput> script;
     if (!options.inputFile.empty()) {
         script = engine::ScriptedInput::load(files, options.inputFile);
+        if (!script && engine::stopRequested()) {
+            std::cerr << "frogrun: stopped while reading --input " << options.inputFile << "\n";
+            return 1;
+        }
         if (!script) {
             std::cerr << "frogrun: --input " << options.inputFile << " cannot be used (see the line above)\n";
             return 2;

@@ -121,6 +121,18 @@ const std::map<std::string, Flag>& flags() {
               o.dt = *n;
               return std::string();
           }}},
+        {"--screen",
+         {"WxH", "the screen's size in logical pixels (default 540x960), to see the game at another aspect",
+          [](Options& o, const std::string& v) {
+              const auto x = v.find('x');
+              auto w = x == std::string::npos ? std::nullopt : toWhole(v.substr(0, x));
+              auto h = x == std::string::npos ? std::nullopt : toWhole(v.substr(x + 1));
+              if (!w || !h || *w < 100 || *h < 100 || *w > 4000 || *h > 4000)
+                  return std::string("--screen wants WIDTHxHEIGHT, each 100 .. 4000 pixels");
+              o.screenWidth = double(*w);
+              o.screenHeight = double(*h);
+              return std::string();
+          }}},
         {"--seed",
          {"N", "seed of the random generator (default 1)",
           [](Options& o, const std::string& v) {

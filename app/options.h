@@ -26,6 +26,8 @@ struct Options {
     std::optional<double> seconds; // stop after this much real time since launch
     std::optional<long> frames;    // stop after this many frames
     double dt = 1.0 / 60.0;        // fixed frame time of headless runs
+    double screenWidth = 540;      // the logical screen, in pixels (--screen)
+    double screenHeight = 960;
     std::uint32_t seed = 1;
     std::string dataDir;
     std::string assetsDir;

@@ -1,7 +1,7 @@
 #pragma once
-// Where sound goes: a device (SDL_mixer on the desktop, OpenAL in a browser) or nowhere (the null back end, for headless runs and tests).
-// A voice is one playing clip; its id is never reused, so an ended voice reads as not playing even when
-// its channel is playing something else by then.
+// Where sound goes: a device (SDL_mixer on the desktop, OpenAL in a browser) or nowhere (the null back end,
+// for headless runs and tests). A voice is one playing clip; its id is never reused, so an ended voice reads
+// as not playing even when its channel is playing something else by then.
 
 #include "engine/audio/audio_clip.h"
 
@@ -28,6 +28,8 @@ public:
     virtual double position(VoiceId voice) const = 0;
     // The frame's step with the real (unscaled) seconds since the last one.
     virtual void advance(double seconds) = 0;
+    // Holds every voice where it is (the game is paused) or lets them go on.
+    virtual void setPaused(bool paused) = 0;
 };
 
 // The platform's sound device (sdl/ or web/): none, with an error line, when it cannot be opened.
@@ -45,6 +47,8 @@ public:
     bool isPlaying(VoiceId voice) const override { return find(voice) != nullptr; }
     double position(VoiceId voice) const override;
     void advance(double seconds) override;
+    void setPaused(bool paused) override { m_paused = paused; }
+    bool paused() const { return m_paused; }
 
     // -1 for a voice that is not playing.
     float volume(VoiceId voice) const;
@@ -65,6 +69,7 @@ private:
     static constexpr std::size_t kVoicesReady = 16;
     std::vector<Voice> m_voices;
     VoiceId m_next = 1;
+    bool m_paused = false;
 };
 
 } // namespace engine

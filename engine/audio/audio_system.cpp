@@ -64,8 +64,13 @@ double AudioSystem::time(VoiceId voice) const {
     return voice ? m_backend->position(voice) : 0.0;
 }
 
+void AudioSystem::setPaused(bool paused) {
+    m_paused = paused;
+    m_backend->setPaused(paused);
+}
+
 void AudioSystem::update(double unscaledDeltaTime) {
-    m_backend->advance(unscaledDeltaTime);
+    m_backend->advance(m_paused ? 0.0 : unscaledDeltaTime);
     std::erase_if(m_voices, [this](const Voice& v) { return !m_backend->isPlaying(v.id); });
 }
 

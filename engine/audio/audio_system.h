@@ -52,8 +52,12 @@ public:
     bool isPlaying(VoiceId voice) const;
     double time(VoiceId voice) const;
 
-    // The frame step (see above).
+    // The frame step (see above). While paused, no time passes for the voices.
     void update(double unscaledDeltaTime);
+
+    // Every voice holds where it is until resumed (a paused game); sounds started meanwhile wait too.
+    void setPaused(bool paused);
+    bool paused() const { return m_paused; }
 
 private:
     struct Voice {
@@ -65,6 +69,7 @@ private:
 
     std::unique_ptr<AudioBackend> m_backend;
     float m_listenerVolume = 1.0f;
+    bool m_paused = false;
     static constexpr std::size_t kVoicesReady = 16;
     std::vector<Voice> m_voices;
     const Resources* m_resources = nullptr;

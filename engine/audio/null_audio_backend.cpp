@@ -40,7 +40,7 @@ double NullAudioBackend::position(VoiceId voice) const {
 }
 
 void NullAudioBackend::advance(double seconds) {
-    if (!(seconds > 0)) return;
+    if (m_paused || !(seconds > 0)) return;
     std::erase_if(m_voices, [seconds](Voice& v) {
         v.elapsed += seconds;
         return !v.loop && v.elapsed + kTimeSlack >= v.clip->length();

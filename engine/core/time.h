@@ -19,6 +19,11 @@ public:
     // Negative scales are taken as 0.
     void setTimeScale(float scale);
 
+    // While paused, game time stands still (a step of 0, whatever the scale) and real time goes on, so
+    // motions on real time (a count-in) still move. Kept apart from the scale, which the game sets freely.
+    bool paused() const { return m_paused; }
+    void setPaused(bool paused) { m_paused = paused; }
+
     // Game seconds of this step: the real step times the time scale.
     float deltaTime() const { return m_deltaTime; }
     float unscaledDeltaTime() const { return m_unscaledDeltaTime; }
@@ -34,6 +39,7 @@ public:
 
 private:
     float m_timeScale = 1.0f;
+    bool m_paused = false;
     float m_deltaTime = 0.0f;
     float m_unscaledDeltaTime = 0.0f;
     double m_time = 0.0;

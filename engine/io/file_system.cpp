@@ -2,6 +2,8 @@
 
 #include "engine/io/file_system.h"
 
+#include "engine/core/stop_request.h"
+
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -65,7 +67,16 @@ private:
 IoStatus PosixFileSystem::readFile(const std::string& path, std::string& contents) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failure("cannot open", path, errno);
+    // No file the game reads comes near this; a larger one would only fill the memory.
+    constexpr off_t kMostBytes = off_t(1) << 30;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kMostBytes) {
+        ::close(fd);
+        return IoStatus::failure("cannot read \"" + path + "\": " + std::to_string(info.st_size) +
+                                 " bytes, more than the 1 GiB any file of the game may hold");
+    }
     std::string data;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -77,6 +88,11 @@ IoStatus PosixFileSystem::readFile(const std::string& path, std::string& content
         }
         if (n == 0) break;
         data.append(buffer, static_cast<std::size_t>(n));
+        // A large file is read in many slices: a stop request (Ctrl-C) ends the reading at once.
+        if (data.size() % (std::size_t(64) << 20) < sizeof buffer && stopRequested()) {
+            ::close(fd);
+            return IoStatus::failure("reading \"" + path + "\" stopped: the program is asked to stop");
+        }
     }
     ::close(fd);
     contents = std::move(data);

@@ -3,9 +3,12 @@
 #include "engine/io/json.h"
 
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 
 #include <cmath>
-#include <set>
+#include <cstdio>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -99,47 +102,204 @@ std::string withoutExceptionPrefix(const char* what) {
     return message;
 }
 
+// Builds the value from the parser's events (nlohmann's SAX interface), with what the engine adds:
+// a key twice in one object is noted (the last one counts), a stop request ends the reading, and a
+// streamed array hands its elements out one by one. nlohmann's own callback parser rescans the parent
+// array after every element it keeps, which made arrays of many small objects quadratic; this builder
+// places each value once.
 template <class J>
-std::optional<J> parseAs(std::string_view text, std::string_view source, int maxDepth) {
+class JsonBuilder {
+public:
+    using number_integer_t = typename J::number_integer_t;
+    using number_unsigned_t = typename J::number_unsigned_t;
+    using number_float_t = typename J::number_float_t;
+    using string_t = typename J::string_t;
+    using binary_t = typename J::binary_t;
+    using Element = std::function<bool(const Json&, std::size_t)>;
+
+    // With `element`, the text's top-level array is not kept: each element goes to it instead.
+    explicit JsonBuilder(const Element* element = nullptr) : m_element(element) {}
+
+    bool null() { return place(J(nullptr)); }
+    bool boolean(bool b) { return place(J(b)); }
+    bool number_integer(number_integer_t v) { return place(J(v)); }
+    bool number_unsigned(number_unsigned_t v) { return place(J(v)); }
+    bool number_float(number_float_t v, const string_t&) { return place(J(v)); }
+    bool string(string_t& v) { return place(J(std::move(v))); }
+    bool binary(binary_t& v) { return place(J(std::move(v))); }
+    bool start_object(std::size_t) { return open(J::value_t::object); }
+    bool start_array(std::size_t) { return open(J::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(string_t& name) {
+        Frame& frame = m_frames.back();
+        auto& members = frame.value->template get_ref<typename J::object_t&>();
+        if constexpr (std::is_same_v<J, OrderedJson>) {
+            // An ordered object is a vector searched from the front: an index keeps long ones linear.
+            auto [at, added] = frame.keyIndex.try_emplace(name, members.size());
+            if (added) {
+                using Members = typename J::object_t::Container;
+                static_cast<Members&>(members).emplace_back(std::move(name), nullptr);
+                m_slot = &members.back().second;
+            } else {
+                noteDuplicate(name);
+                m_slot = &(members.begin() + static_cast<std::ptrdiff_t>(at->second))->second;
+            }
+        } else {
+            auto [at, added] = members.emplace(std::move(name), nullptr);
+            if (!added) noteDuplicate(at->first);
+            m_slot = &at->second;
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        m_error = withoutExceptionPrefix(e.what());
+        return false;
+    }
+
+    J& root() { return m_root; }
+    const std::optional<std::string>& duplicate() const { return m_duplicate; }
+    const std::string& error() const { return m_error; }
+    bool stopped() const { return m_stopped; }
+    bool refusedByElement() const { return m_refused; }
+
+private:
+    struct Frame {
+        J* value;
+        std::unordered_map<std::string, std::size_t> keyIndex; // ordered objects only
+    };
+
+    // A stop request is looked at every few thousand values: cheap, and still within milliseconds.
+    bool keepGoing() {
+        if ((++m_events & 0xFFF) != 0) return true;
+        if (!stopRequested()) return true;
+        m_stopped = true;
+        return false;
+    }
+
+    void noteDuplicate(const std::string& name) {
+        if (!m_duplicate) m_duplicate = name;
+    }
+
+    bool streaming() const { return m_element && m_frames.size() == 1 && m_frames.front().value == &m_root; }
+
+    // Puts a finished scalar, or an empty container about to be filled, where it belongs.
+    J* put(J&& value) {
+        if (m_frames.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        if (streaming()) {
+            m_current = std::move(value);
+            return &m_current;
+        }
+        J& parent = *m_frames.back().value;
+        if (parent.is_array()) {
+            auto& items = parent.template get_ref<typename J::array_t&>();
+            items.emplace_back(std::move(value));
+            return &items.back();
+        }
+        *m_slot = std::move(value);
+        return m_slot;
+    }
+
+    bool place(J&& value) {
+        if (!keepGoing()) return false;
+        bool element = streaming();
+        put(std::move(value));
+        return element ? handOut() : true;
+    }
+
+    bool open(typename J::value_t type) {
+        if (!keepGoing()) return false;
+        m_frames.push_back({put(J(type)), {}});
+        return true;
+    }
+
+    bool close() {
+        m_frames.pop_back();
+        return streaming() ? handOut() : true;
+    }
+
+    bool handOut() {
+        if constexpr (std::is_same_v<J, Json>) {
+            bool more = (*m_element)(m_current, m_handedOut++);
+            m_current = nullptr;
+            if (!more) m_refused = true;
+            return more;
+        } else {
+            return false; // streaming reads plain JSON only
+        }
+    }
+
+    const Element* m_element;
+    J m_root;
+    J m_current;                 // the element being read, when streaming
+    J* m_slot = nullptr;         // where the next member's value goes
+    std::vector<Frame> m_frames; // the open objects and arrays, outermost first
+    std::optional<std::string> m_duplicate;
+    std::string m_error;
+    std::size_t m_events = 0;
+    std::size_t m_handedOut = 0;
+    bool m_stopped = false;
+    bool m_refused = false;
+};
+
+// What every reading checks before the parser sees the text: size, UTF-8, depth.
+bool acceptable(std::string_view text, std::string_view source, const JsonLimits& limits) {
+    if (text.size() > limits.maxBytes) {
+        log::errorf(source, ": ", describeByteCount(text.size()), ", more than the ",
+                    describeByteCount(limits.maxBytes), " such a file may hold; not read");
+        return false;
+    }
     if (std::size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos) {
         TextPlace at = placeOf(text, bad);
         log::errorf(source, ": invalid UTF-8 at line ", at.line, ", column ", at.column);
-        return std::nullopt;
+        return false;
     }
-    if (std::size_t deep = firstTooDeep(text, maxDepth); deep != std::string_view::npos) {
+    if (std::size_t deep = firstTooDeep(text, limits.maxDepth); deep != std::string_view::npos) {
         TextPlace at = placeOf(text, deep);
-        log::errorf(source, ": JSON nested deeper than ", maxDepth, " levels at line ", at.line, ", column ",
-                    at.column);
-        return std::nullopt;
+        log::errorf(source, ": JSON nested deeper than ", limits.maxDepth, " levels at line ", at.line,
+                    ", column ", at.column);
+        return false;
     }
-    // nlohmann keeps the last of two equal keys without a word; which one the author meant is
-    // unknowable, so such a text is refused like one that does not parse.
-    std::vector<std::set<std::string>> keysOfOpenObjects;
-    std::optional<std::string> duplicate;
-    auto watchKeys = [&](int, typename J::parse_event_t event, J& parsed) {
-        using Event = typename J::parse_event_t;
-        if (event == Event::object_start) {
-            keysOfOpenObjects.emplace_back();
-        } else if (event == Event::object_end) {
-            keysOfOpenObjects.pop_back();
-        } else if (event == Event::key && !duplicate && !keysOfOpenObjects.empty()) {
-            const std::string& key = parsed.template get_ref<const std::string&>();
-            if (!keysOfOpenObjects.back().insert(key).second) duplicate = key;
-        }
-        return true;
-    };
+    return true;
+}
+
+// Runs the parser over an accepted text; false with an error line when it does not parse or is stopped.
+template <class J>
+bool build(std::string_view text, std::string_view source, JsonBuilder<J>& builder) {
+    bool parsed = false;
     try {
-        J value = J::parse(text.begin(), text.end(), watchKeys, true, false);
-        // The text is still usable: the last value counts, as most JSON readers do, so a hand-edited
-        // record keeps the player's progress; the error line says what was ignored.
-        if (duplicate)
-            log::errorf(source, ": JSON has the key \"", *duplicate,
-                        "\" twice in one object; the last one counts");
-        return value;
+        parsed = J::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
     } catch (const std::exception& e) {
         log::errorf(source, ": JSON does not parse: ", withoutExceptionPrefix(e.what()));
-        return std::nullopt;
+        return false;
     }
+    if (builder.stopped()) {
+        log::errorf(source, ": reading stopped: the program is asked to stop");
+        return false;
+    }
+    if (!parsed) {
+        if (!builder.refusedByElement()) log::errorf(source, ": JSON does not parse: ", builder.error());
+        return false;
+    }
+    // The text is still usable: the last value counts, as most JSON readers do, so a hand-edited
+    // record keeps the player's progress; the error line says what was ignored.
+    if (builder.duplicate())
+        log::errorf(source, ": JSON has the key \"", *builder.duplicate(),
+                    "\" twice in one object; the last one counts");
+    return true;
+}
+
+template <class J>
+std::optional<J> parseAs(std::string_view text, std::string_view source, const JsonLimits& limits) {
+    if (!acceptable(text, source, limits)) return std::nullopt;
+    JsonBuilder<J> builder;
+    if (!build(text, source, builder)) return std::nullopt;
+    return std::move(builder.root());
 }
 
 template <class J>
@@ -167,12 +327,34 @@ std::optional<std::string> writeAs(const J& value, std::string_view source, Json
 
 } // namespace
 
-std::optional<Json> parseJson(std::string_view text, std::string_view source, int maxDepth) {
-    return parseAs<Json>(text, source, maxDepth);
+std::optional<Json> parseJson(std::string_view text, std::string_view source, JsonLimits limits) {
+    return parseAs<Json>(text, source, limits);
 }
 
-std::optional<OrderedJson> parseOrderedJson(std::string_view text, std::string_view source, int maxDepth) {
-    return parseAs<OrderedJson>(text, source, maxDepth);
+std::optional<OrderedJson> parseOrderedJson(std::string_view text, std::string_view source,
+                                            JsonLimits limits) {
+    return parseAs<OrderedJson>(text, source, limits);
+}
+
+bool forEachJsonArrayElement(std::string_view text, std::string_view source,
+                             const std::function<bool(const Json&, std::size_t)>& element,
+                             JsonLimits limits) {
+    if (!acceptable(text, source, limits)) return false;
+    // Whether the top level is an array shows at its first character.
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || text[first] != '[') {
+        log::errorf(source, ": not a JSON array");
+        return false;
+    }
+    JsonBuilder<Json> builder(&element);
+    return build(text, source, builder);
+}
+
+std::string describeByteCount(std::size_t bytes) {
+    if (bytes < 1000 * 1000) return std::to_string(bytes) + " bytes";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
 }
 
 std::optional<std::string> writeJson(const Json& value, std::string_view source, JsonStyle style) {

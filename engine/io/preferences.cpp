@@ -3,7 +3,7 @@
 #include "engine/io/preferences.h"
 
 #include "engine/core/log.h"
-#include "engine/io/json.h"
+#include "engine/core/stop_request.h"
 
 #include <cmath>
 #include <limits>
@@ -25,41 +25,85 @@ void Preferences::load() {
                     "); starting empty, and saving is off so the file stays as it is");
         return;
     }
-    std::optional<Json> json = parseJson(text, m_path);
+    if (text.size() > kMaxFileBytes)
+        return setAside("it is " + describeByteCount(text.size()) + ", more than the " +
+                        describeByteCount(kMaxFileBytes) + " stored preferences may hold");
+    std::optional<Json> json = parseJson(text, m_path, {.maxBytes = kMaxFileBytes});
+    if (!json && stopRequested()) {
+        // Cut short, not unusable: the file stays as it is and nothing replaces it.
+        m_saveBlocked = true;
+        log::errorf("stored preferences \"", m_path,
+                    "\" not read: the program is asked to stop; saving is off");
+        return;
+    }
     if (!json) return setAside("it does not parse");
     if (!json->is_object()) return setAside("it is not a JSON object");
 
     std::map<std::string, Value, std::less<>> values;
+    Json unsupported = Json::object(); // keys of a type or range we never store, with why
+    std::string firstReason;
     for (const auto& [key, value] : json->items()) {
+        std::string reason;
         if (value.is_string()) {
             values.emplace(key, value.get<std::string>());
         } else if (value.is_number_integer()) {
-            // Written by us as int; anything wider was not, so the file is not ours to trust.
+            // Written by us as int; anything wider was not.
             if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::numeric_limits<int>::max()
                                            : value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
                                                  value.get<std::int64_t>() > std::numeric_limits<int>::max())
-                return setAside("key \"" + key + "\" holds an integer out of int range");
-            values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
+                reason = "an integer out of int range";
+            else
+                values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
         } else if (value.is_number_float()) {
             double v = value.get<double>();
             if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-                return setAside("key \"" + key + "\" holds a number out of float range");
-            values.emplace(key, static_cast<float>(v));
+                reason = "a number out of float range";
+            else
+                values.emplace(key, static_cast<float>(v));
         } else {
-            return setAside("key \"" + key + "\" holds a " + value.type_name() +
-                            " (only strings, ints and floats are stored)");
+            reason = std::string("a ") + value.type_name();
         }
+        if (reason.empty()) continue;
+        if (firstReason.empty()) firstReason = "\"" + key + "\" holds " + reason;
+        unsupported[key] = value;
     }
     m_values = std::move(values);
+    if (!unsupported.empty()) keepUnsupportedAside(unsupported, firstReason);
+}
+
+void Preferences::keepUnsupportedAside(const Json& entries, const std::string& firstReason) {
+    // One foreign key must not cost the player the rest: the others load, and the foreign ones are
+    // written, as they were, to a file of their own before the next save leaves them out.
+    std::string what = std::to_string(entries.size()) + (entries.size() == 1 ? " key" : " keys") +
+                       " of a kind never stored (" + firstReason +
+                       "; only strings, ints and floats are stored)";
+    std::optional<std::string> text = writeJson(entries, m_path, JsonStyle::Pretty);
+    std::string target = freeName(".unsupported-");
+    IoStatus status = !text            ? IoStatus::failure("they cannot be written as JSON")
+                      : target.empty() ? IoStatus::failure("no free name to keep them under")
+                                       : writeFileAtomic(m_fs, target, *text + "\n");
+    if (!status) {
+        m_saveBlocked = true;
+        log::errorf("stored preferences \"", m_path, "\": ", what, "; they cannot be kept aside (",
+                    status.reason(), "), so saving is off and the file stays as it is; the other keys load");
+        return;
+    }
+    m_unsupportedPath = target;
+    log::errorf("stored preferences \"", m_path, "\": ", what, "; kept as \"", target,
+                "\", and the other keys load");
+}
+
+std::string Preferences::freeName(const char* infix) const {
+    constexpr int kMaxKept = 10000;
+    for (int n = 1; n <= kMaxKept; ++n) {
+        std::string candidate = m_path + infix + std::to_string(n);
+        if (!m_fs.exists(candidate)) return candidate;
+    }
+    return {};
 }
 
 void Preferences::setAside(const std::string& reason) {
-    constexpr int kMaxKept = 10000;
-    std::string target;
-    for (int n = 1; n <= kMaxKept && target.empty(); ++n) {
-        std::string candidate = m_path + ".corrupt-" + std::to_string(n);
-        if (!m_fs.exists(candidate)) target = candidate;
-    }
+    std::string target = freeName(".corrupt-");
     IoStatus status =
         target.empty() ? IoStatus::failure("no free name to keep it under") : m_fs.rename(m_path, target);
     if (!status) {

@@ -2,9 +2,12 @@
 // Stored preferences: string, int and float values under string keys, kept in one JSON file
 // ("prefs.json") in the data folder. Changes live in memory until save(), which replaces the file
 // atomically and durably; a failed save says so and leaves the previous file in place. A file that
-// does not parse is moved aside byte for byte ("prefs.json.corrupt-N") and the store starts empty.
+// does not parse is moved aside byte for byte ("prefs.json.corrupt-N") and the store starts empty; a key
+// of a kind never stored (true, null, a list, a number out of range) is written to a file of its own
+// ("prefs.json.unsupported-N") and the other keys load.
 
 #include "engine/io/file_system.h"
+#include "engine/io/json.h"
 
 #include <map>
 #include <string>
@@ -16,6 +19,8 @@ namespace engine {
 class Preferences {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    // A larger file is kept aside unread: ours hold a record of a few hundred bytes.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
 
     // Reads the file at once (a missing file is an empty store).
     Preferences(FileSystem& fs, std::string dataFolder);
@@ -43,6 +48,8 @@ public:
     const std::string& filePath() const { return m_path; }
     // Where an unreadable file found at start was moved, or empty.
     const std::string& setAsidePath() const { return m_setAside; }
+    // Where keys of a kind never stored, found at start, were written, or empty.
+    const std::string& unsupportedPath() const { return m_unsupportedPath; }
 
 private:
     using Value = std::variant<std::string, int, float>;
@@ -50,12 +57,16 @@ private:
     void load();
     bool storable(std::string_view key, const Value& value) const;
     void setAside(const std::string& reason);
+    void keepUnsupportedAside(const Json& entries, const std::string& firstReason);
+    // The first "<path><infix>N" that does not exist, or empty.
+    std::string freeName(const char* infix) const;
     bool saveFailed(const std::string& reason);
 
     FileSystem& m_fs;
     std::string m_folder;
     std::string m_path;
     std::string m_setAside;
+    std::string m_unsupportedPath;
     bool m_saveBlocked = false;
     std::string m_lastFailure; // of the previous save, empty when it succeeded
     std::map<std::string, Value, std::less<>> m_values;

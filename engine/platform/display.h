@@ -17,6 +17,9 @@ public:
     // Hands over the keys pressed since the last call (pollEvents gathers them); a display without a
     // keyboard has none.
     virtual void takeKeys(Keyboard& /*keyboard*/) {}
+    // The player is looking: the window has the focus and is not minimised (on a phone, the app is in
+    // front). The headless screen always is, so a headless session never pauses by itself.
+    virtual bool attended() const { return true; }
     // Shows the frame that was rendered.
     virtual void present() = 0;
     // Size of the drawable area in pixels (540 x 960 for the headless screen).

@@ -1,12 +1,12 @@
 #include "engine/platform/scripted_input.h"
 
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 #include "engine/io/file_system.h"
 #include "engine/io/json_value.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine {
 
@@ -39,19 +39,13 @@ ScriptedInput::ScriptedInput(std::vector<PointerEvent> events) : m_events(std::m
 }
 
 std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const std::string& source) {
-    // The engine's parser: nesting capped, UTF-8 checked, a key twice refused, each with an error line.
-    std::optional<Json> parsed = parseJson(text, "input file " + source);
-    if (!parsed || !parsed->is_array()) {
-        log::errorf("input file ", source, ": not a JSON array of pointer events");
-        return std::nullopt;
-    }
-    const Json& doc = *parsed;
+    // The engine's parser: size and nesting capped, UTF-8 checked, a key twice noted, each with an error
+    // line; the events are read one at a time, so memory is that of the events, not of a JSON tree.
     std::vector<PointerEvent> events;
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        const auto& e = doc[i];
+    auto readEvent = [&](const Json& e, std::size_t i) {
         auto fail = [&](const char* what) {
             log::errorf("input file ", source, ": event ", i, ": ", what);
-            return std::nullopt;
+            return false;
         };
         if (!e.is_object()) return fail("not an object");
         double t = 0;
@@ -67,6 +61,11 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const s
             !decodeJson(e["y"], y, error))
             return fail("\"x\" and \"y\" must be numbers in float range");
         events.push_back({t, *type, Vec2(x, y)});
+        return true;
+    };
+    if (!forEachJsonArrayElement(text, "input file " + source, readEvent, {.maxBytes = kMaxInputFileBytes})) {
+        if (!stopRequested()) log::errorf("input file ", source, ": not a JSON array of pointer events");
+        return std::nullopt;
     }
     return ScriptedInput(std::move(events));
 }

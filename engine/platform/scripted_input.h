@@ -6,6 +6,7 @@
 #include "engine/io/file_system.h"
 #include "engine/platform/pointer.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace engine {
 
 class ScriptedInput {
 public:
+    // Larger files are refused before they are read. A recorded session takes some 70 KB a run (a
+    // 1,000-run recording is 69 MB); this is some 3,500 runs, read in a few seconds.
+    static constexpr std::size_t kMaxInputFileBytes = std::size_t(256) << 20;
+
     // None, with an error line naming `source`, when the text is not such an array.
     static std::optional<ScriptedInput> parse(std::string_view text, const std::string& source);
     static std::optional<ScriptedInput> load(FileSystem& fs, const std::string& path);

@@ -30,6 +30,9 @@ public:
     // The clip becomes the music and starts from its beginning.
     void SetBGM(std::string_view bgmResourcesPath);
 
+    // The music's source, for tools and tests.
+    const engine::AudioSource* Music() const { return _bgmSource; }
+
 private:
     engine::AudioSource* _bgmSource = nullptr;
     engine::AudioSource* _soundSource = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "game/assets/asset_path_util.h"
+#include "game/audio/sound.h"
 #include "game/audio/sound_mgr.h"
 
 namespace game {
@@ -26,6 +27,8 @@ void SoundExtension::StopSound(SoundMgr& soundMgr, std::string_view resName) {
 
 void SoundExtension::Mute_SoundGroup(SoundMgr& soundMgr, bool mute) {
     if (SoundGroup* group = soundMgr.GetSoundGroup(GROUP_NAME_SOUND)) group->SetMute(mute);
+    // The music follows the sound switch too.
+    if (Sound* music = Sound::Existing(soundMgr.scene())) music->mute(mute);
 }
 
 void SoundExtension::PlaySound(engine::Scene& scene, std::string_view name) {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/assets/asset_path_util.h"
+#include "game/audio/sound.h"
 
 #include <algorithm>
 
@@ -76,6 +77,13 @@ void SoundMgr::BatchCreateGroup() {
 
 void SoundMgr::Mute_SoundGroup(bool mute) {
     SoundExtension::Mute_SoundGroup(*this, mute);
+}
+
+void SoundMgr::SetBGM(std::string_view bgmResourcesPath) {
+    SoundGroup* group = GetSoundGroup(SoundExtension::GROUP_NAME_SOUND);
+    Sound& music = Sound::Instance(scene());
+    music.mute(group && group->IsMute());
+    music.SetBGM(bgmResourcesPath);
 }
 
 void SoundMgr::PlaySound(const std::string& name) {

@@ -45,6 +45,8 @@ public:
     // SoundGroups
     void BatchCreateGroup() override;
     void Mute_SoundGroup(bool mute) override;
+    // The music plays on the Sound player, muted while the group "Sound" is.
+    void SetBGM(std::string_view bgmResourcesPath) override;
     // SoundPort
     void PlaySound(const std::string& name) override;
     void PreloadSound(std::string_view name) override;

@@ -89,6 +89,9 @@ void AutoPlayer::act(double now, std::vector<engine::PointerEvent>& out) {
         return;
     }
     switch (m_front) {
+    case Screen::Paused: // the window lost its focus: carry on
+        pressWhenSeen(m_screens.PauseResume(), now, out);
+        break;
     case Screen::Unlock:
         pressWhenSeen(m_wantUnlockWatch ? m_screens.UnlockLook() : m_screens.UnlockCancel(), now, out);
         break;

@@ -12,6 +12,7 @@
 #include "game/screens/fail_ui.h"
 #include "game/screens/lottery_ui.h"
 #include "game/screens/main_ui.h"
+#include "game/screens/pause_ui.h"
 #include "game/screens/setting_ui.h"
 #include "game/screens/shop_skin_ui.h"
 #include "game/screens/succeed_ui.h"
@@ -30,6 +31,8 @@ const char* ScreenName(Screen screen) {
         return "none";
     case Screen::Loading:
         return "loading";
+    case Screen::Paused:
+        return "paused";
     case Screen::NoNet:
         return "no network";
     case Screen::Unlock:
@@ -121,6 +124,7 @@ Screen ScreenView::Front() {
         return Screen::Loading;
     if (anyActive([](engine::Object& o) { return o.getComponent<NoNetWarningUI>() != nullptr; }))
         return Screen::NoNet;
+    if (PauseUI* pause = pauseUI(); pause && pause->PanelShown()) return Screen::Paused;
     if (UnlockUI* popup = unlock(); popup && shown(&popup->object())) return Screen::Unlock;
     if (ShopSkinUI* s = shop(); s && shown(&s->object())) return Screen::Shop;
     MainUI* main = mainUI();
@@ -177,6 +181,18 @@ engine::Button* ScreenView::FailSkip() {
 engine::Button* ScreenView::FailRetry() {
     MainUI* main = mainUI();
     return main && main->failUI ? buttonAt(&main->failUI->object(), "RetryBtn") : nullptr;
+}
+
+PauseUI* ScreenView::pauseUI() {
+    if (!m_pause)
+        if (UIRoot* root = UIRoot::Existing(m_scene)) m_pause = root->FindUI<PauseUI>();
+    return m_pause.get();
+}
+
+engine::Button* ScreenView::PauseResume() {
+    PauseUI* pause = pauseUI();
+    engine::Object* button = pause ? pause->ResumeButton() : nullptr;
+    return button ? button->getComponent<engine::Button>() : nullptr;
 }
 
 engine::Button* ScreenView::UnlockLook() {

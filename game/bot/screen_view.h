@@ -20,11 +20,13 @@ namespace game {
 class MainUI;
 class ShopSkinUI;
 class UnlockUI;
+class PauseUI;
 
 // The screen in front, the one a press would reach first.
 enum class Screen {
     None,     // nothing to press: the boot, a level being entered, a run ending
     Loading,  // an ad is awaited
+    Paused,   // the pause panel over a run
     NoNet,    // the no-network warning
     Unlock,   // the unlock popup
     Shop,     // the skin shop
@@ -60,6 +62,7 @@ public:
     engine::Button* FailSkip();
     engine::Button* FailRetry();
     engine::Button* UnlockLook();
+    engine::Button* PauseResume();
     engine::Button* UnlockCancel();
     engine::Button* ShopBuy();
     engine::Button* ShopVideo();
@@ -77,6 +80,7 @@ private:
     MainUI* mainUI();
     ShopSkinUI* shop();
     UnlockUI* unlock();
+    PauseUI* pauseUI();
     engine::Button* buttonAt(engine::Object* root, const char* path);
     bool anyActive(bool (*is)(engine::Object&));
 
@@ -84,6 +88,7 @@ private:
     engine::Handle<MainUI> m_main;
     engine::Handle<ShopSkinUI> m_shop;
     engine::Handle<UnlockUI> m_unlock;
+    engine::Handle<PauseUI> m_pause;
     engine::Handle<engine::Object> m_startArea;
 };
 

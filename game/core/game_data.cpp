@@ -6,6 +6,7 @@
 #include "game/core/json_fields.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -30,16 +31,23 @@ bool normalise(GameData& d) {
         changed = true;
     }
     std::vector<int> skins;
+    // One line for all the dropped entries, however many: a list of a million would otherwise write a
+    // million lines.
+    std::size_t dropped = 0;
+    std::string first;
     for (int skin : d.SkinUnLockLst) {
         bool known = skin >= 0 && skin < GameData::SkinCount;
         bool repeat = std::find(skins.begin(), skins.end(), skin) != skins.end();
         if (known && !repeat) {
             skins.push_back(skin);
-        } else {
-            engine::log::errorf("GameData: SkinUnLockLst entry ", skin, known ? " repeated" : " is no skin",
-                                "; dropped");
-            changed = true;
+        } else if (dropped++ == 0) {
+            first = std::to_string(skin) + (known ? " repeated" : " is no skin");
         }
+    }
+    if (dropped > 0) {
+        engine::log::errorf("GameData: SkinUnLockLst: ", dropped, dropped == 1 ? " entry" : " entries",
+                            " dropped (the first: ", first, ")");
+        changed = true;
     }
     if (std::find(skins.begin(), skins.end(), 0) == skins.end()) {
         engine::log::error("GameData: SkinUnLockLst lacks skin 0, which every player owns; added");
@@ -56,6 +64,28 @@ bool normalise(GameData& d) {
 }
 
 } // namespace
+
+int SaturatingAdd(int a, long long b) {
+    long long sum = static_cast<long long>(a) + std::clamp<long long>(b, INT_MIN, INT_MAX);
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+void AddDiamonds(GameData& data, long long amount, std::string_view why) {
+    int sum = SaturatingAdd(data.money, amount);
+    if (amount > static_cast<long long>(INT_MAX) - data.money)
+        engine::log::errorf("GameData: ", why, ": ", data.money, " diamonds and ", amount,
+                            " more exceed the largest balance; the balance stays at ", sum);
+    data.money = sum;
+}
+
+bool AdvanceLevel(GameData& data) {
+    if (data.level == INT_MAX) {
+        engine::log::errorf("GameData: level ", data.level, " is the last there is; the level stays");
+        return false;
+    }
+    ++data.level;
+    return true;
+}
 
 std::string GameDateTime::ToText() const {
     char text[32];
@@ -129,14 +159,19 @@ GameDataReading GameDataFromJson(std::string_view text) {
     r.Int("SkinIndex", d.SkinIndex);
     if (const json::Json* skins = r.Array("SkinUnLockLst")) {
         std::vector<int> owned;
+        std::size_t unusable = 0;
+        std::string first;
         for (const json::Json& entry : *skins) {
             int skin = 0;
             if (json::ReadInt(entry, skin))
                 owned.push_back(skin);
-            else
-                r.Reject("SkinUnLockLst",
-                         std::string("an entry is ") + entry.type_name() + ", not a skin index");
+            else if (unusable++ == 0)
+                first = entry.type_name();
         }
+        if (unusable > 0)
+            r.Reject("SkinUnLockLst", std::to_string(unusable) +
+                                          (unusable == 1 ? " entry is" : " entries are") +
+                                          " no skin index (the first: a " + first + "); left out");
         d.SkinUnLockLst = std::move(owned);
     }
     r.Int("money", d.money);

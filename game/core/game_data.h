@@ -45,6 +45,16 @@ struct GameData {
 
 std::string GameDataToJson(const GameData& data);
 
+// `a + b` held within int range: the counts that only grow (diamonds, levels, rewards) stop at the
+// largest int instead of wrapping negative.
+int SaturatingAdd(int a, long long b);
+// Adds `amount` diamonds (negative to spend) to the balance; a sum above the largest int keeps the largest,
+// with an error line naming `why`, so the record never holds a balance that wrapped.
+void AddDiamonds(GameData& data, long long amount, std::string_view why);
+// The next level, or false with an error line at the largest level, which then stays: one more would
+// wrap below 1, which the next launch would read as level 1.
+bool AdvanceLevel(GameData& data);
+
 struct GameDataReading {
     enum class Outcome {
         Complete,   // every member present was usable (absent ones took their defaults)

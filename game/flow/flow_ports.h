@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 
 #include <functional>
+#include <string_view>
 
 namespace game {
 
@@ -42,6 +43,8 @@ public:
     virtual ~SoundGroups() = default;
     virtual void BatchCreateGroup() = 0;
     virtual void Mute_SoundGroup(bool mute) = 0;
+    // The music (a looping clip by full resource path), muted with the group.
+    virtual void SetBGM(std::string_view /*bgmResourcesPath*/) {}
 };
 
 } // namespace game

@@ -49,6 +49,7 @@ void GameMain::Init() {
     if (auto* sound = s.service<SoundGroups>()) {
         sound->BatchCreateGroup();
         sound->Mute_SoundGroup(!user.Data().OpenSound);
+        sound->SetBGM(kMusicPath);
     } else {
         engine::log::error("soundGroup is null...");
     }
@@ -77,8 +78,8 @@ void GameMain::GameInit(bool isNextLevel) {
     BannerAD::Instance(s).Destroy();
     engine::log::tracef("  进入下一关 显示广告    ", isNextLevel ? "True" : "False");
     User& user = User::Instance(s);
+    if (isNextLevel) AdvanceLevel(user.Data());
     int level = user.Data().level;
-    if (isNextLevel) user.Data().level = ++level;
     user.save();
     if (m_MainUI) m_MainUI->Init(m_maxLevel);
     CameraInit();

@@ -14,6 +14,7 @@ namespace game {
 class GameMain : public MonoSingleton<GameMain>, public GameMessages {
 public:
     static constexpr const char* kMainUIPath = "UI/MainUI";
+    static constexpr const char* kMusicPath = "Sound/bgm";
 
     // Ads switched on: with false, no banner, no interstitial, and rewards are granted at once.
     bool Ad = true;

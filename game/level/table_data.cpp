@@ -188,12 +188,18 @@ std::optional<int> TableDataMgr::ParamInt(int id) const {
     return value;
 }
 
-int TableDataMgr::LevelLayoutCount() const {
-    std::optional<int> value = ParamInt(1);
-    if (value && *value < 0) {
-        engine::log::errorf("ParamTable: row 1 value ", *value, " is negative");
-        value.reset();
+std::optional<int> TableDataMgr::ParamInt(int id, int low, int high, std::string_view use) const {
+    std::optional<int> value = ParamInt(id);
+    if (value && (*value < low || *value > high)) {
+        engine::log::errorf("ParamTable: row ", id, " (", use, ") value ", *value, " is outside ", low, "..",
+                            high, "; refused");
+        return std::nullopt;
     }
+    return value;
+}
+
+int TableDataMgr::LevelLayoutCount() const {
+    std::optional<int> value = ParamInt(1, 0, kMostLevelLayouts, "the number of level layouts");
     if (value) return *value;
     int rows = std::max<int>(1, static_cast<int>(GetValues<LevelTable>().size()));
     engine::log::errorf("ParamTable: the number of level rows, ", rows, ", is used as the level count");
@@ -201,7 +207,7 @@ int TableDataMgr::LevelLayoutCount() const {
 }
 
 int TableDataMgr::InterstitialGap() const {
-    std::optional<int> value = ParamInt(2);
+    std::optional<int> value = ParamInt(2, 0, kMostInterstitialGap, "the interstitial gap");
     if (value) return *value;
     engine::log::error("ParamTable: the interstitial gap 2 is used");
     return 2;

@@ -139,13 +139,23 @@ public:
     const std::string* GetContent(const std::string& resName) const;
     static std::string GetResPath(std::string_view fileName);
 
-    // Parameter row 1, the number of distinct level layouts. When the row is missing or no decimal integer
-    // (or negative), the number of level rows (at least 1), with an error line.
+    // Parameter row 1, the number of distinct level layouts. When the row is missing, no decimal integer
+    // or outside 0..kMostLevelLayouts, the number of level rows (at least 1), with an error line.
     int LevelLayoutCount() const;
-    // Parameter row 2, the interstitial gap; 2 with an error line when missing or no decimal integer.
+    // Parameter row 2, the interstitial gap; 2 with an error line when missing, no decimal integer or
+    // outside 0..kMostInterstitialGap.
     int InterstitialGap() const;
     // Parameter row `id` as a decimal integer; none with an error line when it is missing or is not one.
     std::optional<int> ParamInt(int id) const;
+    // The same, and none with an error line naming `use` when it lies outside low..high: a value no
+    // designer means (a bonus multiplier of a billion) is refused, and the reader's default applies.
+    std::optional<int> ParamInt(int id, int low, int high, std::string_view use) const;
+
+    // The sane ranges of the parameter rows.
+    static constexpr int kMostLevelLayouts = 10000;
+    static constexpr int kMostInterstitialGap = 1000;
+    static constexpr int kMostVideoBonusMultiplier = 100; // row 5
+    static constexpr int kMostOfferDiamonds = 1000000;    // rows 6 to 8
 
     const TableList<std::string>& MappingTable() const { return m_mappingTable; }
 

@@ -9,9 +9,14 @@
 #include "game/player/player.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace game {
+
+void PartEnd::AddNeeds(PartNeeds& needs) const {
+    needs.Sounds.insert(needs.Sounds.end(), std::begin(Player::kRunSounds), std::end(Player::kRunSounds));
+}
 
 void PartEnd::Init() {
     SetLayer(layerEnum);

@@ -26,6 +26,8 @@ public:
     void TriggerFloor() override;
     void update() override;
     void Destroy() override;
+    // The runner's sounds of the run's start and end: every course has one finish.
+    void AddNeeds(PartNeeds& needs) const override;
 
     void OnActive();
 

@@ -11,6 +11,7 @@
 #include "game/audio/vibrator.h"
 #include "game/core/user.h"
 #include "game/player/player.h"
+#include "game/player/runner_feedback.h"
 
 #include <vector>
 
@@ -52,7 +53,12 @@ void PartFixedObstacle::SetData(const PartConfigBase& config) {
 
 void PartFixedObstacle::TriggerEnter(engine::Collider& /*other*/) {
     game::Player* player = Player();
-    if (player) player->SetProperty(ChangeProperty);
+    if (player) {
+        bool wasRunning = player->Data() && player->Data()->State == PlayerState::Move;
+        player->SetProperty(ChangeProperty);
+        if (wasRunning && ChangeProperty < 0)
+            if (auto* feedback = player->object().getComponent<RunnerFeedback>()) feedback->Hit();
+    }
     User* user = User::Existing(scene());
     SoundExtension::PlaySound(scene(), user && user->Data().SkinIndex == 1 ? kBumpSoundSkin1 : kBumpSound);
     Extension::Shake(scene(), Vibration::SHORT);
@@ -60,8 +66,23 @@ void PartFixedObstacle::TriggerEnter(engine::Collider& /*other*/) {
         attack(object().find(kSnakeModel));
         m_swallow = swallow(tweens("the swallow"), object(), player);
     } else if (ResName == "obs_1") {
-        Hide();
+        knockAside(player);
     }
+}
+
+void PartFixedObstacle::knockAside(game::Player* player) {
+    engine::Tweens* service = tweens("the knock");
+    if (!service) return Hide();
+    engine::Transform& t = transform();
+    float runnerX = player ? player->transform().position().x : t.position().x - 1;
+    float away = t.position().x >= runnerX ? 1.0f : -1.0f; // the side it stood on, from the runner
+    engine::Vec3 euler = t.localEulerAngles();
+    m_knock =
+        service->sequence(&object())
+            .append(service->moveLocalX(object(), t.localPosition().x + away * KnockDistance, KnockSeconds)
+                        .setEase(engine::Ease::OutCubic))
+            .join(service->rotateLocal(object(), euler + engine::Vec3(0, 0, -away * KnockTilt), KnockSeconds)
+                      .setEase(engine::Ease::OutBounce));
 }
 
 void PartFixedObstacle::AddNeeds(PartNeeds& needs) const {
@@ -71,6 +92,7 @@ void PartFixedObstacle::AddNeeds(PartNeeds& needs) const {
 
 void PartFixedObstacle::onDestroy() {
     m_swallow.kill();
+    m_knock.kill();
 }
 
 void PartMove::SetData(const PartConfigBase& config) {

@@ -16,6 +16,11 @@ namespace game {
 
 class PartFixedObstacle : public PartBase {
 public:
+    // A cactus the runner hits is knocked aside and left lying there: this far sideways, this far over.
+    static constexpr float KnockDistance = 1.3f;
+    static constexpr float KnockTilt = 80.0f;
+    static constexpr float KnockSeconds = 0.35f;
+
     // Added to the runner's Property on contact (negative hurts).
     int ChangeProperty = 0;
 
@@ -28,7 +33,9 @@ public:
     void onDestroy() override;
 
 private:
+    void knockAside(game::Player* player);
     engine::Sequence m_swallow;
+    engine::Sequence m_knock; // knocked aside by the runner
 };
 
 class PartMove : public PartBase {

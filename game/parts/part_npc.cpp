@@ -36,6 +36,7 @@ void PartNPC::Init() {
 
 void PartNPC::TriggerEnter(engine::Collider& /*other*/) {
     if (m_animator) m_animator->setTrigger("idleKiss");
+    leanIn();
     scene().time().setTimeScale(KissTimeScale);
     // The character keeps its own pace while everything else slows down.
     if (m_animator) m_animator->setSpeed(1.0f / KissTimeScale);
@@ -66,6 +67,24 @@ void PartNPC::TriggerEnter(engine::Collider& /*other*/) {
                  });
 }
 
+void PartNPC::leanIn() {
+    game::Player* player = Player();
+    engine::Object* model = m_animator ? &m_animator->object() : nullptr;
+    engine::Tweens* service = tweens("the kisser's lean");
+    if (!player || !model || !service || model == &object()) return;
+    // From the side it stood on, so it never crosses the runner's path.
+    float side = transform().position().x >= player->transform().position().x ? 1.0f : -1.0f;
+    engine::Object* parent = model->parent();
+    engine::Vec3 beside = player->transform().position() + engine::Vec3(side * LeanSide, 0, 0);
+    float localX = parent ? parent->transform().inverseTransformPoint(beside).x : beside.x;
+    engine::Vec3 euler = model->transform().localEulerAngles();
+    m_lean.kill();
+    m_lean = service->sequence(&object())
+                 .append(service->moveLocalX(*model, localX, LeanSeconds))
+                 .join(service->rotateLocal(
+                     *model, engine::Vec3(LeanForward, euler.y + side * LeanTurn, euler.z), LeanSeconds));
+}
+
 void PartNPC::AddNeeds(PartNeeds& needs) const {
     needs.Sounds.insert(needs.Sounds.end(), std::begin(kKissSounds), std::end(kKissSounds));
     needs.Effects.push_back(EffectName);
@@ -92,6 +111,7 @@ void PartNPC::Destroy() {
 }
 
 void PartNPC::onDestroy() {
+    m_lean.kill();
     if (!m_kiss.isActive()) return;
     m_kiss.kill();
     restoreTime();

@@ -14,6 +14,12 @@ namespace game {
 
 class PartNPC : public PartBase {
 public:
+    // The kisser steps to the runner's side and leans in, so the frog stays in view as it changes: its
+    // model stands this far beside the runner, turned half towards it and leaning forward.
+    static constexpr float LeanSide = 0.9f;
+    static constexpr float LeanTurn = 45.0f;
+    static constexpr float LeanForward = 14.0f;
+    static constexpr float LeanSeconds = 0.08f; // game time, slowed by the kiss
     static constexpr float KissTimeScale = 0.3f;
     static constexpr const char* EffectName = "effect_kiss";
 
@@ -31,11 +37,13 @@ public:
     engine::Animator* CharacterAnimator() const { return m_animator.get(); }
 
 private:
+    void leanIn();
     // Normal time and the character's normal pace.
     void restoreTime();
 
     engine::Handle<engine::Animator> m_animator;
     engine::Sequence m_kiss;
+    engine::Sequence m_lean; // the character stepping to the runner's side
 };
 
 } // namespace game

@@ -21,6 +21,7 @@
 #include "game/screens/look_video_ui.h"
 #include "game/screens/lottery_ui.h"
 #include "game/screens/main_ui.h"
+#include "game/screens/pause_ui.h"
 #include "game/screens/photo_frame_ui.h"
 #include "game/screens/setting_ui.h"
 #include "game/screens/shop_skin_ui.h"
@@ -41,6 +42,7 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
     registry.define<EventTriggerListener>("EventTriggerListener");
     registry.define<MainUI>("MainUI");
     registry.define<SettingUI>("SettingUI");
+    registry.define<PauseUI>("PauseUI");
     registry.define<SpriteArray>("SpriteArray")
         .property<std::vector<std::string>>("SpriteArr",
                                             [](SpriteArray& array, const std::vector<std::string>& paths) {

@@ -10,6 +10,7 @@
 #include "game/player/player_define.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -45,9 +46,25 @@ engine::Vec3 CameraFlow::Goal(const engine::Vec3& targetPos) const {
 void CameraFlow::lateUpdate() {
     engine::Object* target = m_target.get();
     if (!target || m_flowState == FlowState::Rotate) return;
-    float t = std::min(scene().time().deltaTime() * kFollowRate, 1.0f);
-    engine::Vec3 from = transform().position();
-    transform().setPosition(from + (Goal(target->transform().position()) - from) * t);
+    float dt = scene().time().deltaTime();
+    float t = std::min(dt * kFollowRate, 1.0f);
+    engine::Vec3 from = transform().position() - m_shakeOffset;
+    engine::Vec3 followed = from + (Goal(target->transform().position()) - from) * t;
+    m_shakeOffset = engine::Vec3(0, 0, 0);
+    if (m_shakeLeft > 0) {
+        m_shakeLeft = std::max(m_shakeLeft - dt, 0.0f);
+        // Two incommensurate wobbles, not the game's random numbers: a shake must not change the run.
+        float phase = (m_shakeSeconds - m_shakeLeft) * 60.0f;
+        float size = m_shakeAmplitude * m_shakeLeft / m_shakeSeconds;
+        m_shakeOffset = engine::Vec3(std::sin(phase * 1.7f), std::sin(phase * 2.3f + 1.0f) * 0.6f, 0) * size;
+    }
+    transform().setPosition(followed + m_shakeOffset);
+}
+
+void CameraFlow::Shake(float amplitude, float seconds) {
+    if (!(seconds > 0)) return;
+    m_shakeAmplitude = amplitude;
+    m_shakeSeconds = m_shakeLeft = seconds;
 }
 
 void CameraFlow::OnRotate() {

@@ -39,12 +39,20 @@ public:
     const engine::Vec3& Offset() const { return m_offset; }
     // Where the camera heads this frame for a target at `targetPos`, by the current state.
     engine::Vec3 Goal(const engine::Vec3& targetPos) const;
+    // A short shake of the following camera (a hit): up to `amplitude` units, dying away over `seconds`
+    // of game time. It rides on top of the follow, which never sees it.
+    void Shake(float amplitude, float seconds);
+    const engine::Vec3& ShakeOffset() const { return m_shakeOffset; }
 
 private:
     engine::Handle<engine::Object> m_target;
     engine::Vec3 m_offset{0, 0, 0};
     FlowState m_flowState = FlowState::Flow;
     engine::Handle<engine::Camera> m_camera;
+    engine::Vec3 m_shakeOffset{0, 0, 0}; // added to the followed position this frame
+    float m_shakeAmplitude = 0;
+    float m_shakeSeconds = 0;
+    float m_shakeLeft = 0;
 };
 
 } // namespace game

@@ -13,13 +13,16 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/pointer.h"
 #include "engine/render/camera.h"
+#include "game/audio/sound_extension.h"
 #include "game/assets/effect_param.h"
 #include "game/core/user.h"
 #include "game/player/ani_define.h"
 #include "game/player/camera_flow.h"
 #include "game/player/player_messages.h"
+#include "game/player/runner_feedback.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace game {
 
@@ -133,6 +136,7 @@ void Player::Init() {
         flow->SetFlowState(FlowState::Flow);
     }
     InitPart();
+    RunnerFeedback::Prepare(object()); // lists the body now, so a hit mid-run allocates nothing
 }
 
 CameraFlow* Player::takeCameraFlow() {
@@ -179,6 +183,7 @@ void Player::GameStart() {
         m_xx = 0; // the offset at the press, so the next frame's move already steers
     }
     SetAni(AniDefine::Run_1, true);
+    SoundExtension::PlaySound(scene(), kStartSound);
 }
 
 void Player::update() {
@@ -272,14 +277,14 @@ void Player::SetDiamond(int value, bool uiRefresh) {
         engine::log::error("Player.SetDiamond: no run record");
         return;
     }
-    m_data->Diamond += value;
-    if (uiRefresh) SendMoney(scene(), User::Instance(scene()).Data().money + m_data->Diamond);
+    m_data->Diamond = SaturatingAdd(m_data->Diamond, value);
+    if (uiRefresh) SendMoney(scene(), SaturatingAdd(User::Instance(scene()).Data().money, m_data->Diamond));
 }
 
 void Player::AddPrizeDiamonds(int value) {
     if (m_data && !m_resultOpened) return SetDiamond(value, true);
     User& user = User::Instance(scene());
-    user.Data().money += value;
+    AddDiamonds(user.Data(), value, "the lottery prize");
     user.save();
     SendMoney(scene(), user.Data().money);
 }

@@ -56,6 +56,13 @@ public:
     static constexpr const char* kPropertyTrace = "获得属性  ";
     static constexpr const char* kGameOverTrace = " GameOver  倍数  ";
     static constexpr const char* kEmission = "_EmissionColor";
+    // Sounds of the run's own moments: the start, the finish walk, each ending.
+    static constexpr const char* kStartSound = "start";
+    static constexpr const char* kFinishWalkSound = "finish_walk";
+    static constexpr const char* kKissEndingSound = "ending_kiss";
+    static constexpr const char* kTopEndingSound = "ending_top";
+    static constexpr const char* kRunSounds[] = {kStartSound, kFinishWalkSound, kKissEndingSound,
+                                                 kTopEndingSound};
     // Below this height the runner has left the road and dies.
     static constexpr float kFallDeathY = -5.0f;
     // The flash of a changing body part: glow up and vanish, appear glowing and fade, each this long.
@@ -77,6 +84,8 @@ public:
     // running frog changes: after death or past the finish trigger the change is ignored.
     void SetProperty(int value);
     void SetDiamond(int value, bool uiRefresh);
+    // Forgets the drag in progress: steering begins again with the next press (after a pause).
+    void EndDrag() { m_isMouseDown = false; }
     // A prize of diamonds (the lottery wheel's): the run's own until its result opens, so the finish
     // multiplies it; after that, straight into the saved balance.
     void AddPrizeDiamonds(int value);

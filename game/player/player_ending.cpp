@@ -22,6 +22,7 @@
 #include "game/player/player_messages.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace game {
@@ -38,6 +39,7 @@ void Player::MoveEnd(const FinishCharacters& npcDic) {
         body->setKinematic(true);
     }
     if (engine::CapsuleCollider* capsule = m_capsuleCollider.get()) capsule->setTrigger(true);
+    SoundExtension::PlaySound(scene(), kFinishWalkSound);
 
     int slots = static_cast<int>(m_decorateDic.size());
     m_data->Multiple = static_cast<float>(std::clamp(slots + m_data->Property, 1, 11));
@@ -77,6 +79,7 @@ void Player::GameOver_10() {
     CameraFlow* flow = m_cameraFlow.get();
     if (flow) flow->SetFlowTarget(nullptr);
     VictoryEffect();
+    SoundExtension::PlaySound(scene(), kKissEndingSound);
     if (!tw) {
         engine::log::error("Player.GameOver_10: no tweens; the result follows at once");
         Result();
@@ -115,6 +118,7 @@ void Player::GameOver_10() {
 
 void Player::GameOver_11() {
     VictoryEffect();
+    SoundExtension::PlaySound(scene(), kTopEndingSound);
     SetAni(AniDefine::Result_1, false);
     if (engine::Animator* npc = m_endNPCAni.get()) npc->play(AniDefine::Result_1);
     Move_step_1();
@@ -176,10 +180,11 @@ void Player::Result() {
     if (!m_data) return;
     engine::log::tracef(kGameOverTrace, m_data->Multiple);
     if (m_data->IsEnd) {
-        m_data->Diamond =
-            static_cast<int>(std::ceil(static_cast<double>(m_data->Multiple) * m_data->Diamond));
+        // Held within int range: a double beyond it would not even convert.
+        double payout = std::ceil(static_cast<double>(m_data->Multiple) * m_data->Diamond);
+        m_data->Diamond = static_cast<int>(std::clamp(payout, double(INT_MIN), double(INT_MAX)));
         User& user = User::Instance(scene());
-        user.Data().money += m_data->Diamond;
+        AddDiamonds(user.Data(), m_data->Diamond, "the finish payout");
         user.save();
     }
     OpenResultUI();

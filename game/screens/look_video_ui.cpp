@@ -28,7 +28,8 @@ int LookVideoUI::ParamRowFor(int teamCount) {
 std::optional<int> LookVideoUI::ByTeamNumAddDiamond() const {
     engine::Scene& s = scene();
     int row = ParamRowFor(User::Instance(s).Data().TeamCount);
-    std::optional<int> value = TableDataMgr::Instance(s).ParamInt(row);
+    std::optional<int> value =
+        TableDataMgr::Instance(s).ParamInt(row, 0, TableDataMgr::kMostOfferDiamonds, "the offer's diamonds");
     if (!value) engine::log::errorf("LookVideoUI: no offer without a diamond amount in ParamTable row ", row);
     return value;
 }
@@ -87,10 +88,9 @@ void LookVideoUI::granted(int value, bool watched) {
     User& user = User::Instance(scene());
     GameData& data = user.Data();
     // Saturating, so a huge table value cannot wrap the balance round.
-    data.money =
-        static_cast<int>(std::clamp<long long>(static_cast<long long>(data.money) + value, INT_MIN, INT_MAX));
+    AddDiamonds(data, value, "the reward-video offer");
     data.LastBuyTime = m_today();
-    data.LastBuyCount += 1;
+    data.LastBuyCount = SaturatingAdd(data.LastBuyCount, 1);
     user.save();
     SendMoney(scene(), data.money);
 }

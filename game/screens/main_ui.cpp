@@ -14,6 +14,7 @@
 #include "game/flow/game_main.h"
 #include "game/screens/event_trigger_listener.h"
 #include "game/screens/fail_ui.h"
+#include "game/screens/game_pause.h"
 #include "game/screens/look_video_ui.h"
 #include "game/screens/lottery_ui.h"
 #include "game/screens/photo_frame_ui.h"
@@ -80,6 +81,8 @@ void MainUI::awake() {
             if (self) self->onSettingClick();
         });
     settingUI = childComponent<SettingUI>(root, "SettingUI");
+    // A run pauses on the back key, when the window loses the player, and under the settings panel.
+    object().addComponent<GamePause>().Watch(settingUI.get());
     m_skinBtn = childComponent<engine::Button>(root, "Game/RightCenter/SkinBtn");
     m_ShopSkinUI = UIRoot::Instance(scene()).LoadUI<ShopSkinUI>(kShopSkinUIPath);
     if (m_ShopSkinUI)

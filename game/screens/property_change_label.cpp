@@ -10,7 +10,14 @@
 #include "game/ui/head_ui.h"
 #include "game/ui/ui_root.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace game {
+
+namespace {
+constexpr engine::Color kGarmentColor{1.0f, 0.85f, 0.25f, 1.0f};
+}
 
 PropertyChangeLabel* PropertyChangeLabel::Open(engine::Object& holder) {
     UIRoot* root = UIRoot::Existing(holder.scene());
@@ -36,6 +43,7 @@ void PropertyChangeLabel::update() {
         m_record = record;
         m_property = record ? record->Property : 0;
         m_wasRunning = false;
+        readWorn(runner);
         if (runner) {
             label->Show();
             label->FlowTarget(&runner->object());
@@ -52,6 +60,24 @@ void PropertyChangeLabel::update() {
     }
     m_property = record->Property;
     m_wasRunning = running;
+    // A garment put on (a new one in a slot, or another in its place) pops the slot's name.
+    int before[4];
+    std::copy(std::begin(m_worn), std::end(m_worn), before);
+    readWorn(runner);
+    for (int slot = 0; slot < 4; ++slot)
+        if (m_worn[slot] != before[slot] && m_worn[slot] != 0 && running) {
+            label->Show();
+            label->FlyText(kSlotNames[slot], kGarmentColor);
+        }
+}
+
+void PropertyChangeLabel::readWorn(const Player* runner) {
+    std::fill(std::begin(m_worn), std::end(m_worn), 0);
+    if (!runner) return;
+    for (const auto& [slot, id] : runner->Decorates()) {
+        int index = static_cast<int>(slot);
+        if (index >= 0 && index < 4) m_worn[index] = id;
+    }
 }
 
 } // namespace game

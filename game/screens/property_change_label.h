@@ -1,6 +1,7 @@
 #pragma once
-// Pops the runner's transformation level changes over the frog: a head-up label follows the current runner
-// and shows +1 or -2 each time the level moves during a run. Opened by the HUD when the settings asset's
+// Pops the runner's changes over the frog: a head-up label follows the current runner and shows +1 or -2
+// each time its transformation level moves during a run, and the slot's name ("HAT") when it puts on a
+// garment. Opened by the HUD when the settings asset's
 // ShowPropertyChange switch is on; nothing else of the game uses it. The watcher lives on an object that
 // stays active (the HUD's), so a label that hid itself with a destroyed runner is shown again for the next.
 
@@ -28,13 +29,18 @@ public:
     void update() override;
 
     HeadUI* Label() const { return m_label.get(); }
+    // What a garment of each slot pops: hat, clothes, pants, shoes.
+    static constexpr const char* kSlotNames[] = {"HAT", "CLOTHES", "PANTS", "SHOES"};
 
 private:
+    void readWorn(const Player* runner);
+
     engine::Handle<HeadUI> m_label;
     engine::Handle<Player> m_runner;
     const UnitData* m_record = nullptr;
     int m_property = 0;
     bool m_wasRunning = false;
+    int m_worn[4] = {0, 0, 0, 0}; // the garment id in each slot (0: none) last seen
 };
 
 } // namespace game

@@ -149,7 +149,7 @@ void ShopSkinUI::WatchVideo() {
     VideoADPlayMgr::Instance(scene()).Open([self](bool success) {
         if (!self || !success) return;
         User& user = User::Instance(self->scene());
-        user.Data().money += VideoReward;
+        AddDiamonds(user.Data(), VideoReward, "the shop video's reward");
         user.save();
         SendMoney(self->scene(), user.Data().money);
     });

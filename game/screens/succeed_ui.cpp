@@ -20,6 +20,7 @@
 #include "game/ui/ui_root.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -49,9 +50,14 @@ std::optional<int> readMultiple(engine::Scene& scene) {
         return std::nullopt;
     }
     std::optional<int> multiple = row->IntValue();
-    if (!multiple)
+    if (!multiple) {
         engine::log::errorf("SucceedUI: ParamTable row 5 Value \"", row->Value,
                             "\" is not a whole number; no bonus offered");
+    } else if (*multiple < 0 || *multiple > TableDataMgr::kMostVideoBonusMultiplier) {
+        engine::log::errorf("SucceedUI: ParamTable row 5 Value ", *multiple, " is outside 0..",
+                            TableDataMgr::kMostVideoBonusMultiplier, "; refused, no bonus offered");
+        multiple.reset();
+    }
     return multiple;
 }
 
@@ -100,7 +106,8 @@ void SucceedUI::Show(int value, int /*nipple*/) {
     // Without a readable multiplier the payout stands and the screen still leads on, with no bonus offer.
     std::optional<int> multiple = readMultiple(scene());
     m_Multiple = multiple.value_or(0);
-    m_videoAddMoney = m_Multiple * value;
+    m_videoAddMoney =
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(m_Multiple) * value, 0, INT_MAX));
     if (m_LookBtn) m_LookBtn->object().setActive(multiple.has_value());
     setText(root, "Top/DiamondImg/Txt", "+" + std::to_string(value));
     setText(root, "Top/LookBtn/Txt", "+" + std::to_string(m_videoAddMoney));
@@ -277,7 +284,7 @@ void SucceedUI::onLook() {
     engine::Scene* s = &scene();
     const int bonus = m_videoAddMoney;
     VideoADPlayMgr::Instance(*s).Open([s, bonus](bool watched) {
-        if (watched) User::Instance(*s).Data().money += bonus;
+        if (watched) AddDiamonds(User::Instance(*s).Data(), bonus, "the victory screen's video bonus");
         SendEnterGame(*s, true, "SucceedUI");
     });
     Hide();

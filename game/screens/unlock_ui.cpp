@@ -82,7 +82,7 @@ void UnlockUI::askVideo() {
             engine::log::tracef("UnlockUI: skin ", UnlockSkin, " unlocked");
             return;
         }
-        data.money += VideoReward;
+        AddDiamonds(data, VideoReward, "the unlock video's reward");
         user.save();
         SendMoney(*s, data.money);
     });

@@ -11,6 +11,7 @@
 #include "game/ui/canvas_projection.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace game {
 
@@ -80,6 +81,12 @@ void HeadUI::SetOffestZ(float z) {
 }
 
 void HeadUI::FlyNum(int value) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, value < 0 ? "%d" : "+%d", value);
+    FlyText(digits, value < 0 ? kFall : kRise);
+}
+
+void HeadUI::FlyText(std::string_view text, engine::Color color) {
     m_tweener.kill();
     m_tweener = {};
     engine::Text* tips = m_TipsText.get();
@@ -89,16 +96,16 @@ void HeadUI::FlyNum(int value) {
         rt->setAnchoredPosition({FlyStartX, 0});
     else
         tips->transform().setLocalPosition({FlyStartX, 0, tips->transform().localPosition().z});
-    tips->setColor(value < 0 ? kFall : kRise);
-    tips->setText(value < 0 ? std::to_string(value) : "+" + std::to_string(value));
+    tips->setColor(color);
+    tips->setText(std::string(text));
     auto* tweens = scene().service<engine::Tweens>();
     if (!tweens) {
         engine::log::error("HeadUI.FlyNum: no tweens, the number stays where it is");
         return;
     }
-    engine::Handle<engine::Text> text = tips;
-    m_tweener = tweens->moveLocalY(tips->object(), FlyEndY, FlySeconds).onComplete([text] {
-        if (engine::Text* t = text.get()) t->setText("");
+    engine::Handle<engine::Text> label = tips;
+    m_tweener = tweens->moveLocalY(tips->object(), FlyEndY, FlySeconds).onComplete([label] {
+        if (engine::Text* t = label.get()) t->setText("");
     });
 }
 

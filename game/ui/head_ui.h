@@ -15,6 +15,7 @@
 #include "game/ui/ui_interface.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class CanvasGroup;
@@ -39,6 +40,8 @@ public:
     // The offset's Z, or 0 for a value that is not positive.
     void SetOffestZ(float z);
     void FlyNum(int value);
+    // Pops a word the same way (a garment's slot), in `color`.
+    void FlyText(std::string_view text, engine::Color color);
     void SetTxtContent(const std::string& str, engine::Color color);
 
     // UIInterface: Show activates if inactive, Hide deactivates if active, Close does nothing.

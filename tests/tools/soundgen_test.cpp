@@ -26,16 +26,33 @@ namespace {
 using soundgen::kSampleRate;
 using soundgen::Samples;
 
-// Every clip the game plays, and how long it may be: short effects, and the two result jingles.
+// Every clip the game plays, how long it may be and the peak it is levelled to for the mix: short
+// effects, the result jingles and endings, and the music loop (which alone may start and end loud, as its
+// ends meet).
 struct Expected {
     const char* name;
     double minSeconds;
     double maxSeconds;
+    double peakDbfs;
+    bool loops = false;
 };
 const Expected kExpected[] = {
-    {"diamond", 0.15, 0.6}, {"xingxing", 0.15, 0.6}, {"qingwa", 0.15, 0.6},        {"clothes", 0.15, 0.6},
-    {"kiss1", 0.15, 0.6},   {"kiss2", 0.15, 0.6},    {"kiss3", 0.15, 0.6},         {"win", 0.8, 2.0},
-    {"fail", 0.8, 2.0},     {"coin", 0.15, 0.6},     {"image_capture", 0.15, 0.6},
+    {"diamond", 0.15, 0.6, -11},
+    {"xingxing", 0.15, 0.6, -8},
+    {"qingwa", 0.15, 0.6, -8},
+    {"clothes", 0.15, 0.6, -9},
+    {"kiss1", 0.15, 0.6, -8},
+    {"kiss2", 0.15, 0.6, -8},
+    {"kiss3", 0.15, 0.6, -8},
+    {"win", 0.8, 2.0, -8},
+    {"fail", 0.8, 2.0, -7},
+    {"coin", 0.15, 0.6, -15},
+    {"image_capture", 0.15, 0.6, -10},
+    {"start", 0.3, 1.0, -9},
+    {"finish_walk", 0.8, 2.0, -10},
+    {"ending_kiss", 1.0, 2.5, -9},
+    {"ending_top", 1.5, 3.0, -9},
+    {"bgm", 15.9, 16.1, -17, true},
 };
 
 // Each clip synthesised once for the whole test program.
@@ -151,7 +168,7 @@ TEST(SoundClips, EachIsAWellFormedWavOfAFittingLength) {
     }
 }
 
-TEST(SoundClips, EachIsAudibleBelowFullScaleAndStartsAndEndsSilent) {
+TEST(SoundClips, EachIsLevelledForTheMixAndAudibleAndStartsAndEndsSilent) {
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.name);
         const Samples s = clip(e.name);
@@ -163,9 +180,16 @@ TEST(SoundClips, EachIsAudibleBelowFullScaleAndStartsAndEndsSilent) {
             energy += double(v) * v;
         }
         const double rms = std::sqrt(energy / double(s.size()));
-        EXPECT_LT(dbfs(peak), -1.0) << "headroom";
-        EXPECT_GT(dbfs(peak), -6.0) << "too quiet";
-        EXPECT_GT(dbfs(rms), -36.0) << "little more than silence";
+        EXPECT_NEAR(dbfs(peak), e.peakDbfs, 0.1) << "levelled for the mix";
+        EXPECT_GT(dbfs(rms), e.peakDbfs - 33.0) << "little more than silence";
+        if (e.loops) {
+            // Its end runs on into its start: no jump bigger than the music's own steps.
+            int biggestStep = 0;
+            for (size_t i = 1; i < s.size(); ++i)
+                biggestStep = std::max(biggestStep, std::abs(int(s[i]) - int(s[i - 1])));
+            EXPECT_LE(std::abs(int(s.front()) - int(s.back())), biggestStep) << "a seam where it loops";
+            continue;
+        }
         EXPECT_LE(std::abs(int(s.front())), 160) << "clicks as it starts";
         EXPECT_LE(std::abs(int(s.back())), 160) << "clicks as it ends";
     }

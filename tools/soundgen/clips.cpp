@@ -309,23 +309,148 @@ Signal imageCapture() {
     return s;
 }
 
+// The run's start: an upward rush of air and two bright mallet notes, "go!".
+Signal start() {
+    constexpr double length = 0.7;
+    Signal s = silence(length);
+    Noise rush(0x57A27);
+    addFilteredNoise(s, 0.0, 0.3, rush, Kind::BandPass, glide(500.0, 5000.0, 0.3), 1.2, swell(0.3), 0.5);
+    const Partial mallet[] = {{1.0, 1.0, 0.25}, {2.0, 0.4, 0.12}, {3.0, 0.15, 0.07}};
+    addStruck(s, 0.2, note(79), mallet, 0.5);  // G5
+    addStruck(s, 0.32, note(84), mallet, 0.6); // C6
+    addStruck(s, 0.32, note(91), mallet, 0.2); // G6 on top
+    return s;
+}
+
+// The finish walk: a rising run of bells over a soft drum roll, the crowd of characters waiting.
+Signal finishWalk() {
+    constexpr double length = 1.6;
+    Signal s = silence(length);
+    const Partial bell[] = {{1.0, 1.0, 0.3}, {2.76, 0.3, 0.1}, {5.4, 0.1, 0.05}};
+    const int run[] = {72, 74, 76, 79, 81, 84, 88}; // C5 D5 E5 G5 A5 C6 E6
+    for (int i = 0; i < 7; ++i)
+        addStruck(s, 0.01 + 0.12 * i, note(run[i]), bell, 0.35 + 0.05 * i);
+    Noise roll(0xD2A11);
+    for (int i = 0; i < 24; ++i)
+        addFilteredNoise(s, 0.005 + 0.05 * i, 0.05, roll, Kind::BandPass, constant(220.0), 1.5,
+                         struck(0.001, 0.02), 0.25 + 0.02 * i);
+    return s;
+}
+
+// The kiss ending: a harp rising through F major seven, landing softly.
+Signal endingKiss() {
+    constexpr double length = 2.0;
+    Signal s = silence(length);
+    const Partial harp[] = {{1.0, 1.0, 0.6}, {2.0, 0.35, 0.3}, {3.0, 0.12, 0.15}, {4.0, 0.05, 0.1}};
+    const int arp[] = {65, 69, 72, 76, 77, 81, 84, 88}; // F4 A4 C5 E5 F5 A5 C6 E6
+    for (int i = 0; i < 8; ++i)
+        addStruck(s, 0.01 + 0.09 * i, note(arp[i]), harp, 0.4);
+    const Adsr envelope{0.2, 0.3, 0.5, 0.6};
+    for (int midi : {65, 69, 72})
+        addVoice(s, 0.7, 1.3, warmNote(constant(note(midi)), envelope, 0.7, 1.8), 0.08);
+    return s;
+}
+
+// The top ending: a bright fanfare, three quick calls and a held C major chord with a cymbal.
+Signal endingTop() {
+    constexpr double length = 2.6;
+    Signal s = silence(length);
+    const std::vector<Formant> brass = {{1200.0, 900.0, 1.0}};
+    const Adsr call{0.02, 0.05, 0.8, 0.05};
+    const int calls[] = {67, 67, 72}; // G4 G4 C5
+    for (int i = 0; i < 3; ++i) {
+        Voice v = warmNote(constant(note(calls[i])), call, 0.12, 0.9);
+        v.formants = brass;
+        addVoice(s, 0.01 + 0.18 * i, 0.2, v, 0.2);
+    }
+    const Adsr hold{0.03, 0.3, 0.7, 0.7};
+    for (int midi : {60, 64, 67, 72}) {
+        Voice v = warmNote(vibrato(constant(note(midi)), 5.5, 0.004), hold, 1.2, 1.0);
+        v.formants = brass;
+        addVoice(s, 0.55, 2.0, v, 0.12);
+    }
+    Noise crash(0xC4A54);
+    addFilteredNoise(s, 0.55, 1.8, crash, Kind::HighPass, constant(5000.0), 0.7, struck(0.002, 0.4), 0.25);
+    return s;
+}
+
+// The music: 16 seconds at 120 beats a minute that loop without a seam. C, A minor, F, G twice, a plucked
+// bass, soft pads, a mallet arpeggio, kick, clap and hats; kept low, under every effect.
+Signal music() {
+    constexpr double beat = 0.5;
+    constexpr int bars = 8;
+    constexpr double loop = bars * 4 * beat;
+    Signal s = silence(loop + 2.0); // the tails past the end are folded onto the start
+    struct Chord {
+        int root;
+        int third;
+    };
+    const Chord progression[] = {{48, 4}, {45, 3}, {41, 4}, {43, 4}, {48, 4}, {45, 3}, {41, 4}, {43, 4}};
+    const Partial bass[] = {{1.0, 1.0, 0.22}, {2.0, 0.45, 0.1}, {3.0, 0.15, 0.05}};
+    const Partial mallet[] = {{1.0, 1.0, 0.2}, {4.0, 0.25, 0.04}, {10.0, 0.05, 0.01}};
+    Noise hats(0x4A75), claps(0xC1A9);
+    const Adsr padEnvelope{0.35, 0.5, 0.6, 0.5};
+    const int pattern[] = {0, 1, 2, 1, 0, 2, 1, 2};
+    for (int bar = 0; bar < bars; ++bar) {
+        const double at = bar * 4 * beat;
+        const Chord c = progression[bar];
+        const int tones[] = {c.root, c.root + c.third, c.root + 7};
+        for (int b = 0; b < 4; ++b) {
+            const double t = at + b * beat;
+            if (b % 2 == 0) {
+                addSine(s, t, 0.25, glide(110.0, 45.0, 0.12), struck(0.001, 0.08), 0.9); // kick
+            } else {
+                addFilteredNoise(s, t, 0.15, claps, Kind::BandPass, constant(1700.0), 1.0,
+                                 struck(0.001, 0.05), 0.45);
+            }
+            addFilteredNoise(s, t + beat / 2, 0.05, hats, Kind::HighPass, constant(7500.0), 0.7,
+                             struck(0.0005, 0.015), 0.25);
+        }
+        addStruck(s, at, note(c.root), bass, 0.5);
+        addStruck(s, at + 1.5 * beat, note(c.root + 12), bass, 0.3);
+        addStruck(s, at + 2 * beat, note(c.root), bass, 0.45);
+        for (int i = 0; i < 3; ++i)
+            addVoice(s, at, 4 * beat, warmNote(constant(note(tones[i] + 12)), padEnvelope, 1.4, 1.8), 0.035);
+        for (int i = 0; i < 8; ++i) {
+            const bool rest = bar % 4 == 3 && i >= 6; // a breath before the phrase starts again
+            if (!rest) addStruck(s, at + i * beat / 2, note(tones[pattern[i]] + 24), mallet, 0.16);
+        }
+    }
+    // Fold what rings past the loop's end onto its start, so the loop point has no seam.
+    const std::size_t length = static_cast<std::size_t>(sampleCount(loop));
+    for (std::size_t i = length; i < s.size(); ++i)
+        s[i - length] += s[i];
+    s.resize(length);
+    return s;
+}
+
 struct Recipe {
     ClipInfo info;
     Signal (*make)();
+    // The clip's peak. Levels are set for the mix: the music lowest, frequent and overlapping sounds
+    // (diamonds, coins) low, hits and results above them, so that the loudest moments together stay
+    // below full scale.
+    double peakDbfs;
+    bool loops = false; // music: no fade at its ends, which meet
 };
 
 const Recipe kRecipes[] = {
-    {{"diamond", "bright glassy chime, a rolled triad with glints of sparkle"}, diamond},
-    {{"xingxing", "star twinkle: quick rising pure high tones that shimmer"}, xingxing},
-    {{"qingwa", "frog croak \"ribbit\": two low buzzy pulsing croaks"}, qingwa},
-    {{"clothes", "cloth swish sweeping upwards, then a soft pop"}, clothes},
-    {{"kiss1", "kiss \"mwah\": hum, lip smack, falling \"ah\""}, kiss1},
-    {{"kiss2", "two quick bright kiss pecks"}, kiss2},
-    {{"kiss3", "long low \"mwaaah\" that swoops up, with vibrato"}, kiss3},
-    {{"win", "rising C major arpeggio on a mallet, landing on a held chord"}, win},
-    {{"fail", "muted horn falling G, F, E flat, sagging on a long low C"}, fail},
-    {{"coin", "coin: two metallic clinks, the second higher"}, coin},
-    {{"image_capture", "camera shutter: two mechanical clicks with a short whirr"}, imageCapture},
+    {{"diamond", "bright glassy chime, a rolled triad with glints of sparkle"}, diamond, -11},
+    {{"xingxing", "star twinkle: quick rising pure high tones that shimmer"}, xingxing, -8},
+    {{"qingwa", "frog croak \"ribbit\": two low buzzy pulsing croaks"}, qingwa, -8},
+    {{"clothes", "cloth swish sweeping upwards, then a soft pop"}, clothes, -9},
+    {{"kiss1", "kiss \"mwah\": hum, lip smack, falling \"ah\""}, kiss1, -8},
+    {{"kiss2", "two quick bright kiss pecks"}, kiss2, -8},
+    {{"kiss3", "long low \"mwaaah\" that swoops up, with vibrato"}, kiss3, -8},
+    {{"win", "rising C major arpeggio on a mallet, landing on a held chord"}, win, -8},
+    {{"fail", "muted horn falling G, F, E flat, sagging on a long low C"}, fail, -7},
+    {{"coin", "coin: two metallic clinks, the second higher"}, coin, -15},
+    {{"image_capture", "camera shutter: two mechanical clicks with a short whirr"}, imageCapture, -10},
+    {{"start", "the run starts: an upward rush of air and two bright mallet notes"}, start, -9},
+    {{"finish_walk", "the finish walk: a rising run of bells over a soft drum roll"}, finishWalk, -10},
+    {{"ending_kiss", "the kiss ending: a harp rising through F major seven"}, endingKiss, -9},
+    {{"ending_top", "the top ending: a brass fanfare and a held C major chord with a cymbal"}, endingTop, -9},
+    {{"bgm", "the music: a light 16 s loop at 120 bpm, bass, pads, mallets and drums"}, music, -17, true},
 };
 
 } // namespace
@@ -342,7 +467,8 @@ std::span<const ClipInfo> clipCatalogue() {
 
 std::optional<Samples> synthesise(std::string_view name) {
     for (const Recipe& r : kRecipes) {
-        if (r.info.name == name) return finish(r.make());
+        if (r.info.name == name)
+            return r.loops ? finishLoop(r.make(), r.peakDbfs) : finish(r.make(), r.peakDbfs);
     }
     return std::nullopt;
 }

@@ -202,8 +202,10 @@ void addFm(Signal& out, double start, double seconds, const Curve& pitch, double
     }
 }
 
-Samples finish(Signal signal, double peakDbfs) {
-    // One-pole DC blocker (about 20 Hz): synthesised pops and glides can leave an offset.
+namespace {
+
+// One-pole DC blocker (about 20 Hz): synthesised pops and glides can leave an offset.
+void removeDc(Signal& signal) {
     const double r = std::exp(-kTwoPi * 20.0 / kSampleRate);
     double prevIn = 0.0, prevOut = 0.0;
     for (float& s : signal) {
@@ -212,6 +214,31 @@ Samples finish(Signal signal, double peakDbfs) {
         prevOut = y;
         s = static_cast<float>(y);
     }
+}
+
+// The peak scaled to `peakDbfs`, rounded to 16 bits.
+Samples toSamples(const Signal& signal, double peakDbfs) {
+    float peak = 0.0f;
+    for (float s : signal)
+        peak = std::max(peak, std::fabs(s));
+    const double scale = peak > 0.0f ? std::pow(10.0, peakDbfs / 20.0) / peak : 0.0;
+    Samples samples(signal.size());
+    for (size_t i = 0; i < signal.size(); ++i) {
+        const double v = std::clamp(std::round(signal[i] * scale * 32767.0), -32767.0, 32767.0);
+        samples[i] = static_cast<std::int16_t>(v);
+    }
+    return samples;
+}
+
+} // namespace
+
+Samples finishLoop(Signal signal, double peakDbfs) {
+    removeDc(signal);
+    return toSamples(signal, peakDbfs);
+}
+
+Samples finish(Signal signal, double peakDbfs) {
+    removeDc(signal);
 
     // Edges: a short rise keeps transients crisp; a longer fall hides any tail still ringing.
     const size_t fadeIn = std::min(signal.size() / 4, static_cast<size_t>(sampleCount(0.0015)));
@@ -222,17 +249,7 @@ Samples finish(Signal signal, double peakDbfs) {
         signal[signal.size() - 1 - i] *= static_cast<float>(smoothRamp(double(i) / double(fadeOut)));
     }
 
-    float peak = 0.0f;
-    for (float s : signal)
-        peak = std::max(peak, std::fabs(s));
-    const double scale = peak > 0.0f ? std::pow(10.0, peakDbfs / 20.0) / peak : 0.0;
-
-    Samples samples(signal.size());
-    for (size_t i = 0; i < signal.size(); ++i) {
-        const double v = std::clamp(std::round(signal[i] * scale * 32767.0), -32767.0, 32767.0);
-        samples[i] = static_cast<std::int16_t>(v);
-    }
-    return samples;
+    return toSamples(signal, peakDbfs);
 }
 
 } // namespace soundgen

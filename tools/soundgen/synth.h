@@ -102,5 +102,7 @@ void addFm(Signal& out, double start, double seconds, const Curve& pitch, double
 // Removes DC, fades both edges to exact zero (no click), scales the peak to `peakDbfs` and rounds to
 // 16 bits.
 Samples finish(Signal signal, double peakDbfs = -3.0);
+// The same for a loop whose end meets its start: no fades, the peak scaled alike.
+Samples finishLoop(Signal signal, double peakDbfs);
 
 } // namespace soundgen

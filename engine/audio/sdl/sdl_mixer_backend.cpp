@@ -109,11 +109,12 @@ VoiceId SdlMixerBackend::play(const AudioClipPtr& clip, bool loop, float volume)
         return 0;
     }
     Mix_Volume(channel, mixVolume(volume));
+    if (m_paused) Mix_Pause(channel);
     Channel& c = m_channels[std::size_t(channel)];
     c.voice = m_next++;
     c.clip = clip;
     c.loop = loop;
-    c.start = std::chrono::steady_clock::now();
+    c.start = m_paused ? m_pausedAt : std::chrono::steady_clock::now();
     return c.voice;
 }
 
@@ -140,7 +141,8 @@ double SdlMixerBackend::position(VoiceId voice) const {
     int ch = channelOf(voice);
     if (ch < 0) return 0;
     const Channel& c = m_channels[std::size_t(ch)];
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - c.start).count();
+    auto now = m_paused ? m_pausedAt : std::chrono::steady_clock::now();
+    double elapsed = std::chrono::duration<double>(now - c.start).count();
     double length = c.clip->length();
     return c.loop ? std::fmod(elapsed, length) : std::min(elapsed, length);
 }
@@ -149,6 +151,21 @@ void SdlMixerBackend::advance(double) {
     // The device keeps its own time; release the clips of channels that have finished.
     for (std::size_t i = 0; i < m_channels.size(); ++i)
         if (m_channels[i].clip && !Mix_Playing(int(i))) m_channels[i] = Channel{};
+}
+
+void SdlMixerBackend::setPaused(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    auto now = std::chrono::steady_clock::now();
+    if (paused) {
+        Mix_Pause(-1);
+        m_pausedAt = now;
+        return;
+    }
+    // Positions count from each voice's start: the time spent paused is not time played.
+    for (Channel& c : m_channels)
+        if (c.voice) c.start += now - m_pausedAt;
+    Mix_Resume(-1);
 }
 
 std::unique_ptr<AudioBackend> openDeviceBackend() {

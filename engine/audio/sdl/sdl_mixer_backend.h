@@ -29,6 +29,7 @@ public:
     bool isPlaying(VoiceId voice) const override;
     double position(VoiceId voice) const override;
     void advance(double seconds) override;
+    void setPaused(bool paused) override;
 
 private:
     struct Converted;
@@ -48,6 +49,8 @@ private:
     std::vector<Channel> m_channels;
     std::vector<std::unique_ptr<Converted>> m_cache;
     VoiceId m_next = 1;
+    bool m_paused = false;
+    std::chrono::steady_clock::time_point m_pausedAt;
 };
 
 } // namespace engine

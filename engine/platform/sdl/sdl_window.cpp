@@ -86,6 +86,7 @@ std::optional<Key> keyOf(const SDL_Keysym& keysym) {
         if (keysym.mod & KMOD_ALT) return std::nullopt;
         return Key::Confirm;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK: // a phone's back button
         return Key::Back;
     case SDLK_F2:
         return Key::F2;
@@ -280,7 +281,32 @@ bool SdlWindow::pollEvents(Pointer& pointer, double realTime) {
             keepRunning = false;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                keepRunning = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                m_focused = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_focused = true;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_minimised = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                m_minimised = false;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: // a phone's app leaving the front
+            m_minimised = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            m_minimised = false;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

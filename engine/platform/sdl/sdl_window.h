@@ -63,6 +63,7 @@ public:
     void present() override;
     Vec2 size() const override { return m_options.logicalSize; }
     bool headless() const override { return m_options.offscreen; }
+    bool attended() const override { return m_focused && !m_minimised; }
     bool drawsWithGpu() const override { return true; }
 
     // The logical screen's rectangle in the window's framebuffer (drawable pixels, origin bottom left).
@@ -98,6 +99,8 @@ private:
     WindowPlacement m_windowed;        // the placement before fullscreen
     std::vector<void*> m_controllers;  // open SDL game controllers
     bool m_stickLeft = false, m_stickRight = false, m_stickUp = false, m_stickDown = false;
+    bool m_focused = true;
+    bool m_minimised = false;
 };
 
 } // namespace engine

@@ -179,3 +179,18 @@ TEST(AudioClipSamples, RefusesBadFormats) {
     EXPECT_EQ(AudioClip::fromSamples("rate", 0, 1, {}), nullptr);
     EXPECT_EQ(log.errors().size(), 2u);
 }
+
+TEST_F(AudioSources, APausedSystemHoldsEveryVoiceWhereItIsAndResumesIt) {
+    source->setClip(clipOf(0.5));
+    source->play();
+    audio->update(0.2);
+    audio->setPaused(true);
+    for (int i = 0; i < 60; ++i)
+        audio->update(0.1);
+    EXPECT_TRUE(source->isPlaying()) << "six seconds paused do not end a half-second clip";
+    EXPECT_NEAR(source->time(), 0.2, 1e-9);
+    audio->setPaused(false);
+    audio->update(0.2);
+    EXPECT_NEAR(source->time(), 0.4, 1e-9);
+    EXPECT_EQ(framesUntilSilent(0.1, 10), 1);
+}

@@ -1,5 +1,6 @@
 // JSON parsing without exceptions, typed readers with defaults, enums, ordered writing and records.
 
+#include "engine/core/stop_request.h"
 #include "engine/io/json_value.h"
 #include "tests/support/log_capture.h"
 
@@ -25,8 +26,8 @@ TEST(JsonParse, DepthIsCapped) {
     EXPECT_FALSE(parseJson(nested(65), "deep"));
     EXPECT_FALSE(parseJson(nested(100000), "deep"));
     EXPECT_TRUE(log.hasError("deeper than 64"));
-    EXPECT_TRUE(parseJson("{\"s\": \"[[[[[[[[[[\\\"[[[[\"}", "brackets in strings", 2));
-    EXPECT_FALSE(parseJson("{\"a\": {\"b\": {}}}", "custom cap", 2));
+    EXPECT_TRUE(parseJson("{\"s\": \"[[[[[[[[[[\\\"[[[[\"}", "brackets in strings", {.maxDepth = 2}));
+    EXPECT_FALSE(parseJson("{\"a\": {\"b\": {}}}", "custom cap", {.maxDepth = 2}));
 }
 
 TEST(JsonParse, InvalidUtf8IsRefused) {
@@ -239,6 +240,141 @@ TEST(JsonParse, AKeyTwiceInOneObjectIsAnErrorLineAndTheLastCounts) {
             EXPECT_TRUE(log.hasError(std::string("Save: JSON has the key \"") + c.key + "\" twice"));
         } else {
             EXPECT_TRUE(log.errors().empty());
+        }
+    }
+}
+
+TEST(JsonParse, TreesOfEveryShapeReadAsNlohmannReadsThem) {
+    const char* cases[] = {
+        "[]",
+        "{}",
+        "0",
+        "-7",
+        "18446744073709551615",
+        "2.5e-3",
+        "\"text\"",
+        "true",
+        "null",
+        R"([1, [2, [3, {"a": [4, {"b": null}]}]], {"c": {"d": [true, false]}}])",
+        R"({"z": 1, "a": [{"k": "v"}, {"k": "w"}], "m": {"n": {"o": [[], {}]}}})",
+        R"([{"t": 0.5, "type": "down", "x": 1, "y": 2}, {"t": 1, "type": "up", "x": 3, "y": 4}])",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        std::optional<Json> ours = parseJson(text, "t");
+        ASSERT_TRUE(ours);
+        EXPECT_EQ(*ours, Json::parse(text));
+        std::optional<OrderedJson> ordered = parseOrderedJson(text, "t");
+        ASSERT_TRUE(ordered);
+        EXPECT_EQ(ordered->dump(), OrderedJson::parse(text).dump()) << "member order is kept";
+    }
+}
+
+TEST(JsonParse, AnOrderedObjectKeepsTheFirstPlaceAndTheLastValueOfAKeyTwice) {
+    test::LogCapture log;
+    std::optional<OrderedJson> parsed = parseOrderedJson(R"({"b": 1, "a": 2, "b": 3})", "order");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->dump(), R"({"b":3,"a":2})");
+    EXPECT_TRUE(log.hasError("order: JSON has the key \"b\" twice"));
+}
+
+TEST(JsonParse, ALongArrayOfSmallObjectsReadsWholeWithADuplicateNamedOnce) {
+    // The shape that used to take quadratic time: many small objects in one array.
+    std::string text = "[";
+    for (int i = 0; i < 20000; ++i)
+        text += std::string(i ? "," : "") + R"({"t":)" + std::to_string(i) + R"(,"x":1,"y":2})";
+    text += R"(,{"t":1,"t":2}])";
+    test::LogCapture log;
+    std::optional<Json> parsed = parseJson(text, "long");
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->size(), 20001u);
+    EXPECT_EQ((*parsed)[19999]["t"], 19999);
+    EXPECT_EQ((*parsed)[20000]["t"], 2);
+    EXPECT_EQ(log.errors().size(), 1u);
+}
+
+// Each reader's cap: one byte over is refused with one line naming the size, before the parser runs.
+TEST(JsonParse, TextsAboveTheirSizeCapAreRefusedWithTheirSize) {
+    struct Case {
+        std::size_t cap;
+        std::size_t size;
+        bool read;
+    };
+    const Case cases[] = {
+        {100, 99, true}, {100, 100, true}, {100, 101, false}, {kMaxJsonBytes, kMaxJsonBytes + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string text = "[" + std::string(c.size - 2, ' ') + "]";
+        test::LogCapture log;
+        EXPECT_EQ(parseJson(text, "Cfg/Big", {.maxBytes = c.cap}).has_value(), c.read);
+        EXPECT_EQ(log.errors().size(), c.read ? 0u : 1u);
+        if (!c.read) {
+            EXPECT_TRUE(log.hasError("Cfg/Big: " + describeByteCount(c.size) + ", more than the " +
+                                     describeByteCount(c.cap)));
+        }
+    }
+    EXPECT_EQ(describeByteCount(512), "512 bytes");
+    EXPECT_EQ(describeByteCount(std::size_t(100) << 20), "104.9 MB");
+}
+
+TEST(JsonParse, AStopRequestEndsAReadingWithAnErrorLine) {
+    std::string text = "[";
+    for (int i = 0; i < 100000; ++i)
+        text += std::string(i ? "," : "") + "{\"a\":1}";
+    text += "]";
+    requestStop();
+    test::LogCapture log;
+    EXPECT_FALSE(parseJson(text, "long"));
+    std::size_t elements = 0;
+    EXPECT_FALSE(forEachJsonArrayElement(text, "long", [&](const Json&, std::size_t) { return ++elements; }));
+    clearStopRequest();
+    EXPECT_LT(elements, 10000u) << "stopped within a few thousand values";
+    EXPECT_EQ(log.errors().size(), 2u);
+    EXPECT_TRUE(log.hasError("long: reading stopped"));
+    EXPECT_TRUE(parseJson(text, "long")) << "read whole once nobody asks to stop";
+}
+
+TEST(JsonArrayElements, EachElementComesInOrderAndIsDropped) {
+    std::vector<std::string> seen;
+    test::LogCapture log;
+    ASSERT_TRUE(forEachJsonArrayElement(R"( [1, "two", {"three": [3, {"k": 1, "k": 2}]}, [4], null] )",
+                                        "list", [&](const Json& element, std::size_t index) {
+                                            seen.push_back(std::to_string(index) + " " + element.dump());
+                                            return true;
+                                        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 1", "1 \"two\"", "2 {\"three\":[3,{\"k\":2}]}", "3 [4]",
+                                              "4 null"}));
+    EXPECT_TRUE(log.hasError("list: JSON has the key \"k\" twice"));
+}
+
+TEST(JsonArrayElements, RefusalsEndTheReading) {
+    struct Case {
+        const char* text;
+        const char* error; // the engine's line, or nullptr when the element's own refusal ends it
+        std::size_t seen;
+    };
+    const Case cases[] = {
+        {R"({"a": 1})", "list: not a JSON array", 0},
+        {"", "list: not a JSON array", 0},
+        {"[1, 2, oops]", "list: JSON does not parse", 2},
+        {"[1, 2] 3", "list: JSON does not parse", 2},
+        {"[1, \"\xff\"]", "list: invalid UTF-8", 0},
+        {"[1, 2, -1, 4]", nullptr, 3}, // the element reader refuses -1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::size_t seen = 0;
+        test::LogCapture log;
+        EXPECT_FALSE(forEachJsonArrayElement(c.text, "list", [&](const Json& e, std::size_t) {
+            ++seen;
+            return e != -1;
+        }));
+        EXPECT_EQ(seen, c.seen);
+        if (c.error) {
+            EXPECT_TRUE(log.hasError(c.error));
+            EXPECT_EQ(log.errors().size(), 1u);
+        } else {
+            EXPECT_TRUE(log.errors().empty()) << "the element reader speaks for itself";
         }
     }
 }

@@ -1,5 +1,6 @@
 // Stored preferences: typed values, deletion, saves that fail safely, and unreadable files kept aside.
 
+#include "engine/core/stop_request.h"
 #include "engine/io/preferences.h"
 #include "tests/engine/io/io_test_support.h"
 #include "tests/support/log_capture.h"
@@ -110,8 +111,6 @@ TEST(Preferences, AnUnusableFileIsKeptAsideByteForByte) {
         "{\"FrogRun_SAVE_DATA\": \"{\\\"level\\\":",   // torn
         "",                                            // empty
         "[1, 2, 3]",                                   // not an object
-        "{\"a\": true}",                               // a type we never store
-        "{\"a\": 99999999999}",                        // wider than int
         "{\"a\": \"caf\xe9\"}",                        // Latin-1, not UTF-8
         std::string("{\"a\":\0\"b\"}", 10),            // a NUL
         std::string(200, '[') + std::string(200, ']'), // too deep
@@ -133,6 +132,94 @@ TEST(Preferences, AnUnusableFileIsKeptAsideByteForByte) {
         EXPECT_EQ(Preferences(fs, dir.path()).getInt("level"), 2);
         EXPECT_EQ(dir.read("prefs.json.corrupt-1"), contents);
     }
+}
+
+// A key of a kind never stored goes to a file of its own; the record beside it loads and saves.
+TEST(Preferences, AKeyOfAKindNeverStoredIsKeptAsideAloneAndTheRestLoads) {
+    struct Case {
+        const char* foreign; // the members that cannot be stored
+        const char* reason;  // as the error line words the first one
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {R"("Volume": true)", "\"Volume\" holds a boolean", 1},
+        {R"("Volume": null)", "\"Volume\" holds a null", 1},
+        {R"("Volume": [1, 2])", "\"Volume\" holds a array", 1},
+        {R"("Volume": {"left": 1})", "\"Volume\" holds a object", 1},
+        {R"("Volume": 99999999999)", "\"Volume\" holds an integer out of int range", 1},
+        {R"("Volume": -3000000000)", "\"Volume\" holds an integer out of int range", 1},
+        {R"("Volume": 1e300)", "\"Volume\" holds a number out of float range", 1},
+        {R"("A": false, "B": [], "C": null)", "\"A\" holds a boolean", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.foreign);
+        test::TempFolder dir;
+        std::string contents =
+            std::string(R"({"FrogRun_SAVE_DATA": "{\"level\":42}", )") + c.foreign + R"(, "count": 7})";
+        dir.write("prefs.json", contents);
+        PosixFileSystem fs;
+        test::LogCapture log;
+        Preferences prefs(fs, dir.path());
+        EXPECT_EQ(prefs.getString("FrogRun_SAVE_DATA"), "{\"level\":42}") << "the record loads";
+        EXPECT_EQ(prefs.getInt("count"), 7);
+        EXPECT_EQ(prefs.setAsidePath(), "");
+        EXPECT_EQ(prefs.unsupportedPath(), dir.file("prefs.json.unsupported-1"));
+        ASSERT_EQ(log.errors().size(), 1u) << "one line, however many keys";
+        EXPECT_TRUE(log.hasError(std::to_string(c.count) + (c.count == 1 ? " key" : " keys") +
+                                 " of a kind never stored (" + c.reason));
+        EXPECT_EQ(Json::parse(dir.read("prefs.json.unsupported-1")),
+                  Json::parse("{" + std::string(c.foreign) + "}"))
+            << "the foreign keys are kept as they were";
+        EXPECT_EQ(dir.read("prefs.json"), contents) << "nothing is rewritten before the next save";
+        ASSERT_TRUE(prefs.save());
+        Preferences reloaded(fs, dir.path());
+        EXPECT_EQ(reloaded.getString("FrogRun_SAVE_DATA"), "{\"level\":42}");
+        EXPECT_EQ(reloaded.unsupportedPath(), "");
+    }
+}
+
+TEST(Preferences, ForeignKeysThatCannotBeKeptAsideTurnSavingOff) {
+    test::TempFolder dir;
+    const std::string contents = R"({"FrogRun_SAVE_DATA": "record", "Volume": true})";
+    dir.write("prefs.json", contents);
+    test::FailingFileSystem fs(Step::Open);
+    test::LogCapture log;
+    Preferences prefs(fs, dir.path());
+    EXPECT_EQ(prefs.getString("FrogRun_SAVE_DATA"), "record") << "play goes on with the record";
+    EXPECT_TRUE(log.hasError("cannot be kept aside"));
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(dir.read("prefs.json"), contents) << "the file that holds them stays";
+}
+
+TEST(Preferences, AFileAboveItsCapIsKeptAsideUnread) {
+    test::TempFolder dir;
+    std::string contents = "{\"a\": \"" + std::string(Preferences::kMaxFileBytes, 'x') + "\"}";
+    dir.write("prefs.json", contents);
+    PosixFileSystem fs;
+    test::LogCapture log;
+    Preferences prefs(fs, dir.path());
+    EXPECT_TRUE(log.hasError("more than the 67.1 MB stored preferences may hold"));
+    EXPECT_EQ(prefs.setAsidePath(), dir.file("prefs.json.corrupt-1"));
+    EXPECT_EQ(dir.read("prefs.json.corrupt-1").size(), contents.size());
+}
+
+TEST(Preferences, AReadingStoppedHalfwayKeepsTheFileAndSavesNothing) {
+    test::TempFolder dir;
+    std::string contents = "{";
+    for (int i = 0; i < 20000; ++i)
+        contents += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    contents += "\"FrogRun_SAVE_DATA\": \"record\"}";
+    dir.write("prefs.json", contents);
+    PosixFileSystem fs;
+    test::LogCapture log;
+    requestStop();
+    Preferences prefs(fs, dir.path());
+    clearStopRequest();
+    EXPECT_TRUE(log.hasError("not read: the program is asked to stop"));
+    EXPECT_EQ(prefs.setAsidePath(), "") << "a stopped reading is no sign of a bad file";
+    prefs.setString("FrogRun_SAVE_DATA", "fresh");
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(dir.read("prefs.json"), contents);
 }
 
 TEST(Preferences, AKeyTwiceIsAnErrorLineAndTheLastOneCounts) {

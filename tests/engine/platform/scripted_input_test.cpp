@@ -1,8 +1,11 @@
 // Scripted pointer input: parsing, refusal of bad files, applying events as time reaches them.
 
+#include "engine/core/stop_request.h"
 #include "engine/platform/scripted_input.h"
 #include "tests/support/log_capture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -77,4 +80,37 @@ TEST(ScriptedInput, AKeyTwiceIsAnErrorLineAndTheLastOneCounts) {
     ASSERT_TRUE(script);
     EXPECT_TRUE(log.hasError("twice"));
     EXPECT_EQ(script->events().at(0).type, PointerEvent::Type::Up);
+}
+
+namespace {
+
+std::string tempFile(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::string("frogrun-input-") + name)).string();
+}
+
+} // namespace
+
+TEST(ScriptedInput, AFileAboveTheCapIsRefused) {
+    const std::string path = tempFile("huge.json");
+    // Sparse: the size is there, the disk space is not.
+    { std::ofstream(path) << "["; }
+    std::filesystem::resize_file(path, ScriptedInput::kMaxInputFileBytes + 1);
+    PosixFileSystem fs;
+    test::LogCapture log;
+    EXPECT_FALSE(ScriptedInput::load(fs, path));
+    EXPECT_TRUE(log.hasError("268.4 MB, more than the 268.4 MB such a file may hold; not read"));
+    std::filesystem::remove(path);
+}
+
+TEST(ScriptedInput, AStopRequestEndsTheLoad) {
+    const std::string path = tempFile("stopped.json");
+    { std::ofstream(path) << R"([{"t": 1, "type": "down", "x": 1, "y": 1}])"; }
+    PosixFileSystem fs;
+    test::LogCapture log;
+    requestStop();
+    EXPECT_FALSE(ScriptedInput::load(fs, path));
+    clearStopRequest();
+    EXPECT_TRUE(log.hasError("stopped: the program is asked to stop"));
+    EXPECT_TRUE(ScriptedInput::load(fs, path));
+    std::filesystem::remove(path);
 }

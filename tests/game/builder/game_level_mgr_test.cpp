@@ -15,6 +15,8 @@
 #include "tests/game/play_engine.h"
 #include "tests/support/log_capture.h"
 
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -281,7 +283,12 @@ TEST_F(GameLevelMgrTest, TheBuildLoadsEachSoundOfItsPartsOnce) {
     RecordedPreloads sounds;
     play.scene().setService<SoundPort>(&sounds);
     builder->LoadLevel(1);
-    EXPECT_EQ(sounds.preloaded, std::vector<std::string>{"diamond"});
+    // The diamonds' sound, and the runner's own moments that the finish brings (start, walk, endings).
+    std::vector<std::string> expected{"diamond"};
+    expected.insert(expected.end(), std::begin(Player::kRunSounds), std::end(Player::kRunSounds));
+    std::sort(sounds.preloaded.begin(), sounds.preloaded.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sounds.preloaded, expected);
     play.scene().setService<SoundPort>(nullptr);
 }
 

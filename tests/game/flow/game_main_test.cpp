@@ -17,6 +17,7 @@
 #include "tests/game/level/level_assets.h"
 #include "tests/support/log_capture.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -160,6 +161,18 @@ TEST_F(GameMainTest, NextLevelIsSavedBeforeItIsBuiltAndARetryRebuildsTheSameLayo
     enter(true);
     EXPECT_EQ(calls, (Calls{"hud 20", "build 1 (saved level 21)", "hud 20", "build 1 (saved level 21)",
                             "hud 20", "build 2 (saved level 22)"}));
+}
+
+TEST_F(GameMainTest, TheNextLevelAfterTheLastOneIsTheLastOneAgainAcrossARestart) {
+    storeLevel(INT_MAX);
+    game().Init();
+    test::LogCapture log;
+    enter(true);
+    EXPECT_TRUE(log.hasError("level 2147483647 is the last there is"));
+    EXPECT_EQ(User::Instance(scene).Data().level, INT_MAX);
+    engine::Preferences relaunch(fs, data.path());
+    EXPECT_EQ(GameDataFromJson(relaunch.getString("FrogRun_SAVE_DATA")).data.level, INT_MAX)
+        << "the next launch resumes at the last level, not at level 1";
 }
 
 TEST_F(GameMainTest, ResultsPassTheCadenceToTheirScreenAndReportTheLevelJustPlayed) {

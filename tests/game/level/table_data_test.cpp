@@ -128,6 +128,9 @@ TEST_F(TableTest, ParameterFallbacksForTheLevelCountAndTheInterstitialGap) {
         {R"({"tables":[{"ID":1,"Value":"many"},{"ID":2,"Value":"2.5"}]})", kLevels, 2, 2, 4},
         {R"({"tables":[{"ID":1,"Value":"-3"},{"ID":2,"Value":""}]})", kLevels, 2, 2, 4},
         {R"({"tables":[{"ID":1,"Value":4}]})", R"({"tables":[]})", 1, 2, 4},
+        // Beyond any sane use: refused, and the fallback stands.
+        {R"({"tables":[{"ID":1,"Value":"10001"},{"ID":2,"Value":"1001"}]})", kLevels, 2, 2, 4},
+        {R"({"tables":[{"ID":1,"Value":"10000"},{"ID":2,"Value":"1000"}]})", kLevels, 10000, 1000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params);
@@ -138,6 +141,21 @@ TEST_F(TableTest, ParameterFallbacksForTheLevelCountAndTheInterstitialGap) {
         EXPECT_EQ(mgr->LevelLayoutCount(), c.layouts);
         EXPECT_EQ(mgr->InterstitialGap(), c.gap);
         EXPECT_EQ(static_cast<int>(log.errors().size()), c.errors);
+    }
+}
+
+TEST_F(TableTest, AParameterOutsideItsRangeIsRefusedWithALine) {
+    assets.text("Cfg/ParamTable", R"({"tables":[{"ID":5,"Value":"1000000000"},{"ID":6,"Value":"-1"}]})");
+    mgr->Init();
+    struct Case {
+        int id, low, high;
+        std::optional<int> value;
+    };
+    for (const Case& c :
+         {Case{5, 0, 100, {}}, Case{5, 0, 1000000000, 1000000000}, Case{6, 0, 10, {}}, Case{6, -1, 10, -1}}) {
+        test::LogCapture log;
+        EXPECT_EQ(mgr->ParamInt(c.id, c.low, c.high, "the use"), c.value);
+        EXPECT_EQ(log.hasError("ParamTable: row " + std::to_string(c.id) + " (the use) value"), !c.value);
     }
 }
 

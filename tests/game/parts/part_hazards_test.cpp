@@ -7,6 +7,7 @@
 #include "game/parts/part_hazards.h"
 #include "tests/game/parts/course_scene.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,15 +56,16 @@ TEST(PartFixedObstacle, AHazardThatStaysHurtsOnceThoughTheRunnerComesBack) {
     EXPECT_EQ(course.feedback.vibrations, std::vector<long>{100});
 }
 
-TEST(PartFixedObstacle, TheVariantsDisappearSwallowOrStayAndTheSkinPicksTheSound) {
+TEST(PartFixedObstacle, TheVariantsAreKnockedAsideSwallowOrStayAndTheSkinPicksTheSound) {
     const struct {
         const char* name;
         int skin;
         bool partShown, modelShown;
         const char* sound;
-    } cases[] = {{"obs_1", 0, false, true, "qingwa"},
-                 {"obs_2", 1, true, false, "xingxing"},
-                 {"obs_3", 1, true, true, "xingxing"}};
+        bool knocked; // lies on its side beside where it stood
+    } cases[] = {{"obs_1", 0, true, true, "qingwa", true},
+                 {"obs_2", 1, true, false, "xingxing", false},
+                 {"obs_3", 1, true, true, "xingxing", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::CourseScene course;
@@ -79,7 +81,31 @@ TEST(PartFixedObstacle, TheVariantsDisappearSwallowOrStayAndTheSkinPicksTheSound
         EXPECT_EQ(part.activeSelf(), c.partShown);
         EXPECT_EQ(model.activeSelf(), c.modelShown);
         EXPECT_EQ(course.feedback.sounds, std::vector<std::string>{c.sound});
+        const float knockedX = c.knocked ? game::PartFixedObstacle::KnockDistance : 0.0f;
+        EXPECT_NEAR(part.transform().position().x, knockedX, 1e-3) << "away from the runner, from its side";
+        // Its top tipped away from the runner (+x): local up now points that way.
+        const engine::Vec3 up = part.transform().rotation() * engine::Vec3(0, 1, 0);
+        EXPECT_NEAR(up.x, c.knocked ? std::sin(game::PartFixedObstacle::KnockTilt * engine::kDegToRad) : 0,
+                    1e-3);
     }
+}
+
+TEST(PartFixedObstacle, ARunnerTheSnakeSwallowedShowsAgainAtTheNextLevel) {
+    test::CourseScene course;
+    engine::Object& model = course.scene().createObject("model", course.runnerObject);
+    course.runner->setAnimator(&model.addComponent<engine::Animator>());
+    course.data().Property = 7;
+    course.place("obs_2", {0, 0, 5});
+    course.frames();
+    course.moveRunner({0, 0, 5});
+    course.frames();
+    course.seconds(0.6);
+    ASSERT_FALSE(model.activeSelf());
+    // The next level hands the runner a new record and starts it again.
+    course.runner->SetData(std::make_shared<game::UnitData>(), {0, 0, 25}, {0, 0, 150});
+    course.runner->Init();
+    EXPECT_TRUE(model.activeSelf());
+    EXPECT_EQ(course.runner->animator(), model.getComponent<engine::Animator>());
 }
 
 TEST(PartMove, TheFloorTriggerStandsByItsSnakeWhereverTheGroupLands) {

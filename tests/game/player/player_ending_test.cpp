@@ -3,6 +3,7 @@
 
 #include "game/assets/effect_param.h"
 #include "game/assets/pool.h"
+#include "game/audio/sound_extension.h"
 #include "game/core/event_msg.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
@@ -11,6 +12,7 @@
 #include "tests/game/player/runner_world.h"
 #include "tests/support/log_capture.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -19,9 +21,16 @@ using test::RunnerWorld;
 
 namespace {
 
+// The sounds asked for, by name, in order.
+struct RecordedSounds : SoundPort {
+    std::vector<std::string> names;
+    void PlaySound(const std::string& name) override { names.push_back(name); }
+};
+
 class PlayerEndingTest : public ::testing::Test {
 protected:
     PlayerEndingTest() {
+        world.scene.setService<SoundPort>(&sounds);
         assets.registry.define<EffectParam>("EffectParam").field("Duration", &EffectParam::Duration);
         for (const char* effect : {"effect_kiss2", "effect_victory"})
             assets.text(std::string("Effect/") + effect,
@@ -49,7 +58,15 @@ protected:
         world.player->MoveEnd(npcs);
     }
 
+    // Frames until the runner's animation is `name`; false when it never comes.
+    bool stepUntilAnimation(const std::string& name, int most = 600) {
+        for (int i = 0; i < most && world.player->OldAniName() != name; ++i)
+            world.frame();
+        return world.player->OldAniName() == name;
+    }
+
     RunnerWorld world;
+    RecordedSounds sounds;
     test::LevelAssets assets{world.scene};
     FinishCharacters npcs;
     std::shared_ptr<UnitData> data;
@@ -96,6 +113,38 @@ TEST_F(PlayerEndingTest, TheFullHumanInAllFourGarmentsPlaysTheTopEnding) {
     EXPECT_TRUE(inbox.results.empty());
     world.seconds(2.8f);
     EXPECT_EQ(inbox.results, std::vector<std::string>{"won 110 0"});
+}
+
+TEST_F(PlayerEndingTest, TheKissEndingIsStagedForTheCamera) {
+    finish(3, 1, 13);
+    world.seconds(2.0f); // at the character
+    ASSERT_EQ(data->State, PlayerState::None);
+    ASSERT_TRUE(stepUntilAnimation("Kiss"));
+    // The runner has turned to face the character on its +x side, and the kiss fades in.
+    EXPECT_NEAR(world.runner->transform().localEulerAngles().y, 90, 1e-3);
+    EXPECT_TRUE(world.animator->isInTransition());
+    // The kiss effect stands on the ground a little to the runner's right.
+    EffectParam* kiss = world.player->KissEffect();
+    ASSERT_NE(kiss, nullptr);
+    engine::Vec3 runner = world.runner->transform().position(), effect = kiss->transform().position();
+    EXPECT_NEAR(effect.x, runner.x + 0.1f, 1e-4);
+    EXPECT_NEAR(effect.y, 0, 1e-4);
+    EXPECT_NEAR(effect.z, runner.z, 1e-4);
+    EXPECT_EQ(std::count(sounds.names.begin(), sounds.names.end(), "win"), 0) << "a second before the result";
+    // The camera has swung to the runner's left, looking at the pair from in front.
+    world.seconds(1.0f);
+    engine::Vec3 camera = world.cameraObject->transform().position();
+    EXPECT_NEAR(camera.x, -1, 1e-3);
+    EXPECT_NEAR(camera.y, 2.6f, 1e-3);
+    world.seconds(1.0f);
+    EXPECT_EQ(std::count(sounds.names.begin(), sounds.names.end(), "win"), 1);
+}
+
+TEST_F(PlayerEndingTest, TheTopEndingCutsToItsFirstScene) {
+    finish(7, 4, 10);
+    ASSERT_TRUE(stepUntilAnimation("Result_1"));
+    EXPECT_TRUE(world.animator->isName("Result_1"));
+    EXPECT_FALSE(world.animator->isInTransition());
 }
 
 TEST_F(PlayerEndingTest, NothingOnTheCourseChangesAFinishedRun) {

@@ -8,13 +8,19 @@
 
 #include "engine/motion/animation_clip.h"
 #include "engine/motion/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/builder/game_level_mgr.h"
 #include "game/core/reference_pool.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
 #include "game/parts/part_hazards.h"
 #include "game/parts/part_kinds.h"
+#include "game/parts/part_npc.h"
+#include "game/player/camera_flow.h"
 #include "game/player/player.h"
+#include "game/player/runner_feedback.h"
 #include "game/screens/lottery_ui.h"
 #include "game/screens/main_ui.h"
 #include "game/screens/photo_frame_ui.h"
@@ -423,3 +429,108 @@ TEST_F(CourseRunTest, SwitchedOffTheTopEndingTakesNoPhoto) {
 }
 
 } // namespace
+
+TEST_F(CourseRunTest, AHitFlushesTheRunnerRedAndShakesTheCameraAndAKisserStepsBesideIt) {
+    oneGroupCourse({kiss(40), hazard(70)});
+    boot();
+    startRun();
+    auto* feedback = runner()->object().getComponent<RunnerFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    CameraFlow* flow = runner()->cameraFlow();
+    ASSERT_NE(flow, nullptr);
+
+    // The kiss: the character's model comes to stand beside the runner, not in front of it.
+    PartNPC* npc = nullptr;
+    for (const auto& part : builder()->AllParts())
+        if (auto* found = dynamic_cast<PartNPC*>(part.get())) npc = found;
+    ASSERT_NE(npc, nullptr);
+    ASSERT_TRUE(play.runUntil([&] { return npc->Kissing(); }, play.now() + 20));
+    play.runUntil(play.now() + 0.5);
+    engine::Object* model = &npc->object().getComponentInChildren<engine::Animator>()->object();
+    EXPECT_NEAR(std::abs(model->transform().position().x - runner()->transform().position().x),
+                PartNPC::LeanSide, 0.05f)
+        << "the kisser leans in from the side, the frog in full view";
+
+    // The hit: red at once, fading back to the body's own colours; the camera shakes and settles.
+    ASSERT_TRUE(play.runUntil([&] { return runner()->Data()->Property == 1 && feedback->Redness() > 0; },
+                              play.now() + 20));
+    EXPECT_GT(feedback->Redness(), 0.8f);
+    play.frames(2);
+    EXPECT_GT(flow->ShakeOffset().x * flow->ShakeOffset().x + flow->ShakeOffset().y * flow->ShakeOffset().y,
+              0);
+    play.runUntil(play.now() + 1.0);
+    EXPECT_EQ(feedback->Redness(), 0.0f);
+    EXPECT_EQ(flow->ShakeOffset(), engine::Vec3(0, 0, 0));
+    std::vector<engine::MeshRenderer*> body;
+    runner()->object().getComponentsInChildren<engine::MeshRenderer>(body, true);
+    ASSERT_FALSE(body.empty());
+    for (engine::MeshRenderer* renderer : body)
+        EXPECT_EQ(renderer->effectiveColor("_Color"), renderer->sharedMaterial()->color()) << "itself again";
+    EXPECT_EQ(runner()->Data()->State, PlayerState::Move) << "a hit that leaves a level runs on";
+}
+
+// The ending's framing: at the moment the result goes out, the runner and its partner (every shown mesh of
+// each) lie wholly inside the main camera's view on a 9:16, a 9:19.5 and a 3:4 portrait screen.
+class EndingFramingTest : public CourseRunTest {
+protected:
+    // The part of `object` that falls outside the viewport (0 .. 1) at the aspect `width` : `height`: the
+    // largest distance of a bound's corner past an edge, 0 when all of it shows.
+    static float outside(const engine::Camera& camera, const engine::Object& object) {
+        std::vector<engine::MeshRenderer*> renderers;
+        object.getComponentsInChildren<engine::MeshRenderer>(renderers);
+        float worst = renderers.empty() ? 1.0f : 0.0f;
+        for (const engine::MeshRenderer* renderer : renderers) {
+            if (!renderer->mesh()) continue;
+            const engine::Vec3 lo = renderer->mesh()->boundsMin(), hi = renderer->mesh()->boundsMax();
+            const engine::Mat4 toWorld = renderer->transform().localToWorld();
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+                const engine::Vec3 world(toWorld * glm::vec4(local, 1.0f));
+                const engine::Vec3 v = camera.worldToViewportPoint(world);
+                if (v.z <= camera.nearClipPlane()) return 1.0f;
+                worst = std::max({worst, -v.x, v.x - 1.0f, -v.y, v.y - 1.0f});
+            }
+        }
+        return worst;
+    }
+
+    void expectFramed(const std::vector<Part>& parts, int multiple) {
+        oneGroupCourse(parts);
+        boot();
+        startRun();
+        runToResult(0.0);
+        ASSERT_EQ(runner()->Data()->Multiple, float(multiple));
+        engine::Camera* camera = engine::Camera::main(play.scene());
+        ASSERT_NE(camera, nullptr);
+        engine::Animator* partner = runner()->EndNPCAni();
+        ASSERT_NE(partner, nullptr);
+        engine::Object* partnerRoot = partner->object().parent(); // "human/npc_<n>", model and all
+        ASSERT_NE(partnerRoot, nullptr);
+        const struct {
+            const char* name;
+            float width, height;
+        } screens[] = {{"9:16", 900, 1600}, {"9:19.5", 900, 1950}, {"3:4", 900, 1200}};
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(screen.name);
+            camera->setPixelRect({0, 0, screen.width, screen.height});
+            EXPECT_EQ(outside(*camera, runner()->object()), 0.0f) << "the runner";
+            EXPECT_EQ(outside(*camera, *partnerRoot), 0.0f) << "its partner, number " << multiple;
+        }
+        camera->resetPixelRect();
+    }
+};
+
+TEST_F(EndingFramingTest, TheFirstCharacterAndTheRunnerBothShow) {
+    expectFramed({}, 1);
+}
+
+TEST_F(EndingFramingTest, TheTenthCharacterAndTheRunnerBothShow) {
+    std::vector<Part> parts{wear("wear_hat_2", 0, 34), wear("wear_clothes_2", 1, 42), wear("wear_pants_2", 2, 50)};
+    for (int k = 0; k < 6; ++k)
+        parts.push_back(kiss(70 + 10.0f * float(k)));
+    expectFramed(parts, 10);
+}
+
+TEST_F(EndingFramingTest, TheTopEndingShowsTheRunnerAndItsPartner) {
+    expectFramed(dressedPrinceCourse(), 11);
+}

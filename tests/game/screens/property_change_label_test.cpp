@@ -45,22 +45,23 @@ struct PlayedRun {
     bool won = false;
 };
 
-// Kisses at 44 and 76 (+1 each), a hazard at 108 (-1), a diamond between; the switch set as asked.
+// Kisses at 44 and 76 (+1 each), a hat at 92, a hazard at 108 (-1), a diamond between; the switch set as
+// asked.
 void fixture(test::PlayEngine& play, bool switchOn) {
     const std::string groups =
         std::string(R"({"lst":[{"GroupName":"g","Length":150,"PartFixedObstacleLst":[)") +
         part("obs_1", 108, R"(,"ChangeProperty":-1)") + R"(],"PartNPCLst":[)" + part("npc_1", 44) + "," +
-        part("npc_1", 76) + R"(],"PartWearLst":[],"PartDiamondLst":[)" + part("diamond", 60) +
-        R"(],"PartMoveLst":[]}]})";
+        part("npc_1", 76) + R"(],"PartWearLst":[)" + part("wear_hat_1", 92, R"(,"PartType":0)") +
+        R"(],"PartDiamondLst":[)" + part("diamond", 60) + R"(],"PartMoveLst":[]}]})";
     play.overlayText("LevelConfig/LevelGroup", groups);
     play.overlayText("Cfg/LevelTable", R"({"tables":[{"ID":1,"SkyColor":"4C9BF5","FogColor":"CFE8FA",)"
                                        R"("RoadRes":"road_1","EndRes":"end_1","Group1":["g"]}]})");
     play.overlayText("Cfg/ParamTable",
                      R"({"tables":[{"ID":1,"Value":"1"},{"ID":2,"Value":"2"},{"ID":5,"Value":"3"}]})");
     std::string project = packagedProject();
-    const std::string off = R"("ShowPropertyChange": false)";
-    ASSERT_NE(project.find(off), std::string::npos) << "the packaged asset keeps the switch off";
-    if (switchOn) project.replace(project.find(off), off.size(), R"("ShowPropertyChange": true)");
+    const std::string on = R"("ShowPropertyChange": true)";
+    ASSERT_NE(project.find(on), std::string::npos) << "the packaged game pops its changes";
+    if (!switchOn) project.replace(project.find(on), on.size(), R"("ShowPropertyChange": false)");
     play.overlayText("Project", project);
 }
 
@@ -110,7 +111,7 @@ TEST(PropertyChangeLabel, OnItPopsEachChangeOverTheFrogAndTheRunStaysTheSame) {
     PlayedRun on = playCourse(true);
     PlayedRun off = playCourse(false);
     EXPECT_TRUE(on.labelExists);
-    EXPECT_EQ(on.pops, (std::vector<std::string>{"+1", "+1", "-1"}));
+    EXPECT_EQ(on.pops, (std::vector<std::string>{"+1", "+1", "HAT", "-1"}));
     EXPECT_FALSE(off.labelExists) << "off, the game has no head label at all";
     EXPECT_TRUE(off.pops.empty());
 

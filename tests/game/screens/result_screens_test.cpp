@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ad_gates.h"
 #include "game/ads/ad_play_mgr.h"
+#include "game/audio/sound_extension.h"
 #include "game/core/user.h"
 #include "game/flow/game_main.h"
 #include "game/level/table_data.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace game;
 
@@ -32,9 +34,19 @@ namespace {
 constexpr const char* kRoot = R"({"name":"UIRoot","components":[{"type":"Canvas"},
     {"type":"CanvasScaler","referenceResolution":[750,1334]},{"type":"UIRoot"}]})";
 
+// The sounds asked for, by name, in order.
+struct RecordedSounds : SoundPort {
+    std::vector<std::string> names;
+    void PlaySound(const std::string& name) override { names.push_back(name); }
+    int count(const std::string& name) const {
+        return static_cast<int>(std::count(names.begin(), names.end(), name));
+    }
+};
+
 class ResultScreensTest : public ::testing::Test {
 protected:
     explicit ResultScreensTest(const char* paramTable = nullptr) {
+        play.scene().setService<SoundPort>(&sounds);
         if (paramTable) play.overlayText("Cfg/ParamTable", paramTable);
         play.overlayText("Test/HudRoot", kRoot);
         play.instantiate("Test/HudRoot");
@@ -78,6 +90,7 @@ protected:
     }
 
     test::PlayEngine play;
+    RecordedSounds sounds;
     test::CountingOverlay overlay;
     test::ScriptedAdSource ads;
     MainUI* hud = nullptr;
@@ -180,6 +193,18 @@ TEST_F(ResultScreensTest, TheSkipButtonEntersTheNextLevelOnlyWhenTheVideoWasWatc
         EXPECT_FALSE(fail().object().activeSelf());
         EXPECT_EQ(entered, std::optional<bool>(watched));
     }
+}
+
+TEST_F(ResultScreensTest, TheFailScreenSoundsAsItOpensAndEachLandingDiamondChimes) {
+    hud->ShowFail();
+    EXPECT_EQ(sounds.count("fail"), 1);
+    fail().Hide();
+    win(100, 3);
+    EXPECT_EQ(sounds.count("coin"), 0) << "nothing has landed yet";
+    runFor(2);
+    ASSERT_TRUE(succeed().IsClose());
+    EXPECT_EQ(sounds.count("coin"), 3);
+    EXPECT_EQ(sounds.count("fail"), 1);
 }
 
 struct Flight {

@@ -64,3 +64,19 @@ TEST_F(SdlMixer, AShortClipEndsOnTheDevice) {
     EXPECT_FALSE(backend->isPlaying(v));
     backend->advance(0.016); // releases the finished channel's clip
 }
+
+TEST_F(SdlMixer, APausedDeviceHoldsItsVoicesAndNewOnesWait) {
+    // The dummy device may mix faster than real time; a clip held through a longer pause shows it waits.
+    // SDL_mixer marks a pause with SDL's tick count, which reads 0 in the first millisecond after start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    backend->setPaused(true);
+    VoiceId v = backend->play(tone(0.3, 44100, 1), false, 1.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(backend->isPlaying(v)) << "a 0.3 s clip holds through 0.6 s of pause";
+    EXPECT_LT(backend->position(v), 0.05);
+    backend->setPaused(false);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (backend->isPlaying(v) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(backend->isPlaying(v));
+}

@@ -15,6 +15,7 @@
 #include "engine/render/demo_scene.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
+#include "game/ads/test_ad_network.h"
 #include "game/authoring/dev_launch.h"
 #include "game/authoring/dev_panel.h"
 #include "game/bot/auto_player.h"
@@ -24,6 +25,7 @@
 #include "game/core/dev_screens.h"
 #include "game/play/play_components.h"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -34,6 +36,9 @@ constexpr const char* kStartScene = "Scenes/Start";
 constexpr const char* kDemoOverlay = "Demo/Overlay";
 // A bot that has seen no result for this long (real seconds) is stuck: the session ends with an error.
 constexpr double kBotResultLimit = 600;
+// A replay whose events have all been played and that has seen no result for this long (real seconds since
+// the later of its last event and the last result) ran out of input: nothing will press for the next run.
+constexpr double kReplayRunOutLimit = 60;
 
 // SIGINT and SIGTERM: the run ends at the next frame boundary, so the recording is still written, and a
 // long load under way (a large --input file) gives up at once.
@@ -104,6 +109,16 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine
     std::unique_ptr<engine::SdlWindow> opened = engine::SdlWindow::open(windowOptions);
     if (opened && !options.headless) window = opened.get();
     return opened;
+}
+
+// True once a scripted input has played its last event and neither it nor a result came for `limit`
+// seconds.
+bool replayRanOut(const engine::Engine& engine, double lastResult, double limit) {
+    const engine::ScriptedInput* script = engine.scriptedInput();
+    if (!script || !script->finished()) return false;
+    double lastEvent = script->events().empty() ? 0.0 : script->events().back().time;
+    double now = const_cast<engine::Engine&>(engine).scene().time().realtimeSinceStartup();
+    return now - std::max(lastEvent, lastResult) > limit;
 }
 
 bool shouldStop(const engine::Engine& engine, const app::Options& options, long frames) {
@@ -206,10 +221,16 @@ int main(int argc, char** argv) {
     }
     // Before the engine, so it outlives the scene whose analytics service it is.
     game::JsonLinesAnalyticsSink analytics(files, dataFolder);
+    game::AdNetworkChoice adChoice; // a service of the engine's scene, so made before it
     engine::Engine engine(std::move(display), engineOptions);
     game::registerPlayComponents(engine.registry());
     engine.scene().setService<game::AnalyticsSink>(&analytics);
     engine.scene().setService<game::DevScreens>(&devScreens);
+    // Before the start scene: the flow controller reads it when it starts.
+    if (!options.ads.empty()) {
+        adChoice.mode = game::ParseAdNetworkMode(options.ads).value_or(game::AdNetworkMode::Instant);
+        engine.scene().setService<game::AdNetworkChoice>(&adChoice);
+    }
     if (script) engine.setScriptedInput(std::move(*script));
     if (!options.recordFile.empty()) engine.recordInput();
     for (const auto& shot : options.screenshots)
@@ -251,6 +272,7 @@ int main(int argc, char** argv) {
 
     long frames = 0;
     bool stuck = false;
+    bool ranOut = false;
     while (engine.running() && !g_stopRequested && !shouldStop(engine, options, frames)) {
         engine.frame();
         ++frames;
@@ -261,6 +283,10 @@ int main(int argc, char** argv) {
             stuck = true;
             break;
         }
+        if (options.runs && replayRanOut(engine, report.LastResultTime(), kReplayRunOutLimit)) {
+            ranOut = true;
+            break;
+        }
     }
     engine::log::tracef("frogrun stopping after ", frames, " frames");
     int status = 0;
@@ -268,6 +294,13 @@ int main(int argc, char** argv) {
         engine::log::errorf("autoplay: no result for ", kBotResultLimit, " s; the game is stuck");
         std::cerr << "frogrun: --autoplay saw no result for " << kBotResultLimit
                   << " s: the game is stuck (see the log)\n";
+        status = 1;
+    } else if (ranOut) {
+        engine::log::errorf("--input: every event played and no result for ", kReplayRunOutLimit,
+                            " s after run ", report.Runs(), " of ", *options.runs, "; the input ran out");
+        std::cerr << "frogrun: the --input events ran out after " << report.Runs() << " of the "
+                  << *options.runs << " runs asked for (no result for " << kReplayRunOutLimit
+                  << " s after the last event)\n";
         status = 1;
     } else if (options.runs && report.Runs() < *options.runs) {
         std::cerr << "frogrun: the session ended after " << report.Runs() << " of the " << *options.runs

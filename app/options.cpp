@@ -98,7 +98,9 @@ const std::map<std::string, Flag>& flags() {
               return std::string();
           }}},
         {"--seconds",
-         {"S", "stop after S seconds of real time since launch",
+         {"S",
+          "stop after S seconds of the game's unscaled clock (headless the frames' --dt, in a window the "
+          "wall clock)",
           [](Options& o, const std::string& v) {
               auto n = toNumber(v);
               if (!n || *n < 0) return std::string("--seconds wants a number of seconds, 0 or more");
@@ -119,6 +121,17 @@ const std::map<std::string, Flag>& flags() {
               auto n = toNumber(v);
               if (!n || *n <= 0 || *n > 1) return std::string("--dt wants seconds above 0, at most 1");
               o.dt = *n;
+              return std::string();
+          }}},
+        {"--ads",
+         {"MODE",
+          "what answers the ad gates: instant (success at once, the default), test (a test network: "
+          "full-screen test ads and banner strips), nofill (failure at once), slow (never: the 15 s "
+          "time-out ends the wait), off (ads switched off); default: the Project asset's AdNetwork",
+          [](Options& o, const std::string& v) {
+              if (v != "instant" && v != "test" && v != "nofill" && v != "slow" && v != "off")
+                  return std::string("--ads wants one of instant, test, nofill, slow, off");
+              o.ads = v;
               return std::string();
           }}},
         {"--screen",
@@ -194,8 +207,8 @@ const std::map<std::string, Flag>& flags() {
           }}},
         {"--level",
          {"N", "developer: enter level N once the game has started (the saved level changes)",
-          wholeInto(&Options::level, 0, INT_MAX,
-                    "--level wants a whole number from 0 to " + std::to_string(INT_MAX))}},
+          wholeInto(&Options::level, 1, INT_MAX,
+                    "--level wants a whole number from 1 to " + std::to_string(INT_MAX))}},
         {"--money",
          {"M", "developer: set the saved diamonds to M on entering the level",
           wholeInto(&Options::money, 0, INT_MAX,

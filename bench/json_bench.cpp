@@ -45,6 +45,18 @@ void BM_NlohmannParse(benchmark::State& state) {
     setFigures(state, text.size());
 }
 
+// What the engine did before: nlohmann's parser with a callback (to see each key) that keeps everything.
+// After each object it keeps, that parser looks through the parent array for discarded values: quadratic
+// in the array's length, so it is measured at 1 and 10 MB only (100 MB would take the better part of an
+// hour).
+void BM_NlohmannCallbackParse(benchmark::State& state) {
+    const std::string& text = recording(static_cast<int>(state.range(0)));
+    auto keep = [](int, nlohmann::json::parse_event_t, nlohmann::json&) { return true; };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nlohmann::json::parse(text, keep));
+    setFigures(state, text.size());
+}
+
 void BM_ParseJson(benchmark::State& state) {
     const std::string& text = recording(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -73,6 +85,7 @@ void BM_ScriptedInputParse(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_NlohmannParse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NlohmannCallbackParse)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ParseJson)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ForEachJsonArrayElement)
     ->Arg(1)

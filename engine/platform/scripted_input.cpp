@@ -85,16 +85,25 @@ void ScriptedInput::applyDue(Pointer& pointer, double realTime) {
 }
 
 std::string formatScriptedInput(const std::vector<PointerEvent>& events) {
-    nlohmann::ordered_json doc = nlohmann::ordered_json::array();
-    for (const auto& e : events) {
-        nlohmann::ordered_json item;
-        item["t"] = e.time;
-        item["type"] = nameOf(e.type);
-        item["x"] = e.position.x;
-        item["y"] = e.position.y;
-        doc.push_back(std::move(item));
+    // Written event by event in the layout of nlohmann's dump(1), numbers in its form: a tree of a
+    // long session would take several times the memory of its text.
+    auto number = [](double value) { return nlohmann::json(value).dump(); };
+    std::string text = "[";
+    text.reserve(events.size() * 64 + 2);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const PointerEvent& e = events[i];
+        text += i ? ",\n {\n  \"t\": " : "\n {\n  \"t\": ";
+        text += number(e.time);
+        text += ",\n  \"type\": \"";
+        text += nameOf(e.type);
+        text += "\",\n  \"x\": ";
+        text += number(e.position.x);
+        text += ",\n  \"y\": ";
+        text += number(e.position.y);
+        text += "\n }";
     }
-    return doc.dump(1);
+    text += events.empty() ? "]" : "\n]";
+    return text;
 }
 
 } // namespace engine

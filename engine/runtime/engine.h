@@ -78,6 +78,8 @@ public:
     void recordInput() { m_pointer.startRecording(); }
     // Pointer events from a file, applied as real time reaches them (on top of the display's own).
     void setScriptedInput(ScriptedInput input) { m_script = std::move(input); }
+    // The scripted input, or none.
+    const ScriptedInput* scriptedInput() const { return m_script ? &*m_script : nullptr; }
     // Pointer events from a source asked in every input step (after the display and the script); the
     // engine keeps it until replaced. None removes it.
     void setPointerSource(std::unique_ptr<PointerSource> source) { m_source = std::move(source); }

@@ -30,11 +30,15 @@ void BannerAD::Show(Style s, bool ReRequest) {
     Hide();
     m_requested = s;
     m_reRequest = ReRequest;
+    if (m_view) m_view->ShowBanner(s == Style::Big);
 }
 
-void BannerAD::Hide() {}
+void BannerAD::Hide() {
+    if (m_view) m_view->HideBanner();
+}
 
 void BannerAD::Destroy() {
+    Hide();
     m_requested.reset();
     m_reRequest = false;
 }

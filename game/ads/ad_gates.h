@@ -1,7 +1,7 @@
 #pragma once
 // The gates through which the game asks for ads. A full-screen gate holds the callback of the request it
 // is showing; without an ad source behind it, it reports success at once. Banners show nothing here:
-// the gate only remembers what was last asked of it.
+// the gate remembers what was last asked of it and shows it through the ad network's view, if any.
 
 #include "game/ads/ad_services.h"
 #include "game/core/mono_singleton.h"
@@ -49,8 +49,11 @@ public:
 
     std::optional<Style> Requested() const { return m_requested; }
     bool ReRequested() const { return m_reRequest; }
+    // The ad network's banners; none shows without one.
+    void SetView(BannerView* view) { m_view = view; }
 
 private:
+    BannerView* m_view = nullptr;
     std::optional<Style> m_requested;
     bool m_reRequest = false;
 };

@@ -15,4 +15,12 @@ public:
     virtual void Request(std::function<void(bool shown)> answer) = 0;
 };
 
+// Where the ad network draws its banners: small while a level waits to start, big on the result.
+class BannerView {
+public:
+    virtual ~BannerView() = default;
+    virtual void ShowBanner(bool big) = 0;
+    virtual void HideBanner() = 0;
+};
+
 } // namespace game

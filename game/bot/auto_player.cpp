@@ -89,6 +89,12 @@ void AutoPlayer::act(double now, std::vector<engine::PointerEvent>& out) {
         return;
     }
     switch (m_front) {
+    case Screen::Ad:
+        pressWhenSeen(m_screens.AdClose(), now, out);
+        break;
+    case Screen::NoNet:
+        pressWhenSeen(m_screens.NoNetRetry(), now, out);
+        break;
     case Screen::Paused: // the window lost its focus: carry on
         pressWhenSeen(m_screens.PauseResume(), now, out);
         break;
@@ -108,7 +114,7 @@ void AutoPlayer::act(double now, std::vector<engine::PointerEvent>& out) {
     case Screen::Settings:
         followPlan(now, out);
         break;
-    default: // loading, no network, nothing to press: wait
+    default: // loading, nothing to press: wait
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/test_ad_network.h"
 #include "game/builder/game_level_mgr.h"
 #include "game/player/player.h"
 #include "game/screens/fail_ui.h"
@@ -29,6 +30,8 @@ const char* ScreenName(Screen screen) {
     switch (screen) {
     case Screen::None:
         return "none";
+    case Screen::Ad:
+        return "ad";
     case Screen::Loading:
         return "loading";
     case Screen::Paused:
@@ -119,7 +122,27 @@ bool ScreenView::anyActive(bool (*is)(engine::Object&)) {
     return false;
 }
 
+TestAdUI* ScreenView::ad() {
+    // Loaded by the test network at its first ad.
+    if (!m_ad)
+        if (UIRoot* root = UIRoot::Existing(m_scene)) m_ad = root->FindUI<TestAdUI>();
+    return m_ad.get();
+}
+
+engine::Button* ScreenView::AdClose() {
+    TestAdUI* shown = ad();
+    if (!shown || !shown->Showing() || shown->Remaining() > 0) return nullptr;
+    return shown->CloseBtn.get();
+}
+
+engine::Button* ScreenView::NoNetRetry() {
+    UIRoot* root = UIRoot::Existing(m_scene);
+    NoNetWarningUI* warning = root ? root->FindUI<NoNetWarningUI>() : nullptr;
+    return warning && shown(&warning->object()) ? warning->RetryBtn.get() : nullptr;
+}
+
 Screen ScreenView::Front() {
+    if (TestAdUI* shownAd = ad(); shownAd && shownAd->Showing()) return Screen::Ad;
     if (anyActive([](engine::Object& o) { return o.getComponent<LoadingUI>() != nullptr; }))
         return Screen::Loading;
     if (anyActive([](engine::Object& o) { return o.getComponent<NoNetWarningUI>() != nullptr; }))

@@ -19,12 +19,14 @@ namespace game {
 
 class MainUI;
 class ShopSkinUI;
+class TestAdUI;
 class UnlockUI;
 class PauseUI;
 
 // The screen in front, the one a press would reach first.
 enum class Screen {
     None,     // nothing to press: the boot, a level being entered, a run ending
+    Ad,       // a test ad covers the screen
     Loading,  // an ad is awaited
     Paused,   // the pause panel over a run
     NoNet,    // the no-network warning
@@ -64,6 +66,11 @@ public:
     engine::Button* UnlockLook();
     engine::Button* PauseResume();
     engine::Button* UnlockCancel();
+    // The test ad's close button once a person would press it: a rewarded ad's when its countdown has
+    // run (closing earlier forfeits the reward), an interstitial's when it may be skipped.
+    engine::Button* AdClose();
+    // The no-network warning's check-again button.
+    engine::Button* NoNetRetry();
     engine::Button* ShopBuy();
     engine::Button* ShopVideo();
     engine::Button* ShopClose();
@@ -80,6 +87,7 @@ private:
     MainUI* mainUI();
     ShopSkinUI* shop();
     UnlockUI* unlock();
+    TestAdUI* ad();
     PauseUI* pauseUI();
     engine::Button* buttonAt(engine::Object* root, const char* path);
     bool anyActive(bool (*is)(engine::Object&));
@@ -88,6 +96,7 @@ private:
     engine::Handle<MainUI> m_main;
     engine::Handle<ShopSkinUI> m_shop;
     engine::Handle<UnlockUI> m_unlock;
+    engine::Handle<TestAdUI> m_ad;
     engine::Handle<PauseUI> m_pause;
     engine::Handle<engine::Object> m_startArea;
 };

@@ -42,6 +42,7 @@ Project Project::Instance(engine::Scene& scene) {
         r.Bool("VideoOffer", project.Features.VideoOffer);
         r.Bool("ShowPropertyChange", project.Features.ShowPropertyChange);
     }
+    top.String("AdNetwork", project.AdNetwork);
     if (const json::Json* keys = top.Object("NetworkKeys")) {
         for (const auto& [network, key] : keys->items()) {
             std::string value;

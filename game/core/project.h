@@ -41,6 +41,9 @@ struct Features {
 struct Project {
     game::Setting Setting;
     game::Features Features;
+    // What stands behind the ad gates: "instant" (success at once), "test", "nofill", "slow" or "off"
+    // (game/ads/test_ad_network.h); the command line's --ads wins over it.
+    std::string AdNetwork = "instant";
     // Keys of the ad networks behind the ad mediation, by network name.
     std::map<std::string, std::string> NetworkKeys;
 

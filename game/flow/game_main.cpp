@@ -10,6 +10,8 @@
 #include "engine/ui/canvas.h"
 #include "game/ads/ad_gates.h"
 #include "game/ads/ad_play_mgr.h"
+#include "game/ads/test_ad_network.h"
+#include "game/core/project.h"
 #include "game/core/user.h"
 #include "game/level/table_data.h"
 #include "game/ui/languages.h"
@@ -25,6 +27,27 @@ int GameMain::LevelLayoutId(int level, int maxLevel) {
 
 int GameMain::savedLevel() {
     return User::Instance(scene()).Data().level;
+}
+
+// What stands behind the gates: the command line's choice, else the "Project" asset's.
+void GameMain::InstallAdNetwork() {
+    engine::Scene& s = scene();
+    AdNetworkMode mode = AdNetworkMode::Instant;
+    if (const auto* choice = s.service<AdNetworkChoice>()) {
+        mode = choice->mode;
+    } else {
+        std::string name = Project::Instance(s).AdNetwork;
+        if (auto parsed = ParseAdNetworkMode(name))
+            mode = *parsed;
+        else
+            engine::log::errorf("Project: AdNetwork \"", name,
+                                "\" is none of instant, test, nofill, slow, off; ",
+                                "the gates answer at once");
+    }
+    if (mode == AdNetworkMode::Off) Ad = false;
+    AdNetwork* network = object().getComponent<AdNetwork>();
+    if (!network) network = &object().addComponent<AdNetwork>();
+    network->Install(mode);
 }
 
 void GameMain::Init() {
@@ -60,6 +83,7 @@ void GameMain::Init() {
     auto adsOn = [self] { return !self || self->Ad; };
     inter.SetAdsOn(adsOn);
     VideoADPlayMgr::Instance(s).SetAdsOn(adsOn);
+    InstallAdNetwork();
 
     m_MainUI = UIRoot::Instance(s).LoadUI<MainScreen>(kMainUIPath);
     if (!m_MainUI) engine::log::errorf("GameMain.Init: the main screen ", kMainUIPath, " cannot be loaded");

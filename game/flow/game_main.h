@@ -40,6 +40,7 @@ public:
     int MaxLevel() const { return m_maxLevel; }
 
 private:
+    void InstallAdNetwork();
     int savedLevel();
 
     int m_maxLevel = 1;

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/test_ad_network.h"
 #include "game/audio/sound.h"
 #include "game/audio/sound_mgr.h"
 #include "game/builder/game_level_mgr.h"
@@ -59,6 +60,15 @@ void registerPlayComponents(engine::ComponentRegistry& registry) {
         .field("RewardTxt", &UnlockUI::RewardTxt)
         .field("LookBtn", &UnlockUI::LookBtn)
         .field("CancelBtn", &UnlockUI::CancelBtn);
+    registry.define<TestAdUI>("TestAdUI")
+        .field("Ad", &TestAdUI::Ad)
+        .field("Title", &TestAdUI::Title)
+        .field("Countdown", &TestAdUI::Countdown)
+        .field("CloseBtn", &TestAdUI::CloseBtn)
+        .field("CloseTxt", &TestAdUI::CloseTxt);
+    registry.define<TestBannerUI>("TestBannerUI")
+        .field("Strip", &TestBannerUI::Strip)
+        .field("Label", &TestBannerUI::Label);
     registry.define<SucceedUI>("SucceedUI");
     registry.define<FailUI>("FailUI");
     registry.define<LotteryUI>("LotteryUI").property("countArr", &LotteryUI::SetCountArr);

@@ -193,7 +193,8 @@ void MainUI::onStartPress() {
 void MainUI::GameStart() {
     engine::Scene& s = scene();
     if (!Utility::CheckIsNetWork(s)) {
-        if (auto* warning = UIRoot::Instance(s).LoadUI<NoNetWarningUI>(kNoNetWarningUIPath)) warning->Show();
+        // The one warning, shown again: presses never stack them.
+        GameExtend::ShowUI<NoNetWarningUI>(UIRoot::Instance(s), kNoNetWarningUIPath);
         return;
     }
     setActive(m_LevelProgress, false);

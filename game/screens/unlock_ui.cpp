@@ -1,4 +1,5 @@
-// The unlock popup: the reward video behind its watch button (and behind cancel after levels 3 and 12).
+// The unlock popup: the reward video behind its watch button grants skin 1 (then diamonds); after levels 3
+// and 12 its cancel button also asks for the video, which grants nothing: declining never pays.
 
 #include "game/screens/unlock_ui.h"
 
@@ -66,7 +67,11 @@ void UnlockUI::Look() {
 
 void UnlockUI::Cancel() {
     int level = User::Instance(scene()).Data().level;
-    if (level == 3 || level == 12) askVideo();
+    if (level == 3 || level == 12)
+        VideoADPlayMgr::Instance(scene()).Open([](bool shown) {
+            engine::log::tracef("UnlockUI: the video after \"no\" ", shown ? "was shown" : "did not show",
+                                "; it grants nothing");
+        });
     Hide();
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/io/component_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
 #include "game/ui/head_num_ui.h"
@@ -39,7 +41,9 @@ void registerGameUiComponents(engine::ComponentRegistry& registry) {
                                                 loading.loadImages = spritesAt(loading, paths, "LoadingUI");
                                             })
         .field("loadingImage", &LoadingUI::loadingImage);
-    registry.define<NoNetWarningUI>("NoNetWarningUI");
+    registry.define<NoNetWarningUI>("NoNetWarningUI")
+        .field("RetryBtn", &NoNetWarningUI::RetryBtn)
+        .field("Txt", &NoNetWarningUI::Txt);
 
     registry.define<HeadUI>("HeadUI");
     registry.define<HeadNumUI>("HeadNumUI");

@@ -217,6 +217,33 @@ TEST(FrogrunRun, AutoplayEndsAfterItsRunsWithALinePerRunAndItsRecordingReplaysTh
                                 root.file("replay.txt"));
     ASSERT_EQ(replay.status, 0) << replay.messages;
     EXPECT_EQ(runLines(replay.messages), lines);
+
+    // The game steps 1/60 s whatever the frame time: the bot and the replay play the same runs at other
+    // frame rates.
+    for (const char* dt : {"0.03333333333333333", "0.008333333333333333", "0.02"}) {
+        SCOPED_TRACE(dt);
+        Outcome other = runFrogrun({"--headless", "--autoplay", "--runs", "2", "--seed", "3", "--dt", dt,
+                                    "--data-dir", root.file(std::string("bot") + dt)},
+                                   root.file("other.txt"));
+        ASSERT_EQ(other.status, 0) << other.messages;
+        EXPECT_EQ(runLines(other.messages), lines);
+        Outcome replayed =
+            runFrogrun({"--headless", "--input", root.file("session.json"), "--runs", "2", "--seed", "3",
+                        "--dt", dt, "--data-dir", root.file(std::string("r") + dt)},
+                       root.file("other.txt"));
+        ASSERT_EQ(replayed.status, 0) << replayed.messages;
+        EXPECT_EQ(runLines(replayed.messages), lines);
+    }
+
+    // Asked for more runs than the recording holds, the replay ends once its events are spent.
+    Outcome more = runFrogrun({"--headless", "--input", root.file("session.json"), "--runs", "3", "--seed",
+                               "3", "--data-dir", root.file("more")},
+                              root.file("more.txt"));
+    EXPECT_EQ(more.status, 1);
+    EXPECT_EQ(runLines(more.messages), lines);
+    EXPECT_NE(more.messages.find("the --input events ran out after 2 of the 3 runs asked for"),
+              std::string::npos)
+        << more.messages;
 }
 
 TEST(FrogrunRun, ASessionThatEndsBeforeItsRunsSaysSoAndFails) {
@@ -287,13 +314,13 @@ TEST(FrogrunRun, TheLevelJumpAndTheWipeLastAcrossRestarts) {
     EXPECT_NE(savedRecord(data).find(R"("money":0,"level":1)"), std::string::npos) << savedRecord(data);
 }
 
-TEST(FrogrunRun, LevelZeroChangesNothingAndSaysSo) {
+TEST(FrogrunRun, LevelZeroIsRefusedWithTheRangeAndLeavesNothing) {
     test::TempFolder root;
     const std::string data = root.file("data");
     Outcome outcome = runFrogrun({"--headless", "--seconds", "1.5", "--data-dir", data, "--level", "0"},
                                  root.file("out.txt"));
-    EXPECT_EQ(outcome.status, 1) << "what was asked for did not happen";
-    EXPECT_NE(outcome.messages.find("0 is no level"), std::string::npos) << outcome.messages;
-    EXPECT_NE(outcome.messages.find("a developer request was not carried out"), std::string::npos);
-    EXPECT_NE(savedRecord(data).find(R"("money":0,"level":1)"), std::string::npos) << savedRecord(data);
+    EXPECT_EQ(outcome.status, 2) << "a bad option";
+    EXPECT_NE(outcome.messages.find("--level wants a whole number from 1 to 2147483647"), std::string::npos)
+        << outcome.messages;
+    EXPECT_FALSE(std::filesystem::exists(data)) << "nothing is written for a bad option";
 }

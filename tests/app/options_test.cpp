@@ -48,10 +48,10 @@ TEST(Options, DeveloperRequestsAreRead) {
     EXPECT_EQ(r.options.level, 7);
     EXPECT_EQ(r.options.money, 300);
     EXPECT_EQ(r.options.openScreen, "LotteryUI");
-    auto zero = parseOptions({"--level", "0", "--money", "2147483647"});
-    ASSERT_EQ(zero.error, "") << "level 0 is the tool's to refuse";
-    EXPECT_EQ(zero.options.level, 0);
-    EXPECT_EQ(zero.options.money, 2147483647);
+    auto last = parseOptions({"--level", "2147483647", "--money", "2147483647"});
+    ASSERT_EQ(last.error, "");
+    EXPECT_EQ(last.options.level, 2147483647);
+    EXPECT_EQ(last.options.money, 2147483647);
     auto none = parseOptions({});
     EXPECT_FALSE(none.options.resetData || none.options.level || none.options.money);
 }
@@ -89,7 +89,8 @@ TEST(Options, BadFlagsAreRefusedWithAReason) {
         {{"--autoplay", "--input", "a.json"}, "--autoplay and --input both drive the pointer"},
         {{"--demo", "--runs", "2"}, "play the game, not the --demo scene"},
         {{"--level"}, "--level wants a value"},
-        {{"--level", "-1"}, "--level wants a whole number from 0"},
+        {{"--level", "-1"}, "--level wants a whole number from 1 to 2147483647"},
+        {{"--level", "0"}, "--level wants a whole number from 1 to 2147483647"},
         {{"--level", "seven"}, "--level wants a whole number"},
         {{"--level", "2.5"}, "--level wants a whole number"},
         {{"--level", "2147483648"}, "--level wants a whole number"},

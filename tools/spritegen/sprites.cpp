@@ -578,6 +578,22 @@ Picture photoFrame() {
                   {tape, flat({1.0f, 0.92f, 0.55f, 0.8f})}});
 }
 
+// The loading overlay's spinner, frame `I` of 12: a ring of twelve white dots, the dot at I brightest and
+// those behind it fading, so the frames in turn spin it clockwise.
+template <int I>
+Picture loadingFrame() {
+    std::vector<Layer> layers;
+    for (int k = 0; k < 12; ++k) {
+        const float angle = float(k) * 6.2831853f / 12.0f;
+        const V2 centre{64 + 44 * std::sin(angle), 64 - 44 * std::cos(angle)};
+        const int behind = (I - k + 12) % 12; // 0 for the head of the spin
+        const float alpha = std::max(0.15f, 1.0f - 0.12f * float(behind));
+        const float radius = behind == 0 ? 11.0f : 9.0f;
+        layers.push_back({circle(centre, radius), flat({1, 1, 1, alpha})});
+    }
+    return paint(128, 128, layers);
+}
+
 struct Recipe {
     SpriteInfo info;
     Picture (*draw)();
@@ -598,6 +614,41 @@ const std::vector<Recipe>& recipes() {
          fingerTap1},
         {{"finger_tap_2", "tap frame 3: the ring wider and fainter"}, fingerTap2},
         {{"finger_tap_3", "tap frame 4: the hand lifting, the ring widest and almost gone"}, fingerTap3},
+        {{"loading_0", "loading spinner frame 1 of 12: twelve white dots in a ring, the top dot brightest"},
+         loadingFrame<0>},
+        {{"loading_1",
+          "loading spinner frame 2 of 12: twelve white dots in a ring, the 1 o'clock dot brightest"},
+         loadingFrame<1>},
+        {{"loading_2",
+          "loading spinner frame 3 of 12: twelve white dots in a ring, the 2 o'clock dot brightest"},
+         loadingFrame<2>},
+        {{"loading_3",
+          "loading spinner frame 4 of 12: twelve white dots in a ring, the 3 o'clock dot brightest"},
+         loadingFrame<3>},
+        {{"loading_4",
+          "loading spinner frame 5 of 12: twelve white dots in a ring, the 4 o'clock dot brightest"},
+         loadingFrame<4>},
+        {{"loading_5",
+          "loading spinner frame 6 of 12: twelve white dots in a ring, the 5 o'clock dot brightest"},
+         loadingFrame<5>},
+        {{"loading_6",
+          "loading spinner frame 7 of 12: twelve white dots in a ring, the bottom dot brightest"},
+         loadingFrame<6>},
+        {{"loading_7",
+          "loading spinner frame 8 of 12: twelve white dots in a ring, the 7 o'clock dot brightest"},
+         loadingFrame<7>},
+        {{"loading_8",
+          "loading spinner frame 9 of 12: twelve white dots in a ring, the 8 o'clock dot brightest"},
+         loadingFrame<8>},
+        {{"loading_9",
+          "loading spinner frame 10 of 12: twelve white dots in a ring, the 9 o'clock dot brightest"},
+         loadingFrame<9>},
+        {{"loading_10",
+          "loading spinner frame 11 of 12: twelve white dots in a ring, the 10 o'clock dot brightest"},
+         loadingFrame<10>},
+        {{"loading_11",
+          "loading spinner frame 12 of 12: twelve white dots in a ring, the 11 o'clock dot brightest"},
+         loadingFrame<11>},
         {{"rays", "twelve soft golden rays round a glowing centre, fading outward: the selected card's glow"},
          rays},
         {{"gear", "white gear of eight teeth with a hole: the settings icon"}, gear},

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -70,6 +71,29 @@ TEST(ScriptedInput, FormattedEventsParseBackTheSame) {
         EXPECT_EQ(back->events()[i].time, events[i].time);
         EXPECT_EQ(back->events()[i].type, events[i].type);
         EXPECT_EQ(back->events()[i].position, events[i].position);
+    }
+}
+
+// Written without a JSON tree, the text is still the one nlohmann writes for the same events.
+TEST(ScriptedInput, FormattedEventsAreTheTextNlohmannWrites) {
+    const std::vector<std::vector<PointerEvent>> cases = {
+        {},
+        {{0.1, PointerEvent::Type::Down, {270, 300}}},
+        {{1e-7, PointerEvent::Type::Move, {320.5f, 0.1f}}, {123456.789, PointerEvent::Type::Up, {-3, 1e6f}}},
+    };
+    for (const auto& events : cases) {
+        nlohmann::ordered_json doc = nlohmann::ordered_json::array();
+        for (const PointerEvent& e : events) {
+            nlohmann::ordered_json item;
+            item["t"] = e.time;
+            item["type"] = e.type == PointerEvent::Type::Down ? "down"
+                           : e.type == PointerEvent::Type::Up ? "up"
+                                                              : "move";
+            item["x"] = e.position.x;
+            item["y"] = e.position.y;
+            doc.push_back(item);
+        }
+        EXPECT_EQ(formatScriptedInput(events), doc.dump(1));
     }
 }
 

@@ -1,6 +1,7 @@
 // The main HUD on its real template: where a press starts the run, the half-second press gap, the
 // network check, what shows between and during runs, the labels and the finger hint's loop.
 
+#include "engine/platform/network.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/user.h"
@@ -172,7 +173,7 @@ protected:
     OfflineMainUITest() : MainUITest({.offline = true}) {}
 };
 
-TEST_F(OfflineMainUITest, EachOfflinePressOpensOneMoreWarningAndTheHudKeepsWaiting) {
+TEST_F(OfflineMainUITest, OfflinePressesShowOneWarningAndTheHudKeepsWaiting) {
     auto events = test::PlayEngine::tap(0.7, kBottomCentre);
     for (auto e : test::PlayEngine::tap(1.4, kBottomCentre))
         events.push_back(e);
@@ -180,11 +181,29 @@ TEST_F(OfflineMainUITest, EachOfflinePressOpensOneMoreWarningAndTheHudKeepsWaiti
     play.runUntil(1.0);
     EXPECT_EQ(warnings(), 1);
     play.runUntil(1.6);
-    EXPECT_EQ(warnings(), 2);
+    EXPECT_EQ(warnings(), 1) << "a second press shows the same warning, never a second one";
     EXPECT_EQ(starts, 0);
     EXPECT_EQ(hud->StartGameGap(), 0.0);
     EXPECT_TRUE(shown("Game/Down/Guide_img"));
     EXPECT_TRUE(shown("Game/Top/LevelProgress"));
+}
+
+TEST_F(OfflineMainUITest, TheWarningChecksAgainOnItsButtonAndHidesWhenTheNetworkIsBack) {
+    play.script(test::PlayEngine::tap(0.7, kBottomCentre));
+    play.runUntil(1.0);
+    auto* warning = UIRoot::Instance(play.scene()).FindUI<NoNetWarningUI>();
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(warning->RetryBtn.get(), nullptr) << "the template's check-again button";
+    EXPECT_FALSE(warning->CheckAgain()) << "still offline";
+    play.runUntil(3.0);
+    EXPECT_EQ(warnings(), 1) << "the checks of its own find no network either";
+    // The network returns (no reachability service counts as online): the next check hides it.
+    play.scene().setService<engine::NetworkReachability>(nullptr);
+    play.runUntil(3.0 + NoNetWarningUI::CheckSeconds + 0.1);
+    EXPECT_EQ(warnings(), 0);
+    play.script(test::PlayEngine::tap(4.5, kBottomCentre));
+    play.runUntil(5.0);
+    EXPECT_EQ(starts, 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_gates.h"
 #include "game/ads/ad_play_mgr.h"
 #include "game/audio/sound_extension.h"
 #include "game/audio/sound_group.h"
@@ -252,17 +253,41 @@ TEST_F(ShopAndSettingsTest, TheUnlockVideoGrantsSkin1OnceThenDiamonds) {
         EXPECT_EQ(data().money, c.moneyAfter);
         EXPECT_FALSE(popup->object().activeSelf());
     }
-    // Cancel asks for the video only after levels 3 and 12.
-    for (auto [level, moneyAfter] : {std::pair{6, 510}, std::pair{3, 1010}}) {
+    User::Instance(play.scene()).load();
+    EXPECT_TRUE(owns(1));
+    EXPECT_EQ(data().money, 510);
+}
+
+// Counts the rewarded videos asked for; each is watched to the end.
+struct CountingVideos : AdSource {
+    int requests = 0;
+    void Request(std::function<void(bool)> answer) override {
+        ++requests;
+        answer(true);
+    }
+};
+
+TEST_F(ShopAndSettingsTest, DecliningTheUnlockGrantsNothingAndAsksForTheVideoOnlyAfterLevels3And12) {
+    auto* popup = UIRoot::Instance(play.scene()).LoadUI<UnlockUI>("UI/UnlockUI");
+    ASSERT_NE(popup, nullptr);
+    CountingVideos videos;
+    adsOn = true;
+    RewardedVideoAD::Instance(play.scene()).SetSource(&videos);
+    data().money = 10;
+    for (auto [level, asked] : {std::pair{3, 1}, std::pair{6, 1}, std::pair{12, 2}}) {
         data().level = level;
         popup->Show();
         popup->Cancel();
-        EXPECT_EQ(data().money, moneyAfter) << "level " << level;
+        EXPECT_EQ(videos.requests, asked) << "level " << level;
+        EXPECT_FALSE(owns(1)) << "level " << level;
+        EXPECT_EQ(data().money, 10) << "level " << level;
         EXPECT_FALSE(popup->object().activeSelf());
     }
-    User::Instance(play.scene()).load();
+    popup->Show();
+    popup->Look(); // only the watch button pays
+    EXPECT_EQ(videos.requests, 3);
     EXPECT_TRUE(owns(1));
-    EXPECT_EQ(data().money, 1010);
+    RewardedVideoAD::Instance(play.scene()).SetSource(nullptr);
 }
 
 TEST_F(ShopAndSettingsTest, TheUnlockPopupNamesWhatItsVideoGrants) {

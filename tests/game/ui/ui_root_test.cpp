@@ -102,12 +102,14 @@ TEST(ShippedScreens, LoadingOverlayAndNoNetworkWarningLoadFromTheAssets) {
     engine::Scene scene;
     engine::PosixFileSystem fs;
     const char* root = std::getenv("FROG_SOURCE_DIR");
-    engine::Resources resources(fs, std::string(root ? root : ".") + "/assets");
+    // The generated sprites (the spinner's frames) as the overlay folder, searched first.
+    engine::Resources resources(fs, std::string(root ? root : ".") + "/assets", FROG_GENERATED_ASSETS_DIR);
     engine::ComponentRegistry registry;
     engine::registerUiComponents(registry);
     registerGameUiComponents(registry);
     engine::TemplateLibrary templates(resources, registry);
     engine::UiSystem ui;
+    ui.setResources(&resources);
     ui.attach(scene);
     scene.setService<engine::Resources>(&resources);
     scene.setService<engine::TemplateLibrary>(&templates);
@@ -116,6 +118,7 @@ TEST(ShippedScreens, LoadingOverlayAndNoNetworkWarningLoadFromTheAssets) {
     LoadingUI* loading = uiRoot.FindUI<LoadingUI>();
     ASSERT_NE(loading, nullptr);
     EXPECT_NE(loading->loadingImage.get(), nullptr);
+    EXPECT_EQ(loading->loadImages.size(), 12u) << "the spinner turns";
     GameExtend::ShowUI<NoNetWarningUI>(uiRoot, "UtilityUI/NoNetWarningUI");
     EXPECT_NE(uiRoot.FindUI<NoNetWarningUI>(), nullptr);
     EXPECT_TRUE(log.errors().empty()) << log.errors()[0];

@@ -98,7 +98,8 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine
                                              engine::SdlWindow*& window) {
     window = nullptr;
     const engine::Vec2 screen{float(options.screenWidth), float(options.screenHeight)};
-    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>(screen);
+    if (options.headless && options.screenshots.empty())
+        return std::make_unique<engine::HeadlessDisplay>(screen);
     engine::WindowOptions windowOptions;
     if (options.headless)
         windowOptions.offscreen = true;

@@ -276,7 +276,7 @@ struct ContactCase {
 
 class ContactSequenceTest : public CourseRunTest, public ::testing::WithParamInterface<ContactCase> {};
 
-TEST_P(ContactSequenceTest, ExactlyOneResultOfTheBankedAmountAndNothingAfterTheNextEntry) {
+TEST_P(ContactSequenceTest, OneResultOfTheBankedAmountThenNothingAfterTheNextEntry) {
     oneGroupCourse(GetParam().parts);
     boot();
     startRun();
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The snake sets off when the frog is 13 before it and meets it 5 along its path, where the path
         // crosses the middle of the road.
         ContactCase{"HazardThenSnake", {kiss(35), hazard(50), snake(80, 67)}, false, 0},
-        ContactCase{"KissThenALethalHazardWithinATenthOfASecond", {kiss(40), eater(40.5f)}, false, 0},
+        ContactCase{"KissThenALethalHazardATenthLater", {kiss(40), eater(40.5f)}, false, 0},
         ContactCase{"AHazardAfterTheFinishTrigger", {diamond(32), diamond(40), eater(153)}, true, 2},
         ContactCase{"TwoHazardsInOneFrame", {eater(40, -0.3f), eater(40, 0.3f)}, false, 0}),
     [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
@@ -484,7 +484,8 @@ protected:
             const engine::Vec3 lo = renderer->mesh()->boundsMin(), hi = renderer->mesh()->boundsMax();
             const engine::Mat4 toWorld = renderer->transform().localToWorld();
             for (int corner = 0; corner < 8; ++corner) {
-                const engine::Vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+                const engine::Vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                                         corner & 4 ? hi.z : lo.z);
                 const engine::Vec3 world(toWorld * glm::vec4(local, 1.0f));
                 const engine::Vec3 v = camera.worldToViewportPoint(world);
                 if (v.z <= camera.nearClipPlane()) return 1.0f;
@@ -525,7 +526,8 @@ TEST_F(EndingFramingTest, TheFirstCharacterAndTheRunnerBothShow) {
 }
 
 TEST_F(EndingFramingTest, TheTenthCharacterAndTheRunnerBothShow) {
-    std::vector<Part> parts{wear("wear_hat_2", 0, 34), wear("wear_clothes_2", 1, 42), wear("wear_pants_2", 2, 50)};
+    std::vector<Part> parts{wear("wear_hat_2", 0, 34), wear("wear_clothes_2", 1, 42),
+                            wear("wear_pants_2", 2, 50)};
     for (int k = 0; k < 6; ++k)
         parts.push_back(kiss(70 + 10.0f * float(k)));
     expectFramed(parts, 10);

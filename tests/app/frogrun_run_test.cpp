@@ -212,8 +212,13 @@ TEST(FrogrunRun, AutoplayEndsAfterItsRunsWithALinePerRunAndItsRecordingReplaysTh
     ASSERT_EQ(lines.size(), 2u) << bot.messages;
     EXPECT_EQ(lines[0].rfind("run=1 level=1 ", 0), 0u) << lines[0];
 
-    Outcome replay = runFrogrun({"--headless", "--input", root.file("session.json"), "--runs", "2", "--seed",
-                                 "3", "--data-dir", root.file("replay")},
+    // The recording carries its seed: the replay needs no --seed to be the same session.
+    engine::PosixFileSystem files;
+    auto recorded = engine::ScriptedInput::load(files, root.file("session.json"));
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->seed(), std::optional<std::uint32_t>(3));
+    Outcome replay = runFrogrun({"--headless", "--input", root.file("session.json"), "--runs", "2",
+                                 "--data-dir", root.file("replay")},
                                 root.file("replay.txt"));
     ASSERT_EQ(replay.status, 0) << replay.messages;
     EXPECT_EQ(runLines(replay.messages), lines);

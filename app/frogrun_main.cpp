@@ -9,6 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/core/stop_request.h"
+#include "engine/io/preferences.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/demo_scene.h"
@@ -25,6 +26,7 @@
 #include "game/play/play_components.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
@@ -59,9 +61,31 @@ bool makeDataFolder(engine::FileSystem& files, const std::string& folder) {
     return made.ok();
 }
 
-// The session's pointer input in the scripted-input format, replaced atomically.
-bool writeRecording(engine::Engine& engine, const std::string& path) {
-    std::string text = engine::formatScriptedInput(engine.pointer().recorded());
+// The session's seed: --seed, else the recording's being replayed, else 1 headless (a run is the same run
+// every time) and the clock in a window (every session a new one).
+std::uint32_t sessionSeed(const app::Options& options, const std::optional<engine::ScriptedInput>& script,
+                          const char*& from) {
+    if (options.seedGiven) {
+        from = "--seed";
+        return options.seed;
+    }
+    if (script && script->seed()) {
+        from = "the recording";
+        return *script->seed();
+    }
+    if (options.headless) {
+        from = "the headless default";
+        return options.seed;
+    }
+    from = "the clock";
+    auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
+                 std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+}
+
+// The session's pointer input in the scripted-input format with its seed, replaced atomically.
+bool writeRecording(engine::Engine& engine, const std::string& path, std::uint32_t seed) {
+    std::string text = engine::formatScriptedInput(engine.pointer().recorded(), seed);
     if (engine::IoStatus written = engine::writeFileAtomic(engine.files(), path, text); !written) {
         engine::log::errorf("the recording cannot be written: ", written.reason());
         std::cerr << "frogrun: --record " << path << " cannot be written: " << written.reason() << "\n";
@@ -71,9 +95,9 @@ bool writeRecording(engine::Engine& engine, const std::string& path) {
     return true;
 }
 
+// The wipe of --reset-data is not among them: it happens before the game starts (wipeSavedData).
 game::DevLaunchRequest devRequestOf(const app::Options& options) {
     game::DevLaunchRequest request;
-    request.resetData = options.resetData;
     request.level = options.level;
     request.money = options.money;
     request.openScreen = options.openScreen;
@@ -97,7 +121,8 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine
                                              engine::SdlWindow*& window) {
     window = nullptr;
     const engine::Vec2 screen{float(options.screenWidth), float(options.screenHeight)};
-    if (options.headless && options.screenshots.empty()) return std::make_unique<engine::HeadlessDisplay>(screen);
+    if (options.headless && options.screenshots.empty())
+        return std::make_unique<engine::HeadlessDisplay>(screen);
     engine::WindowOptions windowOptions;
     if (options.headless)
         windowOptions.offscreen = true;
@@ -108,6 +133,19 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine
     std::unique_ptr<engine::SdlWindow> opened = engine::SdlWindow::open(windowOptions);
     if (opened && !options.headless) window = opened.get();
     return opened;
+}
+
+// --reset-data: every stored preference goes before the start scene reads the record, so the session is
+// the one a fresh data folder gives. Wiped once the game is up, the boot would already have built the
+// saved level, and the random generator would carry that build into every later course.
+bool wipeSavedData(engine::Preferences& preferences) {
+    preferences.deleteAll();
+    if (!preferences.save()) {
+        std::cerr << "frogrun: --reset-data: the emptied preferences could not be written (see the log)\n";
+        return false;
+    }
+    engine::log::trace("the saved data is wiped; back to level 1");
+    return true;
 }
 
 // True once a scripted input has played its last event and neither it nor a result came for `limit`
@@ -199,7 +237,10 @@ int main(int argc, char** argv) {
     engine::EngineOptions engineOptions;
     engineOptions.measureFrameTime = !options.headless;
     engineOptions.frameTime = options.dt;
-    engineOptions.seed = options.seed;
+    const char* seedFrom = "";
+    const std::uint32_t seed = sessionSeed(options, script, seedFrom);
+    engine::log::tracef("seed ", seed, " (", seedFrom, ")");
+    engineOptions.seed = seed;
     engineOptions.assetsFolder = folders->assets;
     engineOptions.generatedFolder = folders->generated;
     engineOptions.overlayFolder = options.assetsDir;
@@ -237,7 +278,9 @@ int main(int argc, char** argv) {
             engine::log::closeFile();
             return 1;
         }
-    } else if (!engine.templates().instantiate(kStartScene, engine.scene())) {
+    }
+    const bool wiped = options.demo || !options.resetData || wipeSavedData(engine.preferences());
+    if (!options.demo && !engine.templates().instantiate(kStartScene, engine.scene())) {
         std::cerr << "frogrun: the start scene \"" << kStartScene << "\" cannot be loaded (see the log)\n";
         engine::log::closeFile();
         return 1;
@@ -246,7 +289,7 @@ int main(int argc, char** argv) {
     game::DevLaunch* devLaunch = options.demo ? nullptr : &addDevTools(engine.scene(), options);
     engine::Handle<game::DevLaunch> launch(devLaunch);
     if (options.autoplay)
-        engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), options.seed));
+        engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), seed));
     else if (!options.demo)
         engine.setPointerSource(std::make_unique<game::KeyboardPlayer>(engine.scene()));
     const bool reportRuns = options.autoplay || options.runs;
@@ -282,7 +325,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::log::tracef("frogrun stopping after ", frames, " frames");
-    int status = 0;
+    int status = wiped ? 0 : 1;
     if (stuck) {
         engine::log::errorf("autoplay: no result for ", kBotResultLimit, " s; the game is stuck");
         std::cerr << "frogrun: --autoplay saw no result for " << kBotResultLimit
@@ -306,7 +349,7 @@ int main(int argc, char** argv) {
     }
     if (window) app::rememberWindow(files, dataFolder, *window);
     // The window's close button ends the loop like the end of a timed run: the recording is kept either way.
-    if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
+    if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile, seed)) status = 1;
     if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {
         std::cerr << "frogrun: "
                   << (engine.screenshotsPending() ? "the run ended before every --at time"

@@ -101,6 +101,8 @@ function(frog_test name)
         set(modification "${variable}=set:${value}")
         set(extra ENVIRONMENT_MODIFICATION "${modification}")
     endif()
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    # NO_PRETTY_VALUES: a case is named by its index or its given name, never by the bytes of its value
+    # (which change from build to build and run off the screen).
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          PROPERTIES ENVIRONMENT "FROG_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS "${ARG_LABELS}" ${extra})
 endfunction()

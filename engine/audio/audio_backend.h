@@ -1,7 +1,7 @@
 #pragma once
-// Where sound goes: a device (SDL_mixer on the desktop, OpenAL in a browser) or nowhere (the null back end, for headless runs and tests).
-// A voice is one playing clip; its id is never reused, so an ended voice reads as not playing even when
-// its channel is playing something else by then.
+// Where sound goes: a device (SDL_mixer on the desktop, OpenAL in a browser) or nowhere (the null back end,
+// for headless runs and tests). A voice is one playing clip; its id is never reused, so an ended voice reads
+// as not playing even when its channel is playing something else by then.
 
 #include "engine/audio/audio_clip.h"
 

@@ -6,6 +6,11 @@ namespace engine {
 
 Scene::Scene(std::uint32_t seed) : m_random(seed) {}
 
+std::size_t Scene::nextServiceSlot() {
+    static std::size_t slots = 0; // the main thread's: services are set and read there
+    return slots++;
+}
+
 Scene::~Scene() {
     clear();
 }
@@ -211,7 +216,8 @@ void Scene::compactLists() {
     if (!m_listsDirty) return;
     auto compact = [](std::vector<Component*>& list, std::size_t Component::*slot) {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = i;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i]->*slot = i;
     };
     compact(m_updaters, &Component::m_updateSlot);
     compact(m_lateUpdaters, &Component::m_lateUpdateSlot);

@@ -2,9 +2,8 @@
 
 #include "engine/io/file_system.h"
 
-#include "engine/core/stop_request.h"
-
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -191,8 +191,13 @@ TEST(FrogrunRun, AutoplayEndsAfterItsRunsWithALinePerRunAndItsRecordingReplaysTh
     ASSERT_EQ(lines.size(), 2u) << bot.messages;
     EXPECT_EQ(lines[0].rfind("run=1 level=1 ", 0), 0u) << lines[0];
 
-    Outcome replay = runFrogrun({"--headless", "--input", root.file("session.json"), "--runs", "2", "--seed",
-                                 "3", "--data-dir", root.file("replay")},
+    // The recording carries its seed: the replay needs no --seed to be the same session.
+    engine::PosixFileSystem files;
+    auto recorded = engine::ScriptedInput::load(files, root.file("session.json"));
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->seed(), std::optional<std::uint32_t>(3));
+    Outcome replay = runFrogrun({"--headless", "--input", root.file("session.json"), "--runs", "2",
+                                 "--data-dir", root.file("replay")},
                                 root.file("replay.txt"));
     ASSERT_EQ(replay.status, 0) << replay.messages;
     EXPECT_EQ(runLines(replay.messages), lines);
@@ -291,6 +296,30 @@ TEST(FrogrunRun, TheLevelJumpAndTheWipeLastAcrossRestarts) {
     EXPECT_NE(log.find("levelID  1"), std::string::npos);
     EXPECT_EQ(log.find("levelID  7"), std::string::npos) << "the wiped progress never comes back";
     EXPECT_NE(savedRecord(data).find(R"("money":0,"level":1)"), std::string::npos) << savedRecord(data);
+}
+
+// What survived a wipe made once the game was up: the boot's build of the saved level, in the random
+// generator's state, so every course after it differed from a fresh folder's.
+TEST(FrogrunRun, AWipedFolderPlaysAsAFreshOne) {
+    test::TempFolder root;
+    auto runLine = [&](const std::string& data, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--autoplay", "--runs", "1",          "--seed",
+                                         "1",          "--level",    "20",     "--data-dir", data};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Outcome outcome = runFrogrun(args, root.file("messages.txt"));
+        EXPECT_EQ(outcome.status, 0) << outcome.messages;
+        std::istringstream lines(outcome.messages);
+        std::string runs;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("run=", 0) == 0) runs += line + "\n";
+        return runs;
+    };
+    const std::string fresh = runLine(root.file("fresh"), {});
+    ASSERT_NE(fresh.find("run=1 level=20"), std::string::npos) << fresh;
+    const std::string used = root.file("used");
+    runLine(used, {});                // leaves level 20 saved, so the next boot builds it
+    runLine(used, {"--level", "20"}); // and one more, for good measure
+    EXPECT_EQ(runLine(used, {"--reset-data"}), fresh);
 }
 
 TEST(FrogrunRun, LevelZeroIsRefusedWithTheRangeAndLeavesNothing) {

@@ -53,7 +53,8 @@ TEST(PartEnd, TheCharactersBeforeTheChosenOneBlowTheirKissOnceAsTheRunnerPasses)
 TEST(PartEnd, TheTopMultiplierPlaysNoPassingKiss) {
     Finish finish;
     finish.data().Property = 7;
-    for (game::PartEnum slot : {game::PartEnum::Hat, game::PartEnum::Clothes, game::PartEnum::Pants, game::PartEnum::Shoe})
+    for (game::PartEnum slot :
+         {game::PartEnum::Hat, game::PartEnum::Clothes, game::PartEnum::Pants, game::PartEnum::Shoe})
         finish.runner->AddDecorate(slot, 1);
     finish.cross();
     finish.seconds(8);

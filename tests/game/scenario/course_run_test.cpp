@@ -221,6 +221,19 @@ TEST_F(CourseRunTest, ThirteenDiamondsAtMultiplierFourBank52AndSendResultThenMon
     EXPECT_EQ(User::Instance(play.scene()).Data().money, 152);
 }
 
+TEST_F(CourseRunTest, AGarmentMetWithinThePickupGapIsTakenOnceTheGapHasPassed) {
+    // The shoe's trigger is met 0.1 s after the hat is taken; the runner still touches it when the 0.2 s
+    // gap ends, so it takes it then rather than leaving it on the course for good.
+    oneGroupCourse({wear("wear_hat_2", 0, 40), wear("wear_shoe_2", 3, 40.65f), wear("wear_pants_2", 2, 60)});
+    boot();
+    startRun();
+    ASSERT_TRUE(play.runUntil([&] { return runner()->transform().position().z > 64; }, play.now() + 10));
+    std::vector<PartEnum> worn;
+    for (const auto& [slot, id] : runner()->Decorates())
+        worn.push_back(slot);
+    EXPECT_EQ(worn, (std::vector<PartEnum>{PartEnum::Hat, PartEnum::Pants, PartEnum::Shoe})) << "in slot order";
+}
+
 TEST_F(CourseRunTest, ADeathSendsALostResultOneSecondLater) {
     oneGroupCourse({diamond(32), hazard(40)}); // Property 1 - 1: the frog dies
     boot();
@@ -276,7 +289,7 @@ struct ContactCase {
 
 class ContactSequenceTest : public CourseRunTest, public ::testing::WithParamInterface<ContactCase> {};
 
-TEST_P(ContactSequenceTest, ExactlyOneResultOfTheBankedAmountAndNothingAfterTheNextEntry) {
+TEST_P(ContactSequenceTest, OneResultOfTheBankedAmountThenNothingAfterTheNextEntry) {
     oneGroupCourse(GetParam().parts);
     boot();
     startRun();
@@ -297,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The snake sets off when the frog is 13 before it and meets it 5 along its path, where the path
         // crosses the middle of the road.
         ContactCase{"HazardThenSnake", {kiss(35), hazard(50), snake(80, 67)}, false, 0},
-        ContactCase{"KissThenALethalHazardWithinATenthOfASecond", {kiss(40), eater(40.5f)}, false, 0},
+        ContactCase{"KissThenALethalHazardATenthLater", {kiss(40), eater(40.5f)}, false, 0},
         ContactCase{"AHazardAfterTheFinishTrigger", {diamond(32), diamond(40), eater(153)}, true, 2},
         ContactCase{"TwoHazardsInOneFrame", {eater(40, -0.3f), eater(40, 0.3f)}, false, 0}),
     [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
@@ -484,7 +497,8 @@ protected:
             const engine::Vec3 lo = renderer->mesh()->boundsMin(), hi = renderer->mesh()->boundsMax();
             const engine::Mat4 toWorld = renderer->transform().localToWorld();
             for (int corner = 0; corner < 8; ++corner) {
-                const engine::Vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+                const engine::Vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                                         corner & 4 ? hi.z : lo.z);
                 const engine::Vec3 world(toWorld * glm::vec4(local, 1.0f));
                 const engine::Vec3 v = camera.worldToViewportPoint(world);
                 if (v.z <= camera.nearClipPlane()) return 1.0f;
@@ -525,7 +539,8 @@ TEST_F(EndingFramingTest, TheFirstCharacterAndTheRunnerBothShow) {
 }
 
 TEST_F(EndingFramingTest, TheTenthCharacterAndTheRunnerBothShow) {
-    std::vector<Part> parts{wear("wear_hat_2", 0, 34), wear("wear_clothes_2", 1, 42), wear("wear_pants_2", 2, 50)};
+    std::vector<Part> parts{wear("wear_hat_2", 0, 34), wear("wear_clothes_2", 1, 42),
+                            wear("wear_pants_2", 2, 50)};
     for (int k = 0; k < 6; ++k)
         parts.push_back(kiss(70 + 10.0f * float(k)));
     expectFramed(parts, 10);

@@ -212,7 +212,7 @@ struct Flight {
     int images;
 };
 
-TEST_F(ResultScreensTest, ThePayoutFliesToTheCounterWhichCountsUpAndLandsOnTheBalanceWithTheLastDiamond) {
+TEST_F(ResultScreensTest, ThePayoutFliesToTheCounterWhichCountsUpToTheBalanceWithTheLastDiamond) {
     for (Flight c : {Flight{35, SucceedUI::FlightSize}, Flight{3, 3}}) {
         SCOPED_TRACE(c.payout);
         win(100, c.payout);

@@ -11,12 +11,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "game/screens/setting_ui.h" // Watch makes a handle of it, which needs the whole class
 
 namespace game {
 
 class PauseUI;
 class Player;
+class SettingUI;
 
 class GamePause : public engine::Component {
 public:

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
@@ -56,6 +58,18 @@ void BM_LoadLargestLevel(benchmark::State& state) {
     state.counters["parts"] = double(most);
 }
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
+
+// The yardstick of a level build: a bare parse of the level-group file it is built from.
+void BM_BareParseOfTheLevelFile(benchmark::State& state) {
+    BootedGame game;
+    std::optional<std::string> text =
+        game.play.engine->resources().text("LevelConfig/LevelGroup", engine::ResourceKind::Json);
+    if (!text) return state.SkipWithError("no LevelConfig/LevelGroup");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nlohmann::json::parse(*text));
+    state.counters["bytes"] = double(text->size());
+}
+BENCHMARK(BM_BareParseOfTheLevelFile)->Unit(benchmark::kMillisecond);
 
 // Timed by hand: only the frames from the start press to the Result count, not the boot.
 void BM_HeadlessRunOfLevel1(benchmark::State& state) {

@@ -132,6 +132,81 @@ void BM_TweenSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenSteps);
 
+// A tween step against the loop one would write by hand over the same values: 500 floats, or 500
+// objects' local positions, eased out-quad (the tweens' default) from 0 to 1 over 0.9 s, restarting.
+float outQuad(float t) {
+    return t * (2.0f - t);
+}
+
+void BM_FloatTweens(benchmark::State& state) {
+    Scene scene;
+    Tweens tweens{scene};
+    std::vector<float> values(kTweens, 0.0f);
+    for (int i = 0; i < kTweens; ++i) {
+        float* v = &values[std::size_t(i)];
+        tweens.to<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.9f).setLoops(-1);
+    }
+    for (auto _ : state) {
+        scene.time().advance(kFrame);
+        tweens.stepTweens();
+    }
+    benchmark::DoNotOptimize(values.data());
+    state.counters["per_value"] = perItem(state, kTweens);
+    scene.clear();
+}
+BENCHMARK(BM_FloatTweens);
+
+void BM_FloatsEasedByHand(benchmark::State& state) {
+    std::vector<float> values(kTweens, 0.0f), from(kTweens, 0.0f), to(kTweens, 1.0f);
+    float elapsed = 0;
+    const float duration = 0.9f;
+    for (auto _ : state) {
+        elapsed += kFrame;
+        if (elapsed >= duration) elapsed -= duration;
+        float eased = outQuad(elapsed / duration);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = from[i] + (to[i] - from[i]) * eased;
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(values.data());
+    state.counters["per_value"] = perItem(state, kTweens);
+}
+BENCHMARK(BM_FloatsEasedByHand);
+
+void BM_PositionTweens(benchmark::State& state) {
+    Scene scene;
+    Tweens tweens{scene};
+    for (int i = 0; i < kTweens; ++i)
+        tweens.moveLocal(scene.createObject("t"), {1, 2, 3}, 0.9f).setLoops(-1);
+    for (auto _ : state) {
+        scene.time().advance(kFrame);
+        tweens.stepTweens();
+    }
+    state.counters["per_value"] = perItem(state, kTweens);
+    scene.clear();
+}
+BENCHMARK(BM_PositionTweens);
+
+void BM_PositionsEasedByHand(benchmark::State& state) {
+    Scene scene;
+    std::vector<Object*> objects;
+    for (int i = 0; i < kTweens; ++i)
+        objects.push_back(&scene.createObject("t"));
+    const Vec3 from{0, 0, 0}, to{1, 2, 3};
+    float elapsed = 0;
+    const float duration = 0.9f;
+    for (auto _ : state) {
+        elapsed += kFrame;
+        if (elapsed >= duration) elapsed -= duration;
+        float eased = outQuad(elapsed / duration);
+        for (Object* o : objects)
+            o->transform().setLocalPosition(from + (to - from) * eased);
+    }
+    state.counters["per_value"] = perItem(state, kTweens);
+    scene.clear();
+}
+BENCHMARK(BM_PositionsEasedByHand);
+
 } // namespace
 
 BENCHMARK_MAIN();

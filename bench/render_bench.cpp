@@ -23,19 +23,33 @@ using namespace engine;
 
 namespace {
 
+// One window for the whole program, opened by the first benchmark: every figure comes from the same
+// context, and Xvfb stops taking connections after a handful of windows opened and closed in turn.
+SdlWindow* sharedWindow() {
+    static std::unique_ptr<SdlWindow> window = [] {
+        WindowOptions options;
+        options.vsync = false;
+        options.targetFrameRate = 0;
+        if (const char* samples = std::getenv("FROG_BENCH_SAMPLES")) options.samples = std::atoi(samples);
+        return SdlWindow::open(options);
+    }();
+    return window.get();
+}
+
 struct Stage {
-    std::unique_ptr<SdlWindow> window;
+    SdlWindow* window = nullptr;
     std::unique_ptr<Renderer> renderer;
     Scene scene;
     UiDrawList ui;
     Texture atlas;
 
+    ~Stage() {
+        scene.clear();
+        renderer.reset(); // before the window, whose context it draws on
+    }
+
     bool open() {
-        WindowOptions options;
-        options.vsync = false;
-        options.targetFrameRate = 0;
-        if (const char* samples = std::getenv("FROG_BENCH_SAMPLES")) options.samples = std::atoi(samples);
-        window = SdlWindow::open(options);
+        window = sharedWindow();
         if (!window) return false; // the figures are for a display (Xvfb), not the offscreen driver
         renderer = Renderer::createGles();
         if (!renderer) return false;

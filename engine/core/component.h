@@ -8,6 +8,7 @@
 #include "engine/core/handle.h"
 
 #include <cstddef>
+#include <typeinfo>
 
 namespace engine {
 
@@ -63,5 +64,13 @@ private:
     std::size_t m_updateSlot = 0;
     std::size_t m_lateUpdateSlot = 0;
 };
+
+// Whether `component` is exactly a T (not a class derived from it): one compare of addresses. The program
+// is one module (static libraries), so each class has a single type_info object; type_info's own == would
+// compare the mangled names with strcmp whenever the types differ, the common case of a search.
+template <class T>
+bool isExactly(const Component& component) {
+    return &typeid(component) == &typeid(T);
+}
 
 } // namespace engine

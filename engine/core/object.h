@@ -122,8 +122,14 @@ T& Object::addComponent(Args&&... args) {
 
 template <class T>
 T* Object::getComponent() const {
-    for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
+    // A final class has no derived ones: its test is a compare of addresses, not a dynamic_cast.
+    if constexpr (std::is_final_v<T>) {
+        for (const auto& c : m_components)
+            if (isExactly<T>(*c) && !c->isDestroying()) return static_cast<T*>(c.get());
+    } else {
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
+    }
     return nullptr;
 }
 

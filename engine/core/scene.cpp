@@ -6,6 +6,11 @@ namespace engine {
 
 Scene::Scene(std::uint32_t seed) : m_random(seed) {}
 
+std::size_t Scene::nextServiceSlot() {
+    static std::size_t slots = 0; // the main thread's: services are set and read there
+    return slots++;
+}
+
 Scene::~Scene() {
     clear();
 }

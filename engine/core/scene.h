@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -49,17 +47,17 @@ public:
     std::uint64_t tickTransformClock() { return ++m_transformClock; }
 
     // Service locator: subsystems register themselves; components look them up. None if absent.
+    // Each service type has a slot number of its own, so a look-up is an index, not a hash of its name.
     template <class S>
     S* service() const {
-        auto it = m_services.find(std::type_index(typeid(S)));
-        return it == m_services.end() ? nullptr : static_cast<S*>(it->second);
+        const std::size_t slot = serviceSlot<S>();
+        return slot < m_services.size() ? static_cast<S*>(m_services[slot]) : nullptr;
     }
     template <class S>
     void setService(S* service) {
-        if (service)
-            m_services[std::type_index(typeid(S))] = service;
-        else
-            m_services.erase(std::type_index(typeid(S)));
+        const std::size_t slot = serviceSlot<S>();
+        if (slot >= m_services.size()) m_services.resize(slot + 1, nullptr);
+        m_services[slot] = service;
     }
 
     // Frame steps, called by the engine's frame in this order.
@@ -71,6 +69,13 @@ public:
 private:
     friend class Object;
     friend class Component;
+
+    static std::size_t nextServiceSlot();
+    template <class S>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
 
     void adopt(Object& object, Object* parent);
     void registerComponent(Component& c);
@@ -94,7 +99,7 @@ private:
     bool m_listsDirty = false;
     std::vector<Handle<Object>> m_destroyQueue;
     std::vector<Handle<Component>> m_componentDestroyQueue;
-    std::unordered_map<std::type_index, void*> m_services;
+    std::vector<void*> m_services; // by service slot
 };
 
 } // namespace engine

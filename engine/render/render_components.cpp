@@ -12,6 +12,9 @@
 #include "engine/render/renderer.h"
 #include "engine/render/vertex_animation.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <sstream>
 
@@ -40,7 +43,25 @@ struct Look {
         return look;
     }
 
-    std::string key() const {
+    // The look's values themselves, bit for bit: a level build asks for a material per renderer.
+    using Key = std::array<std::uint64_t, 11>;
+    Key key() const {
+        auto bits = [](float v) { return std::uint64_t(std::bit_cast<std::uint32_t>(v)); };
+        return {std::uint64_t(shader),
+                bits(color.r),
+                bits(color.g),
+                bits(color.b),
+                bits(color.a),
+                bits(emission.r),
+                bits(emission.g),
+                bits(emission.b),
+                bits(emission.a),
+                std::uint64_t(transparent) << 1 | std::uint64_t(doubleSided),
+                animation ? animation->serial() : 0};
+    }
+
+    // The material's name, for logs and debugging; made once per look.
+    std::string name() const {
         std::ostringstream out;
         out << static_cast<int>(shader) << '|' << color.r << ',' << color.g << ',' << color.b << ','
             << color.a << '|' << emission.r << ',' << emission.g << ',' << emission.b << ',' << emission.a
@@ -51,11 +72,10 @@ struct Look {
 
 // One material per distinct look, shared by every renderer that has it.
 std::shared_ptr<Material> materialFor(const Look& look) {
-    static std::map<std::string, std::shared_ptr<Material>> cache;
-    std::string key = look.key();
-    auto& slot = cache[key];
+    static std::map<Look::Key, std::shared_ptr<Material>> cache;
+    auto& slot = cache[look.key()];
     if (!slot) {
-        slot = std::make_shared<Material>("look " + key, look.shader);
+        slot = std::make_shared<Material>("look " + look.name(), look.shader);
         slot->setColor("_Color", look.color);
         slot->setColor("_EmissionColor", look.emission);
         slot->setRenderQueue(look.transparent ? render_queue::kTransparent : render_queue::kGeometry);

@@ -45,9 +45,8 @@ void send(Object* object, Call call) {
 }
 
 bool isLayoutPart(const Component& c) {
-    const std::type_info& type = typeid(c);
-    return type == typeid(RectTransform) || type == typeid(Canvas) || type == typeid(CanvasGroup) ||
-           type == typeid(CanvasScaler);
+    return isExactly<RectTransform>(c) || isExactly<Canvas>(c) || isExactly<CanvasGroup>(c) ||
+           isExactly<CanvasScaler>(c);
 }
 
 bool validFontName(std::string_view name) {
@@ -58,7 +57,7 @@ bool validFontName(std::string_view name) {
 } // namespace
 
 // The layout parts of an object, found by exact type (these classes are final): the walk visits every UI
-// object twice a frame, and one pass of type compares is far cheaper than a dynamic_cast per lookup.
+// object twice a frame, and one pass of address compares is far cheaper than a dynamic_cast per lookup.
 struct UiSystem::LayoutParts {
     RectTransform* rect = nullptr;
     Canvas* canvas = nullptr;
@@ -70,12 +69,11 @@ UiSystem::LayoutParts UiSystem::layoutPartsOf(const Object& object) {
     for (const auto& c : object.components()) {
         if (c->isDestroying()) continue;
         const Component& component = *c;
-        const std::type_info& type = typeid(component);
-        if (type == typeid(RectTransform) && !parts.rect)
+        if (isExactly<RectTransform>(component) && !parts.rect)
             parts.rect = static_cast<RectTransform*>(c.get());
-        else if (type == typeid(Canvas) && !parts.canvas)
+        else if (isExactly<Canvas>(component) && !parts.canvas)
             parts.canvas = static_cast<Canvas*>(c.get());
-        else if (type == typeid(CanvasGroup) && !parts.group)
+        else if (isExactly<CanvasGroup>(component) && !parts.group)
             parts.group = static_cast<CanvasGroup*>(c.get());
     }
     return parts;

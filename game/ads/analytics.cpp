@@ -7,10 +7,100 @@
 #include "engine/core/scene.h"
 #include "engine/io/json.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
 namespace game {
+
+namespace {
+
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = c < 0x80           ? 0
+                            : (c >> 5) == 0x6  ? 1
+                            : (c >> 4) == 0xE  ? 2
+                            : (c >> 3) == 0x1E ? 3
+                                               : 9;
+        if (extra == 9 || text.size() - i <= extra) return false;
+        std::uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 0x2) return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are no UTF-8 either.
+        static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// A JSON string as the JSON library writes it (UTF-8 kept, control characters escaped).
+void appendString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+// Whether the JSON library writes `value` without an exponent: from 1e-4 up to 1e15 (and 0).
+bool writtenFixed(double value) {
+    double size = std::fabs(value);
+    return size == 0 || (size >= 1e-4 && size < 1e15);
+}
+
+// A number as the JSON library writes one in that range: the shortest digits that read back the same,
+// and ".0" on a whole number.
+void appendFixed(std::string& out, double value) {
+    char digits[40];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    std::string_view written(digits, error == std::errc() ? std::size_t(end - digits) : 0);
+    out += written;
+    if (written.find('.') == std::string_view::npos) out += ".0";
+}
+
+} // namespace
 
 JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(engine::FileSystem& fs, const std::string& dataFolder)
     : m_path(dataFolder.empty() ? std::string(kFileName) : dataFolder + "/" + kFileName) {
+    m_line.reserve(1024);
     if (engine::IoStatus opened = fs.openForAppend(m_path, m_out); !opened) {
         m_out.reset();
         m_reported = true;
@@ -29,11 +119,44 @@ std::string JsonLinesAnalyticsSink::ToJsonLine(const AnalyticsEvent& e) {
     return j.dump(-1, ' ', false, engine::OrderedJson::error_handler_t::replace);
 }
 
+void JsonLinesAnalyticsSink::AppendJsonLine(const AnalyticsEvent& e, std::string& out) {
+    bool utf8 = validUtf8(e.kind) && validUtf8(e.status);
+    for (const std::string& label : e.labels)
+        utf8 = utf8 && validUtf8(label);
+    if (!utf8 || !writtenFixed(e.time)) { // the library's own way, at the cost of a tree
+        out += ToJsonLine(e);
+        out += '\n';
+        return;
+    }
+    out += "{\"kind\":";
+    appendString(out, e.kind);
+    out += ",\"status\":";
+    appendString(out, e.status);
+    out += ",\"labels\":[";
+    for (std::size_t i = 0; i < e.labels.size(); ++i) {
+        if (i) out += ',';
+        appendString(out, e.labels[i]);
+    }
+    out += "],\"score\":";
+    if (e.score) {
+        char digits[16];
+        auto [end, error] = std::to_chars(digits, digits + sizeof digits, *e.score);
+        out.append(digits, error == std::errc() ? std::size_t(end - digits) : 0);
+    } else {
+        out += "null";
+    }
+    out += ",\"time\":";
+    appendFixed(out, e.time);
+    out += "}\n";
+}
+
 void JsonLinesAnalyticsSink::Send(const AnalyticsEvent& event) {
     if (!m_out) return;
+    m_line.clear();
+    AppendJsonLine(event, m_line);
     // One write per line: O_APPEND keeps lines whole against other writers, and a crash cuts at most the
     // last.
-    if (engine::IoStatus written = engine::writeAll(*m_out, ToJsonLine(event) + '\n', m_path); !written) {
+    if (engine::IoStatus written = engine::writeAll(*m_out, m_line, m_path); !written) {
         m_out.reset();
         if (!m_reported)
             engine::log::errorf("analytics: ", written.reason(), "; events are no longer recorded");
@@ -83,12 +206,20 @@ void GaHelper::init() {
     m_initialised = true;
 }
 
-void GaHelper::send(std::string kind, std::string status, std::vector<std::string> labels,
-                    std::optional<int> score) {
+void GaHelper::send(std::string_view kind, std::string_view status,
+                    std::initializer_list<std::string_view> labels, std::optional<int> score) {
     AnalyticsSink* sink = m_sink ? m_sink : scene().service<AnalyticsSink>();
     if (!sink) return;
-    AnalyticsEvent e{std::move(kind), std::move(status), std::move(labels), score,
-                     scene().time().realtimeSinceStartup()};
+    AnalyticsEvent& e = m_event;
+    e.kind.assign(kind);
+    e.status.assign(status);
+    if (e.labels.capacity() < 4) e.labels.reserve(4);
+    e.labels.resize(labels.size());
+    std::size_t i = 0;
+    for (std::string_view label : labels)
+        e.labels[i++].assign(label);
+    e.score = score;
+    e.time = scene().time().realtimeSinceStartup();
     sink->Send(e);
 }
 

@@ -6,9 +6,11 @@
 #include "engine/io/file_system.h"
 #include "game/core/mono_singleton.h"
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -35,9 +37,13 @@ public:
     JsonLinesAnalyticsSink(engine::FileSystem& fs, const std::string& dataFolder);
     void Send(const AnalyticsEvent& event) override;
     static std::string ToJsonLine(const AnalyticsEvent& event);
+    // The same line, newline included, written into `out` (its capacity kept: a warm line allocates
+    // nothing).
+    static void AppendJsonLine(const AnalyticsEvent& event, std::string& out);
 
 private:
     std::string m_path;
+    std::string m_line; // the line being written
     std::unique_ptr<engine::WritableFile> m_out;
     bool m_reported = false; // one error line for a file that cannot be written, not one per event
 };
@@ -78,10 +84,12 @@ public:
     bool Initialised() const { return m_initialised; }
 
 private:
-    void send(std::string kind, std::string status, std::vector<std::string> labels,
+    // Fills the one event record in place, so a report allocates nothing once its texts fit.
+    void send(std::string_view kind, std::string_view status, std::initializer_list<std::string_view> labels,
               std::optional<int> score);
 
     AnalyticsSink* m_sink = nullptr;
+    AnalyticsEvent m_event;
     bool m_initialised = false;
 };
 

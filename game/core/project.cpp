@@ -9,9 +9,11 @@
 
 namespace game {
 
-Project Project::Instance(engine::Scene& scene) {
+namespace {
+
+Project read(const engine::Resources* resources, bool& found) {
     Project project;
-    auto* resources = scene.service<engine::Resources>();
+    found = false;
     std::optional<std::string> text =
         resources ? resources->text("Project", engine::ResourceKind::Json) : std::optional<std::string>();
     std::optional<json::Json> root = text ? json::Parse(*text, "Project") : std::nullopt;
@@ -19,6 +21,7 @@ Project Project::Instance(engine::Scene& scene) {
         engine::log::error("Project: the settings asset \"Project\" is missing or unreadable");
         return project;
     }
+    found = true;
     json::FieldReader top(*root, "Project");
     if (const json::Json* setting = top.Object("Setting")) {
         json::FieldReader r(*setting, "Project.Setting");
@@ -50,6 +53,42 @@ Project Project::Instance(engine::Scene& scene) {
         }
     }
     return project;
+}
+
+// The asset as read last, and from which folders.
+struct ReadProject {
+    const engine::Resources* resources = nullptr;
+    std::string assets, overlay, generated;
+    Project project;
+    bool found = false;
+    bool from(const engine::Resources* r) const {
+        return r && r == resources && r->assetsFolder() == assets && r->overlayFolder() == overlay &&
+               r->generatedFolder() == generated;
+    }
+};
+
+ReadProject& lastRead() {
+    static ReadProject last;
+    return last;
+}
+
+} // namespace
+
+const Project& Project::Instance(engine::Scene& scene) {
+    ReadProject& last = lastRead();
+    auto* resources = scene.service<engine::Resources>();
+    if (!last.found || !last.from(resources)) {
+        last.resources = resources;
+        last.assets = resources ? resources->assetsFolder() : "";
+        last.overlay = resources ? resources->overlayFolder() : "";
+        last.generated = resources ? resources->generatedFolder() : "";
+        last.project = read(resources, last.found);
+    }
+    return last.project;
+}
+
+void Project::Forget() {
+    lastRead() = ReadProject{};
 }
 
 } // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The settings asset "Project": the game's name (which forms the save key), the identifiers of the
 // analytics, attribution and ad services, and the switches of the features the normal game leaves out.
-// Read from the packaged resources on every use, never cached, so an overlay folder can change it.
+// Read once from the resources (the overlay folder first) and kept while they stay the same folders: a
+// lottery marker asks on every contact.
 
 #include <map>
 #include <string>
@@ -47,8 +48,11 @@ struct Project {
     // Keys of the ad networks behind the ad mediation, by network name.
     std::map<std::string, std::string> NetworkKeys;
 
-    // The asset as it is now; empty settings with an error line when it is missing or unreadable.
-    static Project Instance(engine::Scene& scene);
+    // The asset as read from the scene's resources; empty settings with an error line when it is missing
+    // or unreadable (then read again at the next call).
+    static const Project& Instance(engine::Scene& scene);
+    // Reads the asset again at the next call: for a file changed under a running game (tests do).
+    static void Forget();
 };
 
 } // namespace game

@@ -293,6 +293,30 @@ TEST(FrogrunRun, TheLevelJumpAndTheWipeLastAcrossRestarts) {
     EXPECT_NE(savedRecord(data).find(R"("money":0,"level":1)"), std::string::npos) << savedRecord(data);
 }
 
+// What survived a wipe made once the game was up: the boot's build of the saved level, in the random
+// generator's state, so every course after it differed from a fresh folder's.
+TEST(FrogrunRun, AWipedFolderPlaysAsAFreshOne) {
+    test::TempFolder root;
+    auto runLine = [&](const std::string& data, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--autoplay", "--runs", "1",          "--seed",
+                                         "1",          "--level",    "20",     "--data-dir", data};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Outcome outcome = runFrogrun(args, root.file("messages.txt"));
+        EXPECT_EQ(outcome.status, 0) << outcome.messages;
+        std::istringstream lines(outcome.messages);
+        std::string runs;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("run=", 0) == 0) runs += line + "\n";
+        return runs;
+    };
+    const std::string fresh = runLine(root.file("fresh"), {});
+    ASSERT_NE(fresh.find("run=1 level=20"), std::string::npos) << fresh;
+    const std::string used = root.file("used");
+    runLine(used, {});                // leaves level 20 saved, so the next boot builds it
+    runLine(used, {"--level", "20"}); // and one more, for good measure
+    EXPECT_EQ(runLine(used, {"--reset-data"}), fresh);
+}
+
 TEST(FrogrunRun, LevelZeroIsRefusedWithTheRangeAndLeavesNothing) {
     test::TempFolder root;
     const std::string data = root.file("data");

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/engine.h"
 #include "game/ads/analytics.h"
+#include "game/core/project.h"
 #include "game/play/play_components.h"
 #include "tests/engine/io/io_test_support.h"
 
@@ -50,6 +51,7 @@ public:
     // A fixture resource in the overlay folder, found before the packaged one of the same path.
     void overlayText(const std::string& path, const std::string& json) {
         overlay.write(path + ".json", json);
+        if (path == "Project") game::Project::Forget(); // the game reads it once
     }
     engine::Object* instantiate(const std::string& path) {
         return engine->templates().instantiate(path, scene());

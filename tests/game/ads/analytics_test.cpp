@@ -126,6 +126,26 @@ TEST(JsonLinesAnalyticsSinkTest, AppendsOneJsonLinePerEvent) {
     std::filesystem::remove_all(folder);
 }
 
+// The line is written by hand, without a JSON tree; it must read as the JSON library writes it.
+TEST(JsonLinesAnalyticsSinkTest, TheLineIsTheOneTheJsonLibraryWrites) {
+    const std::vector<AnalyticsEvent> events = {
+        {"progression", "start", {"1", "2"}, 7, 0.0},
+        {"ad", "Show", {"Interstitial", "desktop", "result"}, std::nullopt, 1.0 / 60},
+        {"error", "Warning", {"quote \" back\\slash /slash"}, -3, 12.5},
+        {"error", "Error", {std::string("tab\tnew\nline\rcr\bbs\fff\x01\x1f\x7f", 22)}, 0, 100000.0},
+        {"ad", "Loaded", {"UTF-8 \xc3\xa9\xe2\x82\xac\xf0\x9f\x90\xb8", ""}, 2147483647, 3599.9833333333},
+        {"ad", "Loaded", {"broken \xc3", "\xed\xa0\x80 surrogate", "\xc0\xaf overlong"}, 1, 2.0},
+        {"progression", "fail", {}, std::nullopt, 1e-7},
+        {"progression", "fail", {"1"}, std::nullopt, 2e15},
+        {"progression", "fail", {"1"}, std::nullopt, 0.00015},
+    };
+    for (const AnalyticsEvent& e : events) {
+        std::string line = "kept ";
+        JsonLinesAnalyticsSink::AppendJsonLine(e, line);
+        EXPECT_EQ(line, "kept " + JsonLinesAnalyticsSink::ToJsonLine(e) + "\n");
+    }
+}
+
 TEST(JsonLinesAnalyticsSinkTest, UnwritableFolderIsOneErrorLine) {
     test::LogCapture log;
     engine::PosixFileSystem fs;

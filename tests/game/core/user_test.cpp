@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
+#include "game/core/project.h"
 #include "game/core/user.h"
 #include "tests/engine/io/io_test_support.h"
 #include "tests/support/log_capture.h"
@@ -154,9 +155,11 @@ TEST_F(UserTest, CreationLoadsTheRecordUnderTheSettingsGameName) {
 
     test::LogCapture log;
     assets.write("Project.json", R"({"Setting":{"GameName":"Other"}})");
+    Project::Forget(); // read once otherwise
     reopen();
     EXPECT_EQ(user->Data().level, 1) << "another name reads another, empty slot";
     std::filesystem::remove(assets.file("Project.json"));
+    Project::Forget();
     reopen();
     EXPECT_TRUE(log.hasError("\"Project\" is missing"));
     EXPECT_FALSE(user->save()) << "without a name there is no key to write";

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/stop_request.h"
 #include "engine/io/preferences.h"
+#include "engine/platform/crash_report.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/demo_scene.h"
@@ -26,6 +27,7 @@
 #include "game/play/play_components.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
@@ -60,9 +62,31 @@ bool makeDataFolder(engine::FileSystem& files, const std::string& folder) {
     return made.ok();
 }
 
-// The session's pointer input in the scripted-input format, replaced atomically.
-bool writeRecording(engine::Engine& engine, const std::string& path) {
-    std::string text = engine::formatScriptedInput(engine.pointer().recorded());
+// The session's seed: --seed, else the recording's being replayed, else 1 headless (a run is the same run
+// every time) and the clock in a window (every session a new one).
+std::uint32_t sessionSeed(const app::Options& options, const std::optional<engine::ScriptedInput>& script,
+                          const char*& from) {
+    if (options.seedGiven) {
+        from = "--seed";
+        return options.seed;
+    }
+    if (script && script->seed()) {
+        from = "the recording";
+        return *script->seed();
+    }
+    if (options.headless) {
+        from = "the headless default";
+        return options.seed;
+    }
+    from = "the clock";
+    auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
+                 std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+}
+
+// The session's pointer input in the scripted-input format with its seed, replaced atomically.
+bool writeRecording(engine::Engine& engine, const std::string& path, std::uint32_t seed) {
+    std::string text = engine::formatScriptedInput(engine.pointer().recorded(), seed);
     if (engine::IoStatus written = engine::writeFileAtomic(engine.files(), path, text); !written) {
         engine::log::errorf("the recording cannot be written: ", written.reason());
         std::cerr << "frogrun: --record " << path << " cannot be written: " << written.reason() << "\n";
@@ -209,12 +233,16 @@ int main(int argc, char** argv) {
     if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
+    engine::installCrashReport(logFile);
     engine::log::tracef(app::versionLine(), " starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
     engineOptions.measureFrameTime = !options.headless;
     engineOptions.frameTime = options.dt;
-    engineOptions.seed = options.seed;
+    const char* seedFrom = "";
+    const std::uint32_t seed = sessionSeed(options, script, seedFrom);
+    engine::log::tracef("seed ", seed, " (", seedFrom, ")");
+    engineOptions.seed = seed;
     engineOptions.assetsFolder = folders->assets;
     engineOptions.generatedFolder = folders->generated;
     engineOptions.overlayFolder = options.assetsDir;
@@ -222,6 +250,11 @@ int main(int argc, char** argv) {
     engineOptions.offline = options.offline;
     engine::SdlWindow* window = nullptr; // the engine owns it; kept to remember its placement at exit
     std::unique_ptr<engine::Display> display = openDisplay(options, files, *folders, dataFolder, window);
+    if (!display && engine::SdlWindow::lastFailure() == engine::SdlWindow::OpenFailure::NoGles3) {
+        std::cerr << "frogrun: " << app::kNoGlesMessage << "\n";
+        engine::log::closeFile();
+        return 1;
+    }
     if (!display) {
         std::cerr << "frogrun: no window can be opened here (see the log); --headless runs without one\n";
         engine::log::closeFile();
@@ -263,7 +296,7 @@ int main(int argc, char** argv) {
     game::DevLaunch* devLaunch = options.demo ? nullptr : &addDevTools(engine.scene(), options);
     engine::Handle<game::DevLaunch> launch(devLaunch);
     if (options.autoplay)
-        engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), options.seed));
+        engine.setPointerSource(std::make_unique<game::AutoPlayer>(engine.scene(), seed));
     else if (!options.demo)
         engine.setPointerSource(std::make_unique<game::KeyboardPlayer>(engine.scene()));
     const bool reportRuns = options.autoplay || options.runs;
@@ -323,7 +356,7 @@ int main(int argc, char** argv) {
     }
     if (window) app::rememberWindow(files, dataFolder, *window);
     // The window's close button ends the loop like the end of a timed run: the recording is kept either way.
-    if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile)) status = 1;
+    if (!options.recordFile.empty() && !writeRecording(engine, options.recordFile, seed)) status = 1;
     if (engine.failedScreenshots() > 0 || engine.screenshotsPending()) {
         std::cerr << "frogrun: "
                   << (engine.screenshotsPending() ? "the run ended before every --at time"

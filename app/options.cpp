@@ -147,12 +147,15 @@ const std::map<std::string, Flag>& flags() {
               return std::string();
           }}},
         {"--seed",
-         {"N", "seed of the random generator (default 1)",
+         {"N",
+          "seed of the random generator (default: the seed of an --input recording, else 1 headless and "
+          "the clock in a window; logged)",
           [](Options& o, const std::string& v) {
               auto n = toWhole(v);
               if (!n || *n < 0 || *n > 4294967295L)
                   return std::string("--seed wants a whole number from 0 to 4294967295");
               o.seed = static_cast<std::uint32_t>(*n);
+              o.seedGiven = true;
               return std::string();
           }}},
         {"--data-dir",

@@ -29,7 +29,8 @@ struct Options {
     double screenWidth = 540;      // the logical screen, in pixels (--screen)
     double screenHeight = 960;
     std::uint32_t seed = 1;
-    std::string ads; // what answers the ad gates; empty: the Project asset decides
+    bool seedGiven = false; // --seed was given; else a recording's seed, headless 1, a window the clock
+    std::string ads;        // what answers the ad gates; empty: the Project asset decides
     std::string dataDir;
     std::string assetsDir;
     std::string inputFile;

@@ -33,7 +33,8 @@ const char* nameOf(PointerEvent::Type type) {
 
 } // namespace
 
-ScriptedInput::ScriptedInput(std::vector<PointerEvent> events) : m_events(std::move(events)) {
+ScriptedInput::ScriptedInput(std::vector<PointerEvent> events, std::optional<std::uint32_t> seed)
+    : m_events(std::move(events)), m_seed(seed) {
     std::stable_sort(m_events.begin(), m_events.end(),
                      [](const PointerEvent& a, const PointerEvent& b) { return a.time < b.time; });
 }
@@ -42,12 +43,21 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const s
     // The engine's parser: size and nesting capped, UTF-8 checked, a key twice noted, each with an error
     // line; the events are read one at a time, so memory is that of the events, not of a JSON tree.
     std::vector<PointerEvent> events;
+    std::optional<std::uint32_t> seed;
     auto readEvent = [&](const Json& e, std::size_t i) {
         auto fail = [&](const char* what) {
             log::errorf("input file ", source, ": event ", i, ": ", what);
             return false;
         };
         if (!e.is_object()) return fail("not an object");
+        if (i == 0 && e.size() == 1 && e.contains("seed")) {
+            std::int64_t value = 0;
+            std::string error;
+            if (!decodeJson(e["seed"], value, error) || value < 0 || value > 4294967295LL)
+                return fail("\"seed\" must be a whole number 0 .. 4294967295");
+            seed = static_cast<std::uint32_t>(value);
+            return true;
+        }
         double t = 0;
         float x = 0, y = 0;
         std::string error;
@@ -67,7 +77,7 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, const s
         if (!stopRequested()) log::errorf("input file ", source, ": not a JSON array of pointer events");
         return std::nullopt;
     }
-    return ScriptedInput(std::move(events));
+    return ScriptedInput(std::move(events), seed);
 }
 
 std::optional<ScriptedInput> ScriptedInput::load(FileSystem& fs, const std::string& path) {
@@ -84,15 +94,20 @@ void ScriptedInput::applyDue(Pointer& pointer, double realTime) {
         pointer.apply(m_events[m_next++]);
 }
 
-std::string formatScriptedInput(const std::vector<PointerEvent>& events) {
+std::string formatScriptedInput(const std::vector<PointerEvent>& events, std::optional<std::uint32_t> seed) {
     // Written event by event in the layout of nlohmann's dump(1), numbers in its form: a tree of a
-    // long session would take several times the memory of its text.
+    // long session would take several times the memory of its text. A seed comes first.
     auto number = [](double value) { return nlohmann::json(value).dump(); };
     std::string text = "[";
-    text.reserve(events.size() * 64 + 2);
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const PointerEvent& e = events[i];
-        text += i ? ",\n {\n  \"t\": " : "\n {\n  \"t\": ";
+    text.reserve(events.size() * 64 + 32);
+    bool first = true;
+    if (seed) {
+        text += "\n {\n  \"seed\": " + std::to_string(*seed) + "\n }";
+        first = false;
+    }
+    for (const PointerEvent& e : events) {
+        text += first ? "\n {\n  \"t\": " : ",\n {\n  \"t\": ";
+        first = false;
         text += number(e.time);
         text += ",\n  \"type\": \"";
         text += nameOf(e.type);
@@ -102,7 +117,7 @@ std::string formatScriptedInput(const std::vector<PointerEvent>& events) {
         text += number(e.position.y);
         text += "\n }";
     }
-    text += events.empty() ? "]" : "\n]";
+    text += first ? "]" : "\n]";
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/platform/pointer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,19 +24,25 @@ public:
     // None, with an error line naming `source`, when the text is not such an array.
     static std::optional<ScriptedInput> parse(std::string_view text, const std::string& source);
     static std::optional<ScriptedInput> load(FileSystem& fs, const std::string& path);
-    explicit ScriptedInput(std::vector<PointerEvent> events);
+    explicit ScriptedInput(std::vector<PointerEvent> events,
+                           std::optional<std::uint32_t> seed = std::nullopt);
 
     // Applies every event due by `realTime` that has not been applied yet.
     void applyDue(Pointer& pointer, double realTime);
     bool finished() const { return m_next >= m_events.size(); }
     const std::vector<PointerEvent>& events() const { return m_events; }
+    // The seed of the session the file recorded, when it says (a first element {"seed": N}).
+    std::optional<std::uint32_t> seed() const { return m_seed; }
 
 private:
     std::vector<PointerEvent> m_events;
+    std::optional<std::uint32_t> m_seed;
     std::size_t m_next = 0;
 };
 
-// Writes events in the same format, so a recorded session can be replayed.
-std::string formatScriptedInput(const std::vector<PointerEvent>& events);
+// Writes events in the same format, so a recorded session can be replayed; with a seed, it comes first as
+// {"seed": N}, so a replay draws the same numbers without being told.
+std::string formatScriptedInput(const std::vector<PointerEvent>& events,
+                                std::optional<std::uint32_t> seed = std::nullopt);
 
 } // namespace engine

@@ -54,17 +54,37 @@ void PartWear::MyPingPong(float from, float to) {
 }
 
 void PartWear::TriggerEnter(engine::Collider& /*other*/) {
+    m_touching = true;
+    take();
+}
+
+void PartWear::TriggerExit(engine::Collider& /*other*/) {
+    m_touching = false;
+    m_retry.cancel();
+}
+
+void PartWear::take() {
     game::Player* player = Player();
     UnitData* data = player ? player->Data() : nullptr;
-    if (!data) return;
+    if (!data || m_taken || !m_touching) return;
     auto now = static_cast<float>(scene().time().time());
-    if (now - data->PickupTimeGap < PickupGap) return;
+    if (const float wait = data->PickupTimeGap + PickupGap - now; wait > 0) {
+        // Too soon after the last garment: try again when the gap has passed.
+        if (engine::Tweens* service = tweens("the pickup gap")) {
+            m_retry.cancel();
+            m_retry = service->after(
+                wait + 1e-4f, [this] { take(); }, &object());
+        }
+        return;
+    }
     std::optional<int> id = ModelId(ResName);
     if (!id) {
         engine::log::errorf(object().name(), ": no model id in the name \"", ResName, "\"");
         return;
     }
     data->PickupTimeGap = now;
+    m_taken = true;
+    m_retry.cancel();
     player->AddDecorate(PartType, *id);
     Extension::Shake(scene(), Vibration::SHORT);
     SoundExtension::PlaySound(scene(), SoundName);
@@ -78,6 +98,7 @@ void PartWear::TriggerEnter(engine::Collider& /*other*/) {
 void PartWear::stop() {
     m_bob.kill();
     m_shrink.kill();
+    m_retry.cancel();
 }
 
 void PartWear::Destroy() {

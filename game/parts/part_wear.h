@@ -20,7 +20,10 @@ public:
 
     void Init() override;
     void SetData(const PartConfigBase& config) override;
+    // A runner that touches it within the pickup gap of another garment takes it once the gap has passed,
+    // if it is still touching it then: the trigger reports a contact only once.
     void TriggerEnter(engine::Collider& other) override;
+    void TriggerExit(engine::Collider& other) override;
     void AddNeeds(PartNeeds& needs) const override { needs.Sounds.push_back(SoundName); }
     void Destroy() override;
     void onDestroy() override;
@@ -33,9 +36,13 @@ public:
 
 private:
     void stop();
+    void take();
 
     engine::Tween m_bob;
     engine::Tween m_shrink;
+    engine::Timer m_retry; // the take after the gap, while the runner still touches it
+    bool m_touching = false;
+    bool m_taken = false;
 };
 
 } // namespace game

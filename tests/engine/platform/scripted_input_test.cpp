@@ -44,14 +44,23 @@ TEST(ScriptedInput, EventsApplyWhenTheirTimeComesAndThePointerStaysPut) {
 
 TEST(ScriptedInput, BadFilesAreRefusedWithAnErrorLine) {
     const char* cases[] = {
-        "not json", R"({"t": 1})", R"([{"t": -1, "type": "down", "x": 1, "y": 1}])",
-        R"([{"t": 1, "type": "tap", "x": 1, "y": 1}])", R"([{"t": 1, "type": "down", "x": "a", "y": 1}])",
-        R"([{"t": 1, "type": "down", "y": 1}])", R"([3])",
+        "not json",
+        R"({"t": 1})",
+        R"([{"t": -1, "type": "down", "x": 1, "y": 1}])",
+        R"([{"t": 1, "type": "tap", "x": 1, "y": 1}])",
+        R"([{"t": 1, "type": "down", "x": "a", "y": 1}])",
+        R"([{"t": 1, "type": "down", "y": 1}])",
+        R"([3])",
         // Found by fuzzing: a position beyond float range was read as infinity and could not be written back.
         R"([{"t": 0.5, "type": "down", "x": 270, "y": 66666666777777777777777777777777777777777666300}])",
         R"([{"t": 1, "type": "down", "x": -1e39, "y": 1}])",
         R"([{"t": 1e400, "type": "down", "x": 1, "y": 1}])",
         "[{\"t\": 1, \"type\": \"down\", \"x\": 1, \"y\": 1, \"note\": \"caf\xe9\"}]", // not UTF-8
+        // A seed only as the first element, and only a whole number that fits.
+        R"([{"seed": -1}])",
+        R"([{"seed": 4294967296}])",
+        R"([{"seed": 1.5}])",
+        R"([{"t": 1, "type": "down", "x": 1, "y": 1}, {"seed": 3}])",
     };
     for (const char* text : cases) {
         test::LogCapture log;
@@ -66,6 +75,11 @@ TEST(ScriptedInput, FormattedEventsParseBackTheSame) {
                                         {0.75, PointerEvent::Type::Up, {5, 6}}};
     auto back = ScriptedInput::parse(formatScriptedInput(events), "round trip");
     ASSERT_TRUE(back);
+    EXPECT_EQ(back->seed(), std::nullopt);
+    auto seeded = ScriptedInput::parse(formatScriptedInput(events, 4294967295u), "seeded");
+    ASSERT_TRUE(seeded);
+    EXPECT_EQ(seeded->seed(), std::optional<std::uint32_t>(4294967295u));
+    EXPECT_EQ(seeded->events().size(), 3u) << "the seed is no event";
     ASSERT_EQ(back->events().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(back->events()[i].time, events[i].time);

@@ -57,13 +57,28 @@ TEST(PartWear, ItsPickupFillsTheSlotWithTheIdInItsNameShrinksAndHides) {
     engine::Object& hat = course.place("wear_hat_2", {0, 0, 5});
     engine::Object& shoe = course.place("wear_shoe_1", {0, 0, 5.5f});
     course.frames();
-    course.moveRunner({0, 0, 5.2f}); // both at once: only the first is taken
+    course.moveRunner({0, 0, 5.2f}); // both at once: the first now, the second once the 0.2 s gap has passed
     course.frames();
     EXPECT_EQ(course.runner->Decorates().size(), 1u);
+    course.seconds(0.8); // the gap, then the second shrinks away
+    EXPECT_EQ(course.runner->Decorates().size(), 2u) << "still touching it when the gap ends";
+    EXPECT_FALSE(hat.activeSelf());
+    EXPECT_FALSE(shoe.activeSelf());
+    EXPECT_EQ(course.feedback.sounds, (std::vector<std::string>{"clothes", "clothes"}));
+}
+
+TEST(PartWear, AGarmentLeftWithinThePickupGapStaysBehind) {
+    test::CourseScene course;
+    course.data().PickupTimeGap = -1;
+    engine::Object& hat = course.place("wear_hat_2", {0, 0, 5});
+    engine::Object& shoe = course.place("wear_shoe_1", {0, 0, 5.5f});
+    course.frames();
+    course.moveRunner({0, 0, 5.2f});
+    course.frames();
+    course.moveRunner({2.5f, 0, 9}); // gone before the gap ends
     course.seconds(0.4);
-    int hidden = !hat.activeSelf() + !shoe.activeSelf();
-    EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(course.feedback.sounds, std::vector<std::string>{"clothes"});
+    EXPECT_EQ(course.runner->Decorates().size(), 1u);
+    EXPECT_EQ(!hat.activeSelf() + !shoe.activeSelf(), 1);
 }
 
 TEST(PartWear, TheModelIdIsTheThirdFieldOfTheName) {

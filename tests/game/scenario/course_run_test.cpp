@@ -221,6 +221,19 @@ TEST_F(CourseRunTest, ThirteenDiamondsAtMultiplierFourBank52AndSendResultThenMon
     EXPECT_EQ(User::Instance(play.scene()).Data().money, 152);
 }
 
+TEST_F(CourseRunTest, AGarmentMetWithinThePickupGapIsTakenOnceTheGapHasPassed) {
+    // The shoe's trigger is met 0.1 s after the hat is taken; the runner still touches it when the 0.2 s
+    // gap ends, so it takes it then rather than leaving it on the course for good.
+    oneGroupCourse({wear("wear_hat_2", 0, 40), wear("wear_shoe_2", 3, 40.65f), wear("wear_pants_2", 2, 60)});
+    boot();
+    startRun();
+    ASSERT_TRUE(play.runUntil([&] { return runner()->transform().position().z > 64; }, play.now() + 10));
+    std::vector<PartEnum> worn;
+    for (const auto& [slot, id] : runner()->Decorates())
+        worn.push_back(slot);
+    EXPECT_EQ(worn, (std::vector<PartEnum>{PartEnum::Hat, PartEnum::Pants, PartEnum::Shoe})) << "in slot order";
+}
+
 TEST_F(CourseRunTest, ADeathSendsALostResultOneSecondLater) {
     oneGroupCourse({diamond(32), hazard(40)}); // Property 1 - 1: the frog dies
     boot();

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/stop_request.h"
 #include "engine/io/preferences.h"
+#include "engine/platform/crash_report.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/demo_scene.h"
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
     if (!makeDataFolder(files, dataFolder)) return 2;
     std::string logFile = options.logFile.empty() ? dataFolder + "/frogrun.log" : options.logFile;
     engine::log::openFile(logFile);
+    engine::installCrashReport(logFile);
     engine::log::tracef(app::versionLine(), " starting; data folder ", dataFolder);
 
     engine::EngineOptions engineOptions;
@@ -248,6 +250,11 @@ int main(int argc, char** argv) {
     engineOptions.offline = options.offline;
     engine::SdlWindow* window = nullptr; // the engine owns it; kept to remember its placement at exit
     std::unique_ptr<engine::Display> display = openDisplay(options, files, *folders, dataFolder, window);
+    if (!display && engine::SdlWindow::lastFailure() == engine::SdlWindow::OpenFailure::NoGles3) {
+        std::cerr << "frogrun: " << app::kNoGlesMessage << "\n";
+        engine::log::closeFile();
+        return 1;
+    }
     if (!display) {
         std::cerr << "frogrun: no window can be opened here (see the log); --headless runs without one\n";
         engine::log::closeFile();

@@ -19,6 +19,7 @@ engine::WindowOptions gameWindowOptions(engine::FileSystem& files, const GameFol
     engine::WindowOptions options;
     options.title = "FrogRun";
     options.fitDisplay = true;
+    options.noGlesMessage = kNoGlesMessage;
     engine::Resources resources(files, folders.assets);
     resources.setGeneratedFolder(folders.generated);
     if (auto bytes = resources.bytes(kIcon, engine::ResourceKind::Image)) {

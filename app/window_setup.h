@@ -14,6 +14,12 @@ class FileSystem;
 namespace app {
 
 inline constexpr const char* kWindowFile = "window.json";
+// What a player is told, in a message box and on stderr, when the graphics offer no OpenGL ES 3.
+inline constexpr const char* kNoGlesMessage =
+    "FrogRun needs OpenGL ES 3.0, which this computer's graphics driver does not offer.\n\n"
+    "Install the OpenGL ES and EGL libraries of your graphics driver\n"
+    "(on Debian and Ubuntu: sudo apt install libgles2 libegl1 libgl1-mesa-dri)\n"
+    "or update the graphics driver, then start FrogRun again.";
 
 // A missing window file opens the default window silently; a damaged one says so on an error line.
 engine::WindowOptions gameWindowOptions(engine::FileSystem& files, const GameFolders& folders,

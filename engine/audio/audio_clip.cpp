@@ -1,10 +1,13 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/audio/ogg_vorbis.h"
 #include "engine/core/log.h"
 #include "engine/io/file_system.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -112,12 +115,33 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(const std::vector<std::uint8_t>& b
     return fromSamples(std::move(name), f.rate, f.channels, std::move(samples));
 }
 
+std::shared_ptr<AudioClip> AudioClip::fromOgg(const std::vector<std::uint8_t>& bytes, std::string name) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 ||
+        bytes.size() > std::size_t(INT32_MAX)) {
+        log::errorf("cannot read sound ", name, ": not an Ogg stream");
+        return nullptr;
+    }
+    int channels = 0, rate = 0;
+    std::vector<std::int16_t> samples;
+    if (!decodeOggVorbis(bytes, channels, rate, samples)) {
+        log::errorf("cannot read sound ", name, ": not an Ogg Vorbis stream that can be decoded");
+        return nullptr;
+    }
+    return fromSamples(std::move(name), rate, channels, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromBytes(const std::vector<std::uint8_t>& bytes, std::string name) {
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+        return fromOgg(bytes, std::move(name));
+    return fromWav(bytes, std::move(name));
+}
+
 std::shared_ptr<AudioClip> AudioClip::loadWavFile(FileSystem& fs, const std::string& path) {
     auto bytes = readBytes(fs, path, "sound");
     if (!bytes) return nullptr;
     std::string name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.find_last_of('.'));
-    return fromWav(*bytes, std::move(name));
+    return fromBytes(*bytes, std::move(name));
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A sound clip in memory: 16-bit samples, interleaved by channel, with its rate and name.
-// Loaded from WAV (PCM 8, 16, 24 or 32 bits, or 32-bit float; any channel count up to 8).
+// Loaded from WAV (PCM 8, 16, 24 or 32 bits, or 32-bit float; any channel count up to 8) or from Ogg
+// Vorbis (stb_vorbis), so an artist can hand in compressed clips.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,10 @@ class AudioClip {
 public:
     // Null, with an error line naming `name`, when the bytes are no WAV this reader takes.
     static std::shared_ptr<AudioClip> fromWav(const std::vector<std::uint8_t>& bytes, std::string name);
+    // Null, with an error line naming `name`, when the bytes are no Ogg Vorbis stream.
+    static std::shared_ptr<AudioClip> fromOgg(const std::vector<std::uint8_t>& bytes, std::string name);
+    // Ogg Vorbis when the bytes begin as an Ogg stream does ("OggS"), else WAV.
+    static std::shared_ptr<AudioClip> fromBytes(const std::vector<std::uint8_t>& bytes, std::string name);
     // Read through `fs`; the clip's name is the file name without folder and extension.
     static std::shared_ptr<AudioClip> loadWavFile(FileSystem& fs, const std::string& path);
     // Null, with an error line, for a rate or channel count out of range or a partial last frame.

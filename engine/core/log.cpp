@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -12,6 +12,7 @@ namespace {
 struct Logger {
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
+    std::string filePath;
     bool stderrTraces = true;
     bool stderrErrors = true;
     Sink sink = nullptr;
@@ -88,12 +89,17 @@ void error(std::string_view line) {
 
 bool openFile(const std::string& path) {
     try {
-        auto fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        // A few files of bounded size: "frogrun.log", then "frogrun.1.log" and "frogrun.2.log" older.
+        auto fileSink =
+            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kFileLimitBytes, kOlderFiles);
         auto file = std::make_shared<spdlog::logger>("file", fileSink);
         file->set_pattern("%Y-%m-%d %H:%M:%S.%e %L %v");
         file->set_level(spdlog::level::trace);
-        file->flush_on(spdlog::level::err);
+        // Every line reaches the file whole as it is written, so a crash cuts none short (a few hundred
+        // lines a session: the cost is nothing).
+        file->flush_on(spdlog::level::trace);
         logger().file = file;
+        logger().filePath = path;
         return true;
     } catch (const std::exception& e) {
         error(concat("cannot open log file ", path, ": ", e.what()));
@@ -104,6 +110,11 @@ bool openFile(const std::string& path) {
 void closeFile() {
     if (logger().file) logger().file->flush();
     logger().file.reset();
+    logger().filePath.clear();
+}
+
+const std::string& filePath() {
+    return logger().filePath;
 }
 
 void setStderrTraces(bool enabled) {

@@ -2,6 +2,7 @@
 // Trace and error lines, UTF-8, to stderr and (once opened) to a log file.
 
 #include <charconv>
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,9 +13,15 @@ namespace engine::log {
 void trace(std::string_view line);
 void error(std::string_view line);
 
-// Start copying every line to this file (appending); false with an error line when it cannot be opened.
+// Start copying every line to this file (appending, each line flushed as written); false with an error
+// line when it cannot be opened. Past kFileLimitBytes the file moves aside ("frogrun.1.log", the one
+// before to "frogrun.2.log"; kOlderFiles are kept) and a new one begins.
+inline constexpr std::size_t kFileLimitBytes = 1 << 20;
+inline constexpr std::size_t kOlderFiles = 2;
 bool openFile(const std::string& path);
 void closeFile();
+// The file being written, empty when none.
+const std::string& filePath();
 // Lines below this level are not printed to stderr (the file gets everything). Tests quiet traces.
 void setStderrTraces(bool enabled);
 // Error lines off stderr too: fuzz targets, which feed the readers millions of bad inputs.

@@ -171,6 +171,37 @@ bool PosixFileSystem::exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+std::optional<std::uint64_t> FileSystem::fileSize(const std::string& path) {
+    std::string contents;
+    if (!readFile(path, contents)) return std::nullopt;
+    return contents.size();
+}
+
+std::optional<std::uint64_t> PosixFileSystem::fileSize(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return std::uint64_t(info.st_size);
+}
+
+std::string rotatedName(const std::string& path, int index) {
+    std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
+        return path + "." + std::to_string(index);
+    return path.substr(0, dot) + "." + std::to_string(index) + path.substr(dot);
+}
+
+IoStatus rotateFiles(FileSystem& fs, const std::string& path, int keep) {
+    if (keep < 1) return fs.remove(path);
+    if (fs.exists(rotatedName(path, keep)))
+        if (IoStatus removed = fs.remove(rotatedName(path, keep)); !removed) return removed;
+    for (int i = keep - 1; i >= 1; --i)
+        if (fs.exists(rotatedName(path, i)))
+            if (IoStatus moved = fs.rename(rotatedName(path, i), rotatedName(path, i + 1)); !moved)
+                return moved;
+    return fs.rename(path, rotatedName(path, 1));
+}
+
 bool PosixFileSystem::isFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -62,6 +62,8 @@ public:
     virtual IoStatus list(const std::string& path, std::vector<std::string>& names) = 0;
     virtual bool exists(const std::string& path) = 0;
     virtual bool isFile(const std::string& path) = 0;
+    // The size of a file in bytes; none when it cannot be read. (Reads it whole unless overridden.)
+    virtual std::optional<std::uint64_t> fileSize(const std::string& path);
 };
 
 // The real file system through POSIX calls.
@@ -77,7 +79,14 @@ public:
     IoStatus list(const std::string& path, std::vector<std::string>& names) override;
     bool exists(const std::string& path) override;
     bool isFile(const std::string& path) override;
+    std::optional<std::uint64_t> fileSize(const std::string& path) override;
 };
+
+// "analytics.jsonl", 2 -> "analytics.2.jsonl": the name of a file's `index`-th older copy.
+std::string rotatedName(const std::string& path, int index);
+// Shifts `path` to its first older copy, that one to the second and so on, dropping the `keep`-th;
+// `path` no longer exists afterwards. An error stops the shift with the files as they are.
+IoStatus rotateFiles(FileSystem& fs, const std::string& path, int keep);
 
 // The folder part of a path ("a/b/c.json" -> "a/b", "c.json" -> ".").
 std::string parentDirectory(const std::string& path);

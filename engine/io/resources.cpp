@@ -9,7 +9,7 @@ namespace engine {
 const std::vector<std::string>& resourceExtensions(ResourceKind kind) {
     static const std::vector<std::string> json{".json"};
     static const std::vector<std::string> text{".txt", ".json"};
-    static const std::vector<std::string> sound{".wav"};
+    static const std::vector<std::string> sound{".wav", ".ogg"};
     static const std::vector<std::string> image{".png"};
     static const std::vector<std::string> bytes{".bytes", ""};
     static const std::vector<std::string> font{".ttf", ".otf"};

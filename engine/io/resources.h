@@ -17,7 +17,7 @@ namespace engine {
 enum class ResourceKind {
     Json,  // templates, tables, clips: .json
     Text,  // .txt, then .json
-    Sound, // .wav
+    Sound, // .wav, then .ogg (Ogg Vorbis)
     Image, // .png
     Bytes, // .bytes, then the path as it is
     Font,  // .ttf, then .otf

@@ -98,14 +98,38 @@ void appendFixed(std::string& out, double value) {
 
 } // namespace
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(engine::FileSystem& fs, const std::string& dataFolder)
-    : m_path(dataFolder.empty() ? std::string(kFileName) : dataFolder + "/" + kFileName) {
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(engine::FileSystem& fs, const std::string& dataFolder,
+                                               std::uint64_t limitBytes, int keep)
+    : m_fs(fs), m_limit(limitBytes), m_keep(keep),
+      m_path(dataFolder.empty() ? std::string(kFileName) : dataFolder + "/" + kFileName) {
     m_line.reserve(1024);
-    if (engine::IoStatus opened = fs.openForAppend(m_path, m_out); !opened) {
+    // The earlier sessions' lines may go aside now; this session's are all to come.
+    if (m_fs.fileSize(m_path).value_or(0) >= m_limit) rotateWhenFull();
+    m_movesThisSession = 0;
+    if (!m_out) open();
+}
+
+bool JsonLinesAnalyticsSink::open() {
+    if (engine::IoStatus opened = m_fs.openForAppend(m_path, m_out); !opened) {
         m_out.reset();
+        if (!m_reported) engine::log::errorf("analytics: ", opened.reason(), "; events are not recorded");
         m_reported = true;
-        engine::log::errorf("analytics: ", opened.reason(), "; events are not recorded");
+        return false;
     }
+    m_size = m_fs.fileSize(m_path).value_or(0);
+    return true;
+}
+
+void JsonLinesAnalyticsSink::rotateWhenFull() {
+    if (m_size < m_limit && m_out) return;
+    if (m_movesThisSession >= m_keep) return; // every older file now holds lines of this session
+    if (m_out) m_out->close();
+    m_out.reset();
+    if (engine::IoStatus moved = engine::rotateFiles(m_fs, m_path, m_keep); !moved)
+        engine::log::errorf("analytics: ", m_path, " cannot be moved aside (", moved.reason(), "); it grows on");
+    else
+        ++m_movesThisSession;
+    open();
 }
 
 std::string JsonLinesAnalyticsSink::ToJsonLine(const AnalyticsEvent& e) {
@@ -152,8 +176,11 @@ void JsonLinesAnalyticsSink::AppendJsonLine(const AnalyticsEvent& e, std::string
 
 void JsonLinesAnalyticsSink::Send(const AnalyticsEvent& event) {
     if (!m_out) return;
+    if (m_size >= m_limit) rotateWhenFull();
+    if (!m_out) return;
     m_line.clear();
     AppendJsonLine(event, m_line);
+    m_size += m_line.size();
     // One write per line: O_APPEND keeps lines whole against other writers, and a crash cuts at most the
     // last.
     if (engine::IoStatus written = engine::writeAll(*m_out, m_line, m_path); !written) {

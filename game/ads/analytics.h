@@ -6,6 +6,7 @@
 #include "engine/io/file_system.h"
 #include "game/core/mono_singleton.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -31,10 +32,17 @@ public:
 
 // {"kind":..,"status":..,"labels":[..],"score":n or null,"time":s} per line, written at once (appended
 // through `fs`, which must outlive the sink).
+// Bounded like the log: once the file holds `limitBytes`, it moves aside as "analytics.1.jsonl" (that one
+// to ".2", and so on up to `keep` older files, the oldest dropped) and a new one begins. A file holding
+// lines of this session is never dropped: after `keep` moves in one session the file just grows, so no
+// line of the current session is lost.
 class JsonLinesAnalyticsSink final : public AnalyticsSink {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
-    JsonLinesAnalyticsSink(engine::FileSystem& fs, const std::string& dataFolder);
+    static constexpr std::uint64_t kLimitBytes = 1 << 20;
+    static constexpr int kKeep = 2;
+    JsonLinesAnalyticsSink(engine::FileSystem& fs, const std::string& dataFolder,
+                           std::uint64_t limitBytes = kLimitBytes, int keep = kKeep);
     void Send(const AnalyticsEvent& event) override;
     static std::string ToJsonLine(const AnalyticsEvent& event);
     // The same line, newline included, written into `out` (its capacity kept: a warm line allocates
@@ -42,6 +50,14 @@ public:
     static void AppendJsonLine(const AnalyticsEvent& event, std::string& out);
 
 private:
+    bool open();
+    void rotateWhenFull();
+
+    engine::FileSystem& m_fs;
+    std::uint64_t m_limit;
+    int m_keep;
+    std::uint64_t m_size = 0; // of the file being written
+    int m_movesThisSession = 0;
     std::string m_path;
     std::string m_line; // the line being written
     std::unique_ptr<engine::WritableFile> m_out;

@@ -9,7 +9,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -30,7 +32,7 @@ struct Outcome {
 // signal handlers are in place), so a slow start under the sanitizers does not meet the default action.
 Outcome runFrogrun(const std::vector<std::string>& args, const std::string& messagesFile,
                    std::optional<std::chrono::milliseconds> stopAfter = std::nullopt,
-                   const std::string& startedFile = {}) {
+                   const std::string& startedFile = {}, int stopSignal = SIGTERM) {
     pid_t child = ::fork();
     if (child == 0) {
         int out = ::open(messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -48,7 +50,7 @@ Outcome runFrogrun(const std::vector<std::string>& args, const std::string& mess
         for (int i = 0; i < 600 && !startedFile.empty() && !std::filesystem::exists(startedFile); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::this_thread::sleep_for(*stopAfter);
-        ::kill(child, SIGTERM);
+        ::kill(child, stopSignal);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -161,6 +163,25 @@ TEST(FrogrunRun, ARunStoppedBySigtermStillWritesItsRecording) {
     auto recorded = engine::ScriptedInput::load(files, root.file("session.json"));
     ASSERT_TRUE(recorded) << outcome.messages;
     EXPECT_EQ(recorded->events().size(), 1u);
+}
+
+TEST(FrogrunRun, AFatalSignalLeavesAReportWithABacktraceInTheLogAndTheRecordWhole) {
+    test::TempFolder root;
+    const std::string data = root.file("data");
+    Outcome outcome = runFrogrun({"--headless", "--autoplay", "--data-dir", data}, root.file("messages.txt"),
+                                 std::chrono::milliseconds(2500), root.file("data/frogrun.log"), SIGSEGV);
+    EXPECT_EQ(outcome.status, -1) << "the signal ends the process as it would have: " << outcome.messages;
+    std::ifstream in(root.file("data/frogrun.log"));
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t report = log.find("E fatal signal: SIGSEGV");
+    ASSERT_NE(report, std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+    EXPECT_LT(log.find("Backtrace:", report), log.find("E end of the crash report", report));
+    EXPECT_EQ(log.back(), '\n') << "no line cut short";
+    EXPECT_NE(outcome.messages.find("fatal signal: SIGSEGV"), std::string::npos) << "on stderr too";
+    // The record the bot's level entries saved reads back whole.
+    EXPECT_NE(savedRecord(data).find("\"level\":"), std::string::npos);
+    engine::PosixFileSystem files;
+    EXPECT_FALSE(engine::Preferences(files, data).hasKey("FrogRun_SAVE_DATA_CORRUPT_1"));
 }
 
 namespace {

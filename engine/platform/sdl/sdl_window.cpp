@@ -128,6 +128,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     int initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, chosen ? previous.c_str() : nullptr);
+    s_lastFailure = OpenFailure::NoDisplay;
     if (initialised != 0) {
         log::errorf("window: no display (", SDL_GetError(), ")");
         return nullptr;
@@ -156,7 +157,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     }
     if (!context) {
         log::errorf("window: cannot make an OpenGL ES 3.0 window (", SDL_GetError(), ")");
+        if (!options.offscreen && options.noGlesMessage) {
+            // Started from a menu, a player sees no terminal: say it where it can be read.
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, (options.title + ": no OpenGL ES 3").c_str(),
+                                     options.noGlesMessage->c_str(), nullptr);
+        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s_lastFailure = OpenFailure::NoGles3;
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
@@ -164,6 +171,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
         log::trace("window: no vsync; pacing frames by the clock");
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     setIcon(window, options.icon);
+    s_lastFailure = OpenFailure::None;
     auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, context, options));
     made->m_windowed = place;
     if (!options.offscreen) {
@@ -175,6 +183,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     }
     return made;
 }
+
+SdlWindow::OpenFailure SdlWindow::s_lastFailure = SdlWindow::OpenFailure::None;
 
 SdlWindow::SdlWindow(SDL_Window* window, void* context, const WindowOptions& options)
     : m_window(window), m_context(context), m_options(options), m_lastPresent(SDL_GetPerformanceCounter()) {}

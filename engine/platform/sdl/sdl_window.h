@@ -43,12 +43,17 @@ struct WindowOptions {
     // come, but the renderer draws and screenshots work. Otherwise a machine without a display is an
     // error rather than an invisible window.
     bool offscreen = false;
+    // Shown in a message box (as well as the error line) when the display offers no OpenGL ES 3 context.
+    std::optional<std::string> noGlesMessage;
 };
 
 class SdlWindow final : public Display {
 public:
     // None, with an error line, when there is no display or no OpenGL ES 3 context.
     static std::unique_ptr<SdlWindow> open(const WindowOptions& options = {});
+    // Why the last open() gave none.
+    enum class OpenFailure { None, NoDisplay, NoGles3 };
+    static OpenFailure lastFailure() { return s_lastFailure; }
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow() override;
@@ -73,6 +78,7 @@ public:
     bool fullscreen() const;
 
 private:
+    static OpenFailure s_lastFailure;
     SdlWindow(SDL_Window* window, void* context, const WindowOptions& options);
     Vec2 toLogical(float windowX, float windowY) const;
     void keyEvent(Key key, bool down);

@@ -1,10 +1,12 @@
-// Reading WAV files into clips.
+// Reading WAV and Ogg Vorbis files into clips.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/io/file_system.h"
 #include "tests/support/log_capture.h"
 #include "wav_builder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -75,4 +77,37 @@ TEST(AudioClip, RefusesWhatItCannotReadWithAnErrorLine) {
     engine::PosixFileSystem files;
     EXPECT_EQ(AudioClip::loadWavFile(files, "/nonexistent/diamond.wav"), nullptr);
     EXPECT_TRUE(log.hasError("cannot open sound /nonexistent/diamond.wav"));
+}
+
+// An artist's compressed clip: half a second of a 440 Hz sine at 22050 Hz, mono, encoded by sox.
+TEST(AudioClip, ReadsOggVorbisToo) {
+    engine::PosixFileSystem files;
+    const char* root = std::getenv("FROG_SOURCE_DIR");
+    std::string path =
+        std::string(root ? root : ".") + "/tests/engine/audio/fixtures/sine_440_half_second.ogg";
+    auto clip = engine::AudioClip::loadWavFile(files, path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "sine_440_half_second");
+    EXPECT_EQ(clip->sampleRate(), 22050);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_NEAR(clip->length(), 0.5, 0.01);
+    // A sine: loud in the middle, crossing zero about 440 times a second each way.
+    int crossings = 0;
+    std::int16_t peak = 0;
+    const auto& s = clip->samples();
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if ((s[i - 1] < 0) != (s[i] < 0)) ++crossings;
+        peak = std::max<std::int16_t>(peak, std::int16_t(std::abs(int(s[i]))));
+    }
+    EXPECT_NEAR(crossings, 440, 20);
+    EXPECT_GT(peak, 8000);
+
+    // Damaged: the stream cut after its first page, or garbage behind the Ogg mark.
+    std::vector<std::uint8_t> bytes = *engine::readBytes(files, path, "sound");
+    for (auto broken : {std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 60),
+                        std::vector<std::uint8_t>{'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8}}) {
+        test::LogCapture log;
+        EXPECT_EQ(engine::AudioClip::fromBytes(broken, "broken"), nullptr);
+        EXPECT_FALSE(log.errors().empty());
+    }
 }

@@ -192,3 +192,55 @@ TEST(AttributionTest, StartUpsLogTheirLines) {
     DeepLinkHelper::Instance(scene).OnInitFinished("no network", "", "");
     EXPECT_TRUE(log.hasError("DeepLinkHelper: no network"));
 }
+
+// Small limits so a few lines fill a file: sessions move full files aside, keeping `keep` older ones,
+// and a session that outgrows them all keeps every one of its own lines.
+TEST(JsonLinesAnalyticsSinkTest, FullFilesMoveAsideButNoLineOfTheCurrentSessionIsLost) {
+    auto folder = std::filesystem::temp_directory_path() / ("frog_analytics_rot_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::PosixFileSystem fs;
+    auto lines = [&](const char* name) {
+        std::ifstream in(folder / name);
+        std::vector<std::string> all;
+        for (std::string line; std::getline(in, line);)
+            all.push_back(line);
+        return all;
+    };
+    const AnalyticsEvent event{"progression", "start", {"1"}, 1, 0};
+    const std::uint64_t lineSize = JsonLinesAnalyticsSink::ToJsonLine(event).size() + 1;
+    // Sessions of three lines against a limit of two lines' size, two older files kept.
+    for (int session = 0; session < 4; ++session) {
+        JsonLinesAnalyticsSink sink(fs, folder.string(), 2 * lineSize, 2);
+        for (int i = 0; i < 3; ++i)
+            sink.Send({"progression", "start", {std::to_string(session)}, i, 0});
+    }
+    std::size_t total = 0;
+    for (const char* name : {"analytics.jsonl", "analytics.1.jsonl", "analytics.2.jsonl"}) {
+        EXPECT_LE(lines(name).size(), 3u) << name << ": bounded";
+        total += lines(name).size();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "analytics.3.jsonl"));
+    EXPECT_GE(total, 3u);
+    // The last session's three lines are all on disk, in order.
+    std::vector<std::string> last;
+    for (const char* name : {"analytics.2.jsonl", "analytics.1.jsonl", "analytics.jsonl"})
+        for (const std::string& line : lines(name))
+            if (line.find(R"("labels":["3"])") != std::string::npos) last.push_back(line);
+    ASSERT_EQ(last.size(), 3u);
+    EXPECT_NE(last[0].find(R"("score":0)"), std::string::npos);
+    EXPECT_NE(last[2].find(R"("score":2)"), std::string::npos);
+
+    // One long session: it moves its full file aside twice, then grows on rather than drop its own lines.
+    {
+        JsonLinesAnalyticsSink sink(fs, folder.string(), 2 * lineSize, 2);
+        for (int i = 0; i < 20; ++i)
+            sink.Send({"progression", "start", {"long"}, i, 0});
+    }
+    std::size_t kept = 0;
+    for (const char* name : {"analytics.jsonl", "analytics.1.jsonl", "analytics.2.jsonl"})
+        for (const std::string& line : lines(name))
+            if (line.find(R"("labels":["long"])") != std::string::npos) ++kept;
+    EXPECT_EQ(kept, 20u);
+    std::filesystem::remove_all(folder);
+}

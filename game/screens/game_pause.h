@@ -27,7 +27,7 @@ public:
     enum class State { Running, Paused, CountingIn };
 
     // The settings panel whose opening mid-run pauses (the HUD's).
-    void Watch(SettingUI* settings) { m_settings = settings; }
+    void Watch(SettingUI* settings);
 
     void update() override;
     void onDestroy() override;

@@ -157,15 +157,16 @@ void BM_FloatTweens(benchmark::State& state) {
 BENCHMARK(BM_FloatTweens);
 
 void BM_FloatsEasedByHand(benchmark::State& state) {
-    std::vector<float> values(kTweens, 0.0f), from(kTweens, 0.0f), to(kTweens, 1.0f);
-    float elapsed = 0;
+    // Each value keeps its own time, as each tween does.
+    std::vector<float> values(kTweens, 0.0f), from(kTweens, 0.0f), to(kTweens, 1.0f), elapsed(kTweens, 0.0f);
     const float duration = 0.9f;
     for (auto _ : state) {
-        elapsed += kFrame;
-        if (elapsed >= duration) elapsed -= duration;
-        float eased = outQuad(elapsed / duration);
-        for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = from[i] + (to[i] - from[i]) * eased;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            float t = elapsed[i] + kFrame;
+            if (t >= duration) t -= duration;
+            elapsed[i] = t;
+            values[i] = from[i] + (to[i] - from[i]) * outQuad(t / duration);
+        }
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(values.data());
@@ -192,15 +193,16 @@ void BM_PositionsEasedByHand(benchmark::State& state) {
     std::vector<Object*> objects;
     for (int i = 0; i < kTweens; ++i)
         objects.push_back(&scene.createObject("t"));
+    std::vector<float> elapsed(kTweens, 0.0f);
     const Vec3 from{0, 0, 0}, to{1, 2, 3};
-    float elapsed = 0;
     const float duration = 0.9f;
     for (auto _ : state) {
-        elapsed += kFrame;
-        if (elapsed >= duration) elapsed -= duration;
-        float eased = outQuad(elapsed / duration);
-        for (Object* o : objects)
-            o->transform().setLocalPosition(from + (to - from) * eased);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            float t = elapsed[i] + kFrame;
+            if (t >= duration) t -= duration;
+            elapsed[i] = t;
+            objects[i]->transform().setLocalPosition(from + (to - from) * outQuad(t / duration));
+        }
     }
     state.counters["per_value"] = perItem(state, kTweens);
     scene.clear();

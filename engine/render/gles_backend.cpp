@@ -501,6 +501,7 @@ struct GlesBackend::State {
     std::unordered_map<std::uint64_t, GpuAnimation> animations;
     std::uint32_t nextTextureId = 1;
     std::uint64_t frame = 0;
+    int drawCalls = 0; // since beginFrame
     ScreenArea screen;
     PassState pass;
     std::vector<ParticleVertex> particleVertices;
@@ -768,9 +769,14 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
 GlesBackend::GlesBackend(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 GlesBackend::~GlesBackend() = default;
 
+int GlesBackend::drawCalls() const {
+    return m_state->drawCalls;
+}
+
 void GlesBackend::beginFrame(const ScreenArea& screen) {
     State& s = *m_state;
     ++s.frame;
+    s.drawCalls = 0;
     s.screen = screen;
     s.bindScreen();
     glDisable(GL_SCISSOR_TEST);
@@ -832,6 +838,7 @@ void GlesBackend::drawSky() {
     glUniform1f(s.sky.horizonY, pass.horizonY);
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_state->drawCalls;
     glDepthMask(GL_TRUE);
 }
 
@@ -919,6 +926,7 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         glBindVertexArray(mesh.vao);
         pointInstances(s.instanceVbo, first);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, GLsizei(end - first));
+        ++m_state->drawCalls;
         first = end;
     }
     glDepthMask(GL_TRUE);
@@ -946,6 +954,7 @@ void GlesBackend::drawParticles(const std::vector<ParticleQuad>& particles) {
     glDisable(GL_CULL_FACE);
     s.setBlend(true);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.particleVertices.size()));
+    ++m_state->drawCalls;
     glDepthMask(GL_TRUE);
 }
 
@@ -998,6 +1007,7 @@ void GlesBackend::drawUi(const UiDrawList& list) {
         glBindTexture(GL_TEXTURE_2D, s.textureFor(texture));
         glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT,
                        (void*)(first * 6 * sizeof(std::uint32_t)));
+        ++m_state->drawCalls;
         first = end;
     }
     glDepthMask(GL_TRUE);

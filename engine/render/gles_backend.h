@@ -23,6 +23,7 @@ public:
     void drawParticles(const std::vector<ParticleQuad>& particles) override;
     void drawUi(const UiDrawList& list) override;
     void endFrame() override;
+    int drawCalls() const override;
     bool readTarget(RenderTarget& target, int x, int y, int width, int height, Texture& out) override;
     bool readScreen(Texture& out) override;
 

@@ -282,6 +282,7 @@ void Renderer::render(Scene& scene) {
     }
     m_ui.clear();
     m_backend->endFrame();
+    m_stats.drawCalls = m_backend->drawCalls();
     m_haveScreenFrame = true;
 }
 

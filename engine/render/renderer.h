@@ -45,6 +45,7 @@ struct RenderStats {
     int lowDetail = 0; // meshes drawn in their low-detail version
     int particles = 0;
     int uiQuads = 0;
+    int drawCalls = 0; // GPU draw calls of the frame (0 on the null back end)
 };
 
 class Renderer {

@@ -73,7 +73,9 @@ Engine::~Engine() {
 }
 
 void Engine::frame() {
-    m_stepsOfLastFrame = m_clock.stepsFor(nextFrameSeconds());
+    m_lastFrameSeconds = nextFrameSeconds();
+    ++m_framesShown;
+    m_stepsOfLastFrame = m_clock.stepsFor(m_lastFrameSeconds);
     for (int i = 0; i < m_stepsOfLastFrame && m_running; ++i) {
         // The drawing lays the UI out after the last step; between steps it is laid out here, so each
         // step's pointer meets the UI as the step before left it, as at one step a frame.

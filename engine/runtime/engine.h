@@ -89,6 +89,9 @@ public:
     void frame();
     // The steps the last frame ran.
     int stepsOfLastFrame() const { return m_stepsOfLastFrame; }
+    // Frames shown since launch, and the real seconds the last one took (fixed headless).
+    std::int64_t framesShown() const { return m_framesShown; }
+    double lastFrameSeconds() const { return m_lastFrameSeconds; }
     bool running() const { return m_running; }
     void requestQuit() { m_running = false; }
 
@@ -123,6 +126,8 @@ private:
     bool m_running = true;
     StepClock m_clock;
     int m_stepsOfLastFrame = 0;
+    std::int64_t m_framesShown = 0;
+    double m_lastFrameSeconds = 0;
     std::chrono::steady_clock::time_point m_lastFrame;
     bool m_firstFrame = true;
     // Subsystems outlive the scene's objects: their onDestroy may still reach them.

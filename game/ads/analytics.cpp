@@ -126,7 +126,8 @@ void JsonLinesAnalyticsSink::rotateWhenFull() {
     if (m_out) m_out->close();
     m_out.reset();
     if (engine::IoStatus moved = engine::rotateFiles(m_fs, m_path, m_keep); !moved)
-        engine::log::errorf("analytics: ", m_path, " cannot be moved aside (", moved.reason(), "); it grows on");
+        engine::log::errorf("analytics: ", m_path, " cannot be moved aside (", moved.reason(),
+                            "); it grows on");
     else
         ++m_movesThisSession;
     open();

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/keyboard.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -105,7 +107,38 @@ int clampedSum(int value, int by, int lowest) {
 
 void DevPanel::update() {
     if (auto* keys = scene().service<engine::Keyboard>(); keys && keys->wentDown(engine::Key::F2)) Toggle();
-    if (IsOpen()) refresh();
+    if (IsOpen()) {
+        refresh();
+        readFrames();
+    }
+}
+
+// Frames per second and milliseconds a frame over the last half second of real time, and the draw calls
+// of the last frame; a line that changes twice a second, so reading it costs nothing in between.
+void DevPanel::readFrames() {
+    auto* engine = scene().service<engine::Engine>();
+    if (!engine) return;
+    if (m_framesAtReadout < 0 || engine->framesShown() < m_framesAtReadout) {
+        m_framesAtReadout = engine->framesShown();
+        m_readoutSeconds = 0;
+        return;
+    }
+    m_readoutSeconds += scene().time().unscaledDeltaTime(); // each step is its share of real time
+    if (m_readoutSeconds < kReadoutSeconds) return;
+    const auto frames = engine->framesShown() - m_framesAtReadout;
+    const double fps = frames / m_readoutSeconds;
+    const double ms = frames > 0 ? 1000.0 * m_readoutSeconds / double(frames) : 0.0;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  %d draws", fps, ms,
+                  engine->renderer().stats().drawCalls);
+    if (engine::Text* text = m_frameText.get()) text->setText(line);
+    m_framesAtReadout = engine->framesShown();
+    m_readoutSeconds = 0;
+}
+
+std::string DevPanel::FrameReadout() const {
+    const engine::Text* text = m_frameText.get();
+    return text ? text->text() : std::string();
 }
 
 void DevPanel::onDestroy() {
@@ -288,6 +321,8 @@ bool DevPanel::build() {
 
     m_statusText = &b.text(window, "Status", m_status, {kPad, y}, {inner, 70}, 24, kTextColor);
     y += 70;
+    m_frameText = &b.text(window, "Frames", "", {kPad, y}, {inner, 40}, 26, kAccent);
+    y += 40;
     b.text(window, "ScreensCaption", "Screens", {kPad, y}, {inner, 44}, 28, kDimText);
     y += 44;
     engine::Object& list = b.element(window, "Screens", {kPad, y}, {inner, screenRows * (kRow + kGap)});

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -47,12 +48,16 @@ public:
     engine::Object* View() const { return m_view.get(); }
     TestLevelMono* Tool() const { return m_tool.get(); }
     const std::string& Status() const { return m_status; }
+    // The frame readout as shown: "60 fps  16.7 ms  42 draws" (empty until the first half second).
+    std::string FrameReadout() const;
+    static constexpr double kReadoutSeconds = 0.5;
 
 private:
     bool build();
     void refresh();
     void setStatus(std::string status);
     void disarmWipe();
+    void readFrames();
 
     engine::Handle<engine::Object> m_view;
     engine::Handle<TestLevelMono> m_tool;
@@ -60,6 +65,10 @@ private:
     engine::Handle<engine::Text> m_moneyText;
     engine::Handle<engine::Text> m_statusText;
     engine::Handle<engine::Text> m_wipeLabel;
+    engine::Handle<engine::Text> m_frameText;
+    // The frame readout: frames and real time since it last showed, shown twice a second.
+    std::int64_t m_framesAtReadout = -1;
+    double m_readoutSeconds = 0;
     std::string m_status;
     bool m_wipeArmed = false;
 };

@@ -131,6 +131,7 @@ std::string GameDataToJson(const GameData& d) {
     j["money"] = d.money;
     j["level"] = d.level;
     j["Language"] = d.Language;
+    j["HintsShown"] = d.HintsShown;
     return j.dump();
 }
 
@@ -177,6 +178,7 @@ GameDataReading GameDataFromJson(std::string_view text) {
     r.Int("money", d.money);
     r.Int("level", d.level);
     r.String("Language", d.Language);
+    r.Int("HintsShown", d.HintsShown);
 
     bool repaired = normalise(d);
     if (r.rejected() > 0 || repaired) reading.outcome = GameDataReading::Outcome::Repaired;

@@ -39,6 +39,9 @@ struct GameData {
     // The language chosen in the settings panel ("en", "zh-Hans"); empty: the system's language. Added
     // after the first release: a record without it reads as empty.
     std::string Language;
+    // The first-level hints already shown, one bit each (FirstRunHints::Hint). Added after the first
+    // release: a record without it has shown none.
+    int HintsShown = 0;
 
     bool operator==(const GameData&) const = default;
 };

@@ -32,6 +32,7 @@ void PartEnd::Init() {
         if (!animator) engine::log::errorf(object().name(), ": no finish character human/npc_", k);
         m_npc[k] = animator;
     }
+    m_playAniEnds.reserve(std::size_t(NpcCount)); // filled during the finish walk, which allocates nothing
     m_isUpdate = false;
 }
 

@@ -10,9 +10,11 @@
 #include "game/flow/game_main.h"
 #include "game/play/play_components.h"
 #include "game/player/player.h"
+#include "game/screens/game_pause.h"
 #include "game/screens/look_video_ui.h"
 #include "game/screens/lottery_ui.h"
 #include "game/screens/main_ui.h"
+#include "game/screens/pause_ui.h"
 #include "game/screens/photo_frame_ui.h"
 #include "game/screens/property_change_label.h"
 #include "game/ui/head_ui.h"
@@ -82,6 +84,15 @@ void registerDevScreens(DevScreens& screens) {
         if (!main || !main->lookVideoUI) return false;
         main->lookVideoUI->Show();
         return main->lookVideoUI->object().activeSelf();
+    });
+    // The pause panel as a run shows it, to look at (nothing is paused: between runs nothing runs).
+    screens.add("pause", [](engine::Scene& scene) {
+        MainUI* main = hud(scene, "pause panel");
+        GamePause* pause = main ? main->object().getComponent<GamePause>() : nullptr;
+        PauseUI* panel = pause ? pause->Panel(true) : nullptr;
+        if (!panel) return false;
+        panel->ShowPanel();
+        return panel->PanelShown();
     });
 }
 

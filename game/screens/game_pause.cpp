@@ -35,6 +35,10 @@ Player* GamePause::runningPlayer() const {
     return nullptr;
 }
 
+void GamePause::Watch(SettingUI* settings) {
+    m_settings = settings;
+}
+
 PauseUI* GamePause::panel() {
     if (!m_panel) {
         UIRoot* root = UIRoot::Existing(scene());

@@ -27,7 +27,7 @@ public:
     enum class State { Running, Paused, CountingIn };
 
     // The settings panel whose opening mid-run pauses (the HUD's).
-    void Watch(SettingUI* settings) { m_settings = settings; }
+    void Watch(SettingUI* settings);
 
     void update() override;
     void onDestroy() override;
@@ -43,6 +43,8 @@ public:
     State state() const { return m_state; }
     bool Paused() const { return m_state != State::Running; }
     PauseUI* Panel() const { return m_panel.get(); }
+    // The panel, loaded first when `load` asks for it and it is not yet.
+    PauseUI* Panel(bool load) { return load ? panel() : m_panel.get(); }
 
 private:
     // The runner while a run is in progress; none otherwise.

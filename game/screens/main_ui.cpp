@@ -14,6 +14,7 @@
 #include "game/flow/game_main.h"
 #include "game/screens/event_trigger_listener.h"
 #include "game/screens/fail_ui.h"
+#include "game/screens/first_run_hints.h"
 #include "game/screens/game_pause.h"
 #include "game/screens/look_video_ui.h"
 #include "game/screens/lottery_ui.h"
@@ -100,6 +101,7 @@ void MainUI::awake() {
         });
     // A designer's switch: a head label over the frog that pops each change of its transformation level.
     if (Project::Instance(scene()).Features.ShowPropertyChange) PropertyChangeLabel::Open(object());
+    FirstRunHints::Open(object()); // the first level's lessons, each once
 }
 
 void MainUI::start() {

@@ -357,6 +357,11 @@ const Rgba kGold{1.0f, 0.80f, 0.22f, 1};
 const Rgba kGoldDark{0.88f, 0.58f, 0.10f, 1};
 const Rgba kSkin{1.0f, 0.84f, 0.70f, 1};
 const Rgba kBlush{1.0f, 0.62f, 0.62f, 1};
+// The second skin's colours, as its model (assets/Player/player_2) has them.
+const Rgba kPrinceBlue{0.25f, 0.65f, 0.84f, 1};
+const Rgba kPrinceBlueDark{0.16f, 0.47f, 0.66f, 1};
+const Rgba kPrinceSpot{0.11f, 0.31f, 0.50f, 1};
+const Rgba kPrinceBelly{0.77f, 0.92f, 0.97f, 1};
 
 // The frame every unlock picture shares: a rounded card shaded from `top` to `bottom` with a soft halo
 // behind the portrait and a few sparkles, under the portrait's own layers.
@@ -373,7 +378,8 @@ Picture unlockCard(Rgba top, Rgba bottom, std::vector<Layer> portrait) {
     return paint(300, 300, layers);
 }
 
-// A green frog wearing a golden crown, on sky blue: the prince still under the spell.
+// The second skin as the game shows it, a blue frog with dark spots, wearing a golden crown, on sky blue:
+// the prince still under the spell.
 Picture unlockFrogPrince() {
     Shape head = unite(ellipse({150, 185}, {98, 72}), unite(circle({102, 122}, 36), circle({198, 122}, 36)));
     Shape whites = unite(circle({102, 120}, 25), circle({198, 120}, 25));
@@ -383,8 +389,10 @@ Picture unlockFrogPrince() {
     Shape band = crown({150, 110}, 38, 62, 3);
     return unlockCard({0.55f, 0.85f, 1.0f, 1}, {0.22f, 0.55f, 0.92f, 1},
                       {{grow(unite(head, band), 5), flat(kInk)},
-                       {head, vertical({0.55f, 0.90f, 0.35f, 1}, {0.30f, 0.70f, 0.22f, 1}, 90, 260)},
-                       {ellipse({150, 215}, {62, 30}), flat({0.72f, 0.95f, 0.55f, 1})},
+                       {head, vertical(kPrinceBlue, kPrinceBlueDark, 90, 260)},
+                       {ellipse({150, 215}, {62, 30}), flat(kPrinceBelly)},
+                       {unite(unite(circle({96, 168}, 10), circle({206, 170}, 12)), circle({180, 146}, 7)),
+                        flat(kPrinceSpot)},
                        {whites, flat(kWhite)},
                        {pupils, flat(kInk)},
                        {glints, flat(kWhite)},
@@ -462,17 +470,17 @@ Picture unlockKing() {
                        {jewels, flat({0.92f, 0.18f, 0.30f, 1})}});
 }
 
-// The prince: a round face with brown hair under a small golden crown, on a golden disc.
+// The second skin as the game shows it: a blue frog's face with dark spots under a small golden crown, on
+// a golden disc (the same frog as the unlock picture and the runner).
 Picture skinPrince() {
-    Shape hair = intersect(grow(circle({80, 88}, 50), 2),
-                           unite(ellipse({80, 50}, {52, 22}), ellipse({44, 62}, {14, 20})));
-    Shape small = crown({80, 50}, 24, 32, 3);
+    Shape small = crown({80, 40}, 22, 30, 3);
+    Shape spots = unite(unite(circle({52, 98}, 7), circle({110, 104}, 8)), circle({96, 72}, 5));
     return face(
-        kSkin, {1.0f, 0.90f, 0.60f, 1}, false,
-        {{hair, flat({0.55f, 0.32f, 0.18f, 1})},
+        kPrinceBlue, {1.0f, 0.90f, 0.60f, 1}, true,
+        {{spots, flat(kPrinceSpot)},
          {grow(small, 4), flat(kInk)},
-         {small, vertical(kGold, kGoldDark, 18, 50)},
-         {unite(ellipse({54, 104}, {9, 6}), ellipse({106, 104}, {9, 6})), flat({1.0f, 0.62f, 0.62f, 0.8f})}});
+         {small, vertical(kGold, kGoldDark, 10, 40)},
+         {unite(ellipse({50, 112}, {9, 6}), ellipse({110, 112}, {9, 6})), flat({1.0f, 0.62f, 0.62f, 0.8f})}});
 }
 
 // A loudspeaker with two sound waves, white: the sound setting.
@@ -659,9 +667,10 @@ const std::vector<Recipe>& recipes() {
          switchOff},
         {{"lock", "white padlock with a dark outline: a skin not owned yet"}, lock},
         {{"skin_frog", "green frog face on a pale blue disc: the first skin"}, skinFrog},
-        {{"skin_prince", "face with brown hair and a small gold crown on a golden disc: the second skin"},
+        {{"skin_prince", "blue spotted frog face under a small gold crown on a golden disc: the second skin"},
          skinPrince},
-        {{"unlock_frog_prince", "unlock picture 0: a crowned green frog on a sky-blue card"},
+        {{"unlock_frog_prince",
+          "unlock picture 0: the second skin, a crowned blue spotted frog, on a sky-blue card"},
          unlockFrogPrince},
         {{"unlock_princess", "unlock picture 1: a princess with brown hair and a pink tiara on a rose card"},
          unlockPrincess},

@@ -50,9 +50,26 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
 }
 
 SdlMixerBackend::SdlMixerBackend(int frequency, std::uint16_t format, int channels)
-    : m_frequency(frequency), m_format(format), m_deviceChannels(channels), m_channels(kFirstChannels) {}
+    : m_frequency(frequency), m_format(format), m_deviceChannels(channels), m_channels(kFirstChannels) {
+    if (format == AUDIO_S16SYS) {
+        m_limiter = std::make_unique<MixLimiter>(frequency, channels);
+        m_voiceScale = 0.5f;
+        Mix_SetPostMix(&SdlMixerBackend::postMix, this);
+    }
+}
+
+void SdlMixerBackend::postMix(void* self, std::uint8_t* stream, int bytes) {
+    auto* backend = static_cast<SdlMixerBackend*>(self);
+    if (backend->m_limiter && bytes > 0)
+        backend->m_limiter->process(reinterpret_cast<std::int16_t*>(stream), std::size_t(bytes) / 2);
+}
+
+int SdlMixerBackend::channelVolume(float volume) const {
+    return mixVolume(volume * m_voiceScale);
+}
 
 SdlMixerBackend::~SdlMixerBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     m_cache.clear();
     Mix_CloseAudio();
@@ -108,7 +125,7 @@ VoiceId SdlMixerBackend::play(const AudioClipPtr& clip, bool loop, float volume)
         log::errorf("audio: no free channel for ", clip->name());
         return 0;
     }
-    Mix_Volume(channel, mixVolume(volume));
+    Mix_Volume(channel, channelVolume(volume));
     if (m_paused) Mix_Pause(channel);
     Channel& c = m_channels[std::size_t(channel)];
     c.voice = m_next++;
@@ -130,7 +147,7 @@ void SdlMixerBackend::stop(VoiceId voice) {
 }
 
 void SdlMixerBackend::setVolume(VoiceId voice, float volume) {
-    if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(volume));
+    if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, channelVolume(volume));
 }
 
 bool SdlMixerBackend::isPlaying(VoiceId voice) const {

@@ -3,6 +3,7 @@
 // device's format and cached while the clip lives. The only file that knows SDL_mixer.
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/mix_limiter.h"
 
 #include <chrono>
 #include <memory>
@@ -40,6 +41,8 @@ private:
         std::chrono::steady_clock::time_point start;
     };
     SdlMixerBackend(int frequency, std::uint16_t format, int channels);
+    static void postMix(void* self, std::uint8_t* stream, int bytes);
+    int channelVolume(float volume) const;
     Mix_Chunk* chunkFor(const AudioClipPtr& clip);
     int channelOf(VoiceId voice) const;
 
@@ -49,6 +52,9 @@ private:
     std::vector<Channel> m_channels;
     std::vector<std::unique_ptr<Converted>> m_cache;
     VoiceId m_next = 1;
+    // Voices mix at half level and the limiter brings the sum back (16-bit devices; others mix as they are).
+    std::unique_ptr<MixLimiter> m_limiter;
+    float m_voiceScale = 1.0f;
     bool m_paused = false;
     std::chrono::steady_clock::time_point m_pausedAt;
 };

@@ -140,3 +140,12 @@ TEST_F(DevPanelTest, EachScreenNameIsAButtonThatOpensIt) {
 }
 
 } // namespace
+
+TEST_F(DevPanelTest, TheFrameReadoutShowsFramesPerSecondFrameTimeAndDrawCalls) {
+    openPanel();
+    EXPECT_EQ(shown("Frames"), "") << "nothing measured yet";
+    play.runUntil(play.now() + DevPanel::kReadoutSeconds + 0.05);
+    // Headless frames are the fixed 1/60 s; the null back end makes no draw calls.
+    EXPECT_EQ(panel->FrameReadout(), "60 fps  16.7 ms  0 draws");
+    EXPECT_EQ(shown("Frames"), panel->FrameReadout());
+}

@@ -20,7 +20,8 @@ namespace {
 constexpr const char* kKey = "FrogRun_SAVE_DATA";
 constexpr const char* kFresh =
     R"({"Nipple":0,"TeamCount":1,"OpenSound":true,"OpenShake":true,"LastBuyTime":null,)"
-    R"("LastBuyCount":0,"SkinIndex":0,"SkinUnLockLst":[0],"money":0,"level":1,"Language":""})";
+    R"("LastBuyCount":0,"SkinIndex":0,"SkinUnLockLst":[0],"money":0,"level":1,"Language":"",)"
+    R"("HintsShown":0})";
 
 // A User over real stored preferences in a temporary data folder; `reopen` reads them back as a new
 // launch would.

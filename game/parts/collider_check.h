@@ -37,8 +37,8 @@ public:
     bool Entered() const { return m_isEnter; }
 
 private:
-    bool m_isEnter = false;
-    bool m_bo = false;
+    bool m_isEnter = false; // the first contact came (kept only with CheckOnce)
+    bool m_bo = false;      // the last contact passed the tag filter
 };
 
 } // namespace game

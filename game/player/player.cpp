@@ -27,7 +27,6 @@
 namespace game {
 
 namespace {
-constexpr float kNoSample = std::numeric_limits<float>::max();
 // Garment slots: hat, clothes, pants, shoes.
 constexpr std::size_t kDecorateSlots = 4;
 // Effects that ride on the runner for a moment (a kiss's hearts), room for which its children keep.
@@ -86,8 +85,7 @@ engine::Tweens* Player::tweens() const {
 
 void Player::Init() {
     stopPending(); // nothing of an earlier run may act on this one
-    m_isMouseDown = false;
-    m_xx = kNoSample;
+    m_steering.Reset();
     engine::Transform& t = transform();
     t.setPosition(m_birthPos);
     t.setEulerAngles(engine::Vec3(0, 0, 0));
@@ -174,14 +172,11 @@ void Player::GameStart() {
     }
     m_data->State = PlayerState::Move;
     m_data->Touch = true;
-    m_isMouseDown = false;
+    m_steering.End();
     // The press that starts the run also begins the drag, so pressing and dragging in one motion
     // steers at once.
-    if (const engine::Pointer* pointer = scene().service<engine::Pointer>(); pointer && pointer->held()) {
-        m_isMouseDown = true;
-        m_startMousePos = engine::Vec3(pointer->position(), 0);
-        m_xx = 0; // the offset at the press, so the next frame's move already steers
-    }
+    if (const engine::Pointer* pointer = scene().service<engine::Pointer>(); pointer && pointer->held())
+        m_steering.BeginAt(pointer->position());
     SetAni(AniDefine::Run_1, true);
     SoundExtension::PlaySound(scene(), kStartSound);
 }
@@ -212,34 +207,8 @@ void Player::onDestroy() {
 
 void Player::Update_Move() {
     m_dir = engine::Vec3(0, 0, m_data->Speed);
-    if (const engine::Pointer* pointer = scene().service<engine::Pointer>()) {
-        if (pointer->wentDown()) {
-            m_isMouseDown = true;
-            m_startMousePos = engine::Vec3(pointer->position(), 0);
-            m_xx = kNoSample;
-        }
-        if (pointer->wentUp()) {
-            // A release and a new press in one frame leave the new finger down: a new drag, no step.
-            m_isMouseDown = pointer->wentDown() && pointer->held();
-        } else if (!pointer->held()) {
-            m_isMouseDown = false; // the finger left while nobody watched (paused, or before the start)
-        } else if (m_isMouseDown) {
-            if (const engine::Camera* camera = engine::Camera::main(scene())) {
-                float depth = camera->worldToScreenPoint(transform().position()).z;
-                engine::Vec2 finger = pointer->position();
-                float fingerX = camera->screenToWorldPoint(engine::Vec3(finger, depth)).x;
-                m_startMousePos.z = depth;
-                float startX = camera->screenToWorldPoint(m_startMousePos).x;
-                float offset = (fingerX - startX) * PlayerDefine::SteerGain;
-                float dt = scene().time().deltaTime();
-                // With time stopped the change waits for the next frame that has time.
-                if (dt > 0) {
-                    if (m_xx != kNoSample) m_dir.x = (offset - m_xx) / dt;
-                    m_xx = offset;
-                }
-            }
-        }
-    }
+    m_dir.x = m_steering.Step(scene().service<engine::Pointer>(), engine::Camera::main(scene()),
+                              transform().position(), scene().time().deltaTime());
     if (engine::CharacterController* cc = m_cc.get(); cc && cc->isActiveAndEnabled()) cc->simpleMove(m_dir);
     if (transform().position().y < kFallDeathY) {
         engine::log::trace("Player: fell off the road");
@@ -262,7 +231,7 @@ void Player::SetProperty(int value) {
     SetAni(kAnimation[m_data->Property], true);
     if (m_data->Property == 0) {
         m_data->State = PlayerState::None;
-        m_isMouseDown = false;
+        m_steering.End();
         OpenResultUI();
     } else {
         ShowPart(PartList(m_data->Property));
@@ -293,7 +262,7 @@ void Player::Clear() {
     stopPending();
     takeBackKissEffect();
     m_data.reset();
-    m_isMouseDown = false;
+    m_steering.End();
 }
 
 void Player::stopPending() {

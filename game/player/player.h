@@ -11,6 +11,7 @@
 #include "engine/render/material_property_block.h"
 #include "game/level/level_group_config.h"
 #include "game/player/player_define.h"
+#include "game/player/runner_steering.h"
 
 #include <limits>
 #include <map>
@@ -85,7 +86,7 @@ public:
     void SetProperty(int value);
     void SetDiamond(int value, bool uiRefresh);
     // Forgets the drag in progress: steering begins again with the next press (after a pause).
-    void EndDrag() { m_isMouseDown = false; }
+    void EndDrag() { m_steering.End(); }
     // A prize of diamonds (the lottery wheel's): the run's own until its result opens, so the finish
     // multiplies it; after that, straight into the saved balance.
     void AddPrizeDiamonds(int value);
@@ -101,12 +102,12 @@ public:
 
     // Finish and ending.
     void MoveEnd(const FinishCharacters& npcDic);
-    void Update_MoveEnd_1();
-    void Update_MoveEnd_2();
-    void GameOver_10();
-    void GameOver_11();
-    void Move_step_1();
-    void Move_step_2();
+    void Update_MoveEnd_1(); // the walk to the middle of the finish (EndPos1)
+    void Update_MoveEnd_2(); // the walk along the finish to the chosen character (EndPos2)
+    void GameOver_10();      // the kiss ending, for multipliers 1 .. 10
+    void GameOver_11();      // the top ending, for multiplier 11
+    void Move_step_1();      // the top ending's walk side by side to z 180
+    void Move_step_2();      // the top ending's kiss, then the result
     void Result();
     void VictoryEffect();
     bool MaxState() const;
@@ -130,7 +131,7 @@ public:
     engine::Animator* EndNPCAni() const { return m_endNPCAni.get(); }
     const engine::Vec3& EndPos1() const { return m_endPos_1; }
     const engine::Vec3& EndPos2() const { return m_endPos_2; }
-    bool IsMouseDown() const { return m_isMouseDown; }
+    bool IsMouseDown() const { return m_steering.Dragging(); }
     const engine::Vec3& Dir() const { return m_dir; }
     const std::string& OldAniName() const { return m_oldAniName; }
 
@@ -155,28 +156,27 @@ private:
 
     std::shared_ptr<UnitData> m_data;
     engine::Vec3 m_birthPos{0, 0, 0};
-    engine::Vec3 m_endPos_1{0, 0, 0};
-    engine::Vec3 m_endPos_2{0, 0, 0};
-    engine::Vec3 m_startMousePos{0, 0, 0};
+    engine::Vec3 m_endPos_1{0, 0, 0}; // the finish, where the walk to the character begins
+    engine::Vec3 m_endPos_2{0, 0, 0}; // in front of the character the multiplier picked
     engine::Handle<CameraFlow> m_cameraFlow;
-    bool m_isMouseDown = false;
+    RunnerSteering m_steering; // the drag that steers, frame by frame
     engine::Handle<engine::Animator> m_animator;
     std::map<std::string, PlayerBodyPart> m_allPart;
     // Reused by every flash step, so a glowing part allocates nothing per frame.
     engine::MaterialPropertyBlock m_flashBlock;
     std::map<std::string, engine::Handle<engine::Object>> m_clothes;
+    // The body parts shown at transformation levels 1 .. 7.
     std::vector<std::string> m_part_1, m_part_2, m_part_3, m_part_4, m_part_5, m_part_6, m_part_7;
-    DecorateSlots m_decorateDic;
-    std::string m_clothesName; // the garment UpdateDecorate looks for, kept for reuse
+    DecorateSlots m_decorateDic; // the garment worn in each slot
+    std::string m_clothesName;   // the garment UpdateDecorate looks for, kept for reuse
     engine::Handle<engine::Object> m_frog_prince;
-    engine::Handle<EffectParam> m_effect_kiss2;
-    engine::Handle<engine::Animator> m_endNPCAni;
+    engine::Handle<EffectParam> m_effect_kiss2;   // the ending's kiss effect while it is out
+    engine::Handle<engine::Animator> m_endNPCAni; // the finish character the multiplier picked
     engine::Handle<engine::CharacterController> m_cc;
     engine::Handle<engine::RigidBody> m_rigidbody;
     engine::Handle<engine::CapsuleCollider> m_capsuleCollider;
-    std::string m_oldAniName;
-    engine::Vec3 m_dir{0, 0, 0};
-    float m_xx = std::numeric_limits<float>::max();
+    std::string m_oldAniName;    // the animation last asked for
+    engine::Vec3 m_dir{0, 0, 0}; // this frame's velocity: forward at the run's speed, sideways from the drag
 
     std::vector<engine::MotionHandle> m_pending;
     engine::Timer m_npcKissTimer;

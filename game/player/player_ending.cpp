@@ -32,7 +32,7 @@ void Player::MoveEnd(const FinishCharacters& npcDic) {
     m_data->Touch = false;
     m_data->IsEnd = true;
     m_data->State = PlayerState::MoveEnd_1;
-    m_isMouseDown = false;
+    m_steering.End();
     if (engine::CharacterController* cc = m_cc.get()) cc->setEnabled(false);
     if (engine::RigidBody* body = m_rigidbody.get()) {
         body->setUseGravity(false);

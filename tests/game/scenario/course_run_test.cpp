@@ -231,7 +231,8 @@ TEST_F(CourseRunTest, AGarmentMetWithinThePickupGapIsTakenOnceTheGapHasPassed) {
     std::vector<PartEnum> worn;
     for (const auto& [slot, id] : runner()->Decorates())
         worn.push_back(slot);
-    EXPECT_EQ(worn, (std::vector<PartEnum>{PartEnum::Hat, PartEnum::Pants, PartEnum::Shoe})) << "in slot order";
+    EXPECT_EQ(worn, (std::vector<PartEnum>{PartEnum::Hat, PartEnum::Pants, PartEnum::Shoe}))
+        << "in slot order";
 }
 
 TEST_F(CourseRunTest, ADeathSendsALostResultOneSecondLater) {

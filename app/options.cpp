@@ -29,8 +29,8 @@ std::optional<double> toNumber(const std::string& text) {
     return value;
 }
 
-std::optional<long> toWhole(const std::string& text) {
-    long value = 0;
+std::optional<long long> toWhole(const std::string& text) {
+    long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;

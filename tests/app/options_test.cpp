@@ -41,6 +41,13 @@ TEST(Options, AutoplayAndRunsAreRead) {
     EXPECT_EQ(replay.options.runs, 3);
 }
 
+// Seeds span the whole unsigned 32-bit range, also where `long` is 32 bits (the web build).
+TEST(Options, TheLargestSeedIsRead) {
+    auto r = parseOptions({"--seed", "4294967295"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.seed, 4294967295u);
+}
+
 TEST(Options, DeveloperRequestsAreRead) {
     auto r = parseOptions({"--reset-data", "--level", "7", "--money=300", "--open", "LotteryUI"});
     ASSERT_EQ(r.error, "");

@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/render_settings.h"
 
 #include <vector>
@@ -62,6 +63,7 @@ struct ParticleQuad {
     Vec3 centre;
     float size = 0;
     Color color;
+    ParticleShape shape = ParticleShape::Dot;
 };
 
 class RenderBackend {

@@ -159,6 +159,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .property<Color>("color", [](Light& l, Color v) { l.setColor(v); })
         .property<float>("intensity", [](Light& l, float v) { l.setIntensity(v); });
 
+    registry.defineEnum<ParticleShape>({{"Dot", ParticleShape::Dot}, {"Heart", ParticleShape::Heart}});
     registry.define<ParticleBurst>("ParticleBurst")
         .field("count", &ParticleBurst::count)
         .field("speed", &ParticleBurst::speed)
@@ -167,7 +168,8 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("lifetime", &ParticleBurst::lifetime)
         .field("gravity", &ParticleBurst::gravity)
         .field("playOnEnable", &ParticleBurst::playOnEnable)
-        .field("loop", &ParticleBurst::loop);
+        .field("loop", &ParticleBurst::loop)
+        .field("shape", &ParticleBurst::shape);
 }
 
 } // namespace engine

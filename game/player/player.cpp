@@ -1,12 +1,11 @@
-// The runner's set-up, animation switch, per-frame run with its steering, and the level and diamond
-// rules. Its appearance and its ending live in player_appearance.cpp and player_ending.cpp.
+// The runner's set-up, per-frame run, and the level and diamond rules. Its steering and its look are
+// parts of their own (runner_steering.h, runner_appearance.h); its ending lives in player_ending.cpp.
 
 #include "game/player/player.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/motion/animation_clip.h"
 #include "engine/motion/animator.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
@@ -27,45 +26,9 @@
 namespace game {
 
 namespace {
-// Garment slots: hat, clothes, pants, shoes.
-constexpr std::size_t kDecorateSlots = 4;
 // Effects that ride on the runner for a moment (a kiss's hearts), room for which its children keep.
 constexpr std::size_t kCarriedEffects = 4;
 } // namespace
-
-Player::Player()
-    : m_part_1{"FP_Animal_01a", "FP_Animal_01b", "FP_Animal_01c",
-               "FP_Animal_01d", "FP_Animal_01e", "FP_Animal_01f"},
-      m_part_2{"FP_Animal_01a", "FP_Animal_01b", "FP_Animal_01c",
-               "FP_Animal_01d", "FP_Animal_01e", "FP_Man_01f"},
-      m_part_3{"FP_Animal_01a", "FP_Animal_01b", "FP_Animal_01c",
-               "FP_Animal_01d", "FP_Man_01e",    "FP_Man_01f"},
-      m_part_4{"FP_Animal_01a", "FP_Animal_01b", "FP_Animal_01c", "FP_Man_01d", "FP_Man_01e", "FP_Man_01f"},
-      m_part_5{"FP_Animal_01a", "FP_Man_01b", "FP_Animal_01c", "FP_Man_01d", "FP_Man_01e", "FP_Man_01f"},
-      m_part_6{"FP_Animal_01a", "FP_Man_01a", "FP_Man_01b", "FP_Man_01c",
-               "FP_Man_01d",    "FP_Man_01e", "FP_Man_01f"},
-      m_part_7{"FP_Man_01a", "FP_Man_01b", "FP_Man_01c", "FP_Man_01d", "FP_Man_01e", "FP_Man_01f"} {
-    m_decorateDic.reserve(kDecorateSlots);
-}
-
-const std::vector<std::string>& Player::PartList(int property) const {
-    switch (property) {
-    case 2:
-        return m_part_2;
-    case 3:
-        return m_part_3;
-    case 4:
-        return m_part_4;
-    case 5:
-        return m_part_5;
-    case 6:
-        return m_part_6;
-    case 7:
-        return m_part_7;
-    default:
-        return m_part_1;
-    }
-}
 
 void Player::SetData(std::shared_ptr<UnitData> data, const engine::Vec3& birthPos,
                      const engine::Vec3& endPos) {
@@ -73,10 +36,6 @@ void Player::SetData(std::shared_ptr<UnitData> data, const engine::Vec3& birthPo
     m_birthPos = birthPos;
     m_endPos_1 = endPos;
     m_resultOpened = false;
-}
-
-void Player::setAnimator(engine::Animator* animator) {
-    m_animator = animator;
 }
 
 engine::Tweens* Player::tweens() const {
@@ -112,19 +71,13 @@ void Player::Init() {
     if (engine::CapsuleCollider* capsule = m_capsuleCollider.get()) capsule->setTrigger(false);
     object().setTag("Player");
 
-    if (engine::Animator* remembered = m_animator.get(); remembered && !remembered->object().activeSelf())
+    if (engine::Animator* remembered = m_look.animator(); remembered && !remembered->object().activeSelf())
         remembered->object().setActive(true); // a hazard hid the model in the previous run
     else
-        m_animator = object().getComponentInChildren<engine::Animator>();
+        m_look.setAnimator(object().getComponentInChildren<engine::Animator>());
 
-    m_decorateDic.clear();
-    m_allPart.clear();
-    m_clothes.clear();
-
-    m_frog_prince = nullptr;
-    for (engine::Object* child : object().children())
-        if (child->name() == "frog_prince") m_frog_prince = child;
-    if (engine::Object* prince = m_frog_prince.get()) prince->setActive(false);
+    m_look.Forget();
+    m_look.FindPrince();
 
     SetAni(AniDefine::Idle, false);
 
@@ -145,24 +98,6 @@ CameraFlow* Player::takeCameraFlow() {
     }
     if (CameraFlow* flow = camera->object().getComponent<CameraFlow>()) return flow;
     return &camera->object().addComponent<CameraFlow>();
-}
-
-void Player::SetAni(const std::string& aniName, bool isCrossFade) {
-    UpdateDecorate();
-    if (!m_oldAniName.empty() && m_oldAniName == aniName) return;
-    engine::Animator* animator = m_animator.get();
-    std::optional<engine::AnimatorClipInfo> info;
-    if (animator) info = animator->currentClipInfo();
-    if (!info || !info->clip) {
-        engine::log::errorf(kNoClipError, aniName);
-        return;
-    }
-    if (info->clip->name() == aniName) return;
-    if (isCrossFade)
-        animator->crossFade(aniName, 0.1f);
-    else
-        animator->play(aniName);
-    m_oldAniName = aniName;
 }
 
 void Player::GameStart() {
@@ -225,20 +160,12 @@ void Player::SetProperty(int value) {
     if (m_data->State != PlayerState::Move) return;
     m_data->Property = std::clamp(m_data->Property + value, 0, PlayerDefine::MaxProperty);
     engine::log::tracef(kPropertyTrace, m_data->Property);
-    static const char* const kAnimation[] = {AniDefine::Dead,   AniDefine::Run_1,  AniDefine::Run_2,
-                                             AniDefine::Run_3,  AniDefine::Walk_1, AniDefine::Walk_2,
-                                             AniDefine::Walk_3, AniDefine::Walk_3};
-    SetAni(kAnimation[m_data->Property], true);
+    m_look.ShowLevel(m_data->Property);
     if (m_data->Property == 0) {
         m_data->State = PlayerState::None;
         m_steering.End();
         OpenResultUI();
-    } else {
-        ShowPart(PartList(m_data->Property));
     }
-    bool prince = m_data->Property > 6;
-    if (engine::Object* frogPrince = m_frog_prince.get(); frogPrince && frogPrince->activeSelf() != prince)
-        frogPrince->setActive(prince);
 }
 
 void Player::SetDiamond(int value, bool uiRefresh) {
@@ -270,8 +197,7 @@ void Player::stopPending() {
         motion.kill();
     m_pending.clear();
     m_npcKissTimer.cancel();
-    for (auto& [name, part] : m_allPart)
-        part.flash.kill();
+    m_look.StopFlashes();
 }
 
 } // namespace game

@@ -41,7 +41,7 @@ void Player::MoveEnd(const FinishCharacters& npcDic) {
     if (engine::CapsuleCollider* capsule = m_capsuleCollider.get()) capsule->setTrigger(true);
     SoundExtension::PlaySound(scene(), kFinishWalkSound);
 
-    int slots = static_cast<int>(m_decorateDic.size());
+    int slots = static_cast<int>(m_look.Decorates().size());
     m_data->Multiple = static_cast<float>(std::clamp(slots + m_data->Property, 1, 11));
     int number = static_cast<int>(m_data->Multiple);
     auto it = npcDic.find(number);
@@ -135,7 +135,7 @@ void Player::Move_step_1() {
     step.appendInterval(1.0f).appendCallback([this] {
         engine::Tweens* tw = tweens();
         engine::Animator* npc = m_endNPCAni.get();
-        if (engine::Animator* own = m_animator.get()) own->setTrigger(AniParam::Result_2);
+        if (engine::Animator* own = m_look.animator()) own->setTrigger(AniParam::Result_2);
         if (npc) npc->setTrigger(AniParam::Result_2);
         if (CameraFlow* flow = m_cameraFlow.get()) {
             flow->SetFlowTarget(nullptr);
@@ -162,7 +162,7 @@ void Player::Move_step_2() {
     engine::Sequence step = tw->sequence(&object());
     step.appendInterval(0.1f)
         .appendCallback([this] {
-            if (engine::Animator* own = m_animator.get()) own->setTrigger("Result_3");
+            if (engine::Animator* own = m_look.animator()) own->setTrigger("Result_3");
             if (engine::Animator* npc = m_endNPCAni.get()) npc->setTrigger("Result_3");
             // The kiss of the top ending, photographed when the feature is on.
             if (Project::Instance(scene()).Features.TopEndingPhoto)

@@ -14,14 +14,11 @@
 #include "engine/render/camera.h"
 #include "game/assets/effect_param.h"
 #include "game/audio/sound_extension.h"
-#include "game/core/user.h"
 #include "game/player/ani_define.h"
 #include "game/player/camera_flow.h"
-#include "game/player/player_messages.h"
 #include "game/player/runner_feedback.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace game {
 
@@ -166,23 +163,6 @@ void Player::SetProperty(int value) {
         m_steering.End();
         OpenResultUI();
     }
-}
-
-void Player::SetDiamond(int value, bool uiRefresh) {
-    if (!m_data) {
-        engine::log::error("Player.SetDiamond: no run record");
-        return;
-    }
-    m_data->Diamond = SaturatingAdd(m_data->Diamond, value);
-    if (uiRefresh) SendMoney(scene(), SaturatingAdd(User::Instance(scene()).Data().money, m_data->Diamond));
-}
-
-void Player::AddPrizeDiamonds(int value) {
-    if (m_data && !m_resultOpened) return SetDiamond(value, true);
-    User& user = User::Instance(scene());
-    AddDiamonds(user.Data(), value, "the lottery prize");
-    user.save();
-    SendMoney(scene(), user.Data().money);
 }
 
 void Player::Clear() {

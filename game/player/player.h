@@ -11,6 +11,7 @@
 #include "game/level/level_group_config.h"
 #include "game/player/player_define.h"
 #include "game/player/runner_appearance.h"
+#include "game/player/runner_purse.h"
 #include "game/player/runner_steering.h"
 
 #include <limits>
@@ -66,12 +67,12 @@ public:
     // Changes the transformation level by `value`, clamped to 0 .. MaxProperty; 0 is death. Only a
     // running frog changes: after death or past the finish trigger the change is ignored.
     void SetProperty(int value);
-    void SetDiamond(int value, bool uiRefresh);
+    void SetDiamond(int value, bool uiRefresh) { m_purse.SetDiamond(value, uiRefresh); }
     // Forgets the drag in progress: steering begins again with the next press (after a pause).
     void EndDrag() { m_steering.End(); }
     // A prize of diamonds (the lottery wheel's): the run's own until its result opens, so the finish
     // multiplies it; after that, straight into the saved balance.
-    void AddPrizeDiamonds(int value);
+    void AddPrizeDiamonds(int value) { m_purse.AddPrize(value, !m_resultOpened); }
     // Stops everything this run still had pending, takes back the kiss effect if it is still out,
     // and forgets the record.
     void Clear();
@@ -140,6 +141,7 @@ private:
     engine::Handle<CameraFlow> m_cameraFlow;
     RunnerSteering m_steering;                    // the drag that steers, frame by frame
     RunnerAppearance m_look{*this};               // body stage, garments, prince and animation of the model
+    RunnerPurse m_purse{*this, m_data};           // the run's diamonds, the prize and the finish payout
     engine::Handle<EffectParam> m_effect_kiss2;   // the ending's kiss effect while it is out
     engine::Handle<engine::Animator> m_endNPCAni; // the finish character the multiplier picked
     engine::Handle<engine::CharacterController> m_cc;

@@ -179,14 +179,7 @@ void Player::Move_step_2() {
 void Player::Result() {
     if (!m_data) return;
     engine::log::tracef(kGameOverTrace, m_data->Multiple);
-    if (m_data->IsEnd) {
-        // Held within int range: a double beyond it would not even convert.
-        double payout = std::ceil(static_cast<double>(m_data->Multiple) * m_data->Diamond);
-        m_data->Diamond = static_cast<int>(std::clamp(payout, double(INT_MIN), double(INT_MAX)));
-        User& user = User::Instance(scene());
-        AddDiamonds(user.Data(), m_data->Diamond, "the finish payout");
-        user.save();
-    }
+    if (m_data->IsEnd) m_purse.Bank();
     OpenResultUI();
 }
 

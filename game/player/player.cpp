@@ -1,5 +1,5 @@
-// The runner's set-up, per-frame run, and the level and diamond rules. Its steering and its look are
-// parts of their own (runner_steering.h, runner_appearance.h); its ending lives in player_ending.cpp.
+// The runner's set-up, per-frame run and transformation rule, and the hand-over at the finish. Its
+// steering, look, money and ending are parts of their own (runner_*.h), which it owns and drives.
 
 #include "game/player/player.h"
 
@@ -31,12 +31,7 @@ void Player::SetData(std::shared_ptr<UnitData> data, const engine::Vec3& birthPo
                      const engine::Vec3& endPos) {
     m_data = std::move(data);
     m_birthPos = birthPos;
-    m_endPos_1 = endPos;
-    m_resultOpened = false;
-}
-
-engine::Tweens* Player::tweens() const {
-    return scene().service<engine::Tweens>();
+    m_ending.Begin(endPos);
 }
 
 void Player::Init() {
@@ -79,7 +74,7 @@ void Player::Init() {
     SetAni(AniDefine::Idle, false);
 
     if (CameraFlow* flow = takeCameraFlow()) {
-        m_cameraFlow = flow;
+        m_ending.SetCamera(flow);
         flow->SetFlowTarget(&object());
         flow->SetFlowState(FlowState::Flow);
     }
@@ -115,8 +110,7 @@ void Player::GameStart() {
 
 void Player::update() {
     // The kiss effect parks itself after its duration; from then on it is not ours to take back.
-    if (EffectParam* effect = m_effect_kiss2.get(); effect && !effect->object().activeSelf())
-        m_effect_kiss2 = nullptr;
+    m_ending.ForgetParkedKissEffect();
     if (!m_data || m_data->IsPause) return;
     switch (m_data->State) {
     case PlayerState::Move:
@@ -165,18 +159,26 @@ void Player::SetProperty(int value) {
     }
 }
 
+void Player::MoveEnd(const FinishCharacters& npcDic) {
+    if (!m_ending.MoveEnd(npcDic)) return;
+    m_steering.End();
+    if (engine::CharacterController* cc = m_cc.get()) cc->setEnabled(false);
+    if (engine::RigidBody* body = m_rigidbody.get()) {
+        body->setUseGravity(false);
+        body->setKinematic(true);
+    }
+    if (engine::CapsuleCollider* capsule = m_capsuleCollider.get()) capsule->setTrigger(true);
+}
+
 void Player::Clear() {
     stopPending();
-    takeBackKissEffect();
+    m_ending.TakeBackKissEffect();
     m_data.reset();
     m_steering.End();
 }
 
 void Player::stopPending() {
-    for (const engine::MotionHandle& motion : m_pending)
-        motion.kill();
-    m_pending.clear();
-    m_npcKissTimer.cancel();
+    m_ending.Stop();
     m_look.StopFlashes();
 }
 

@@ -11,6 +11,7 @@
 #include "game/level/level_group_config.h"
 #include "game/player/player_define.h"
 #include "game/player/runner_appearance.h"
+#include "game/player/runner_ending.h"
 #include "game/player/runner_purse.h"
 #include "game/player/runner_steering.h"
 
@@ -34,19 +35,16 @@ namespace game {
 class CameraFlow;
 class EffectParam;
 
-// The finish characters by number 1 .. 11 (the finish section's own map).
-using FinishCharacters = std::map<int, engine::Handle<engine::Animator>>;
-
 class Player : public engine::Component {
 public:
     // Texts of the log.
     static constexpr const char* kPropertyTrace = "获得属性  ";
-    static constexpr const char* kGameOverTrace = " GameOver  倍数  ";
+    static constexpr const char* kGameOverTrace = RunnerEnding::kGameOverTrace;
     // Sounds of the run's own moments: the start, the finish walk, each ending.
     static constexpr const char* kStartSound = "start";
-    static constexpr const char* kFinishWalkSound = "finish_walk";
-    static constexpr const char* kKissEndingSound = "ending_kiss";
-    static constexpr const char* kTopEndingSound = "ending_top";
+    static constexpr const char* kFinishWalkSound = RunnerEnding::kFinishWalkSound;
+    static constexpr const char* kKissEndingSound = RunnerEnding::kKissEndingSound;
+    static constexpr const char* kTopEndingSound = RunnerEnding::kTopEndingSound;
     static constexpr const char* kRunSounds[] = {kStartSound, kFinishWalkSound, kKissEndingSound,
                                                  kTopEndingSound};
     // Below this height the runner has left the road and dies.
@@ -72,7 +70,7 @@ public:
     void EndDrag() { m_steering.End(); }
     // A prize of diamonds (the lottery wheel's): the run's own until its result opens, so the finish
     // multiplies it; after that, straight into the saved balance.
-    void AddPrizeDiamonds(int value) { m_purse.AddPrize(value, !m_resultOpened); }
+    void AddPrizeDiamonds(int value) { m_purse.AddPrize(value, !m_ending.ResultOpened()); }
     // Stops everything this run still had pending, takes back the kiss effect if it is still out,
     // and forgets the record.
     void Clear();
@@ -83,20 +81,20 @@ public:
     void AddDecorate(PartEnum partType, int id) { m_look.AddDecorate(partType, id, level()); }
     void UpdateDecorate() { m_look.UpdateDecorate(level()); }
 
-    // Finish and ending.
+    // Finish and ending (the ending's own, but the hand-over also stops the steering and the physics).
     void MoveEnd(const FinishCharacters& npcDic);
-    void Update_MoveEnd_1(); // the walk to the middle of the finish (EndPos1)
-    void Update_MoveEnd_2(); // the walk along the finish to the chosen character (EndPos2)
-    void GameOver_10();      // the kiss ending, for multipliers 1 .. 10
-    void GameOver_11();      // the top ending, for multiplier 11
-    void Move_step_1();      // the top ending's walk side by side to z 180
-    void Move_step_2();      // the top ending's kiss, then the result
-    void Result();
-    void VictoryEffect();
-    bool MaxState() const;
-    void Kiss2Effect();
+    void Update_MoveEnd_1() { m_ending.Update_MoveEnd_1(); } // the walk to the middle of the finish
+    void Update_MoveEnd_2() { m_ending.Update_MoveEnd_2(); } // the walk to the chosen character
+    void GameOver_10() { m_ending.GameOver_10(); }           // the kiss ending, multipliers 1 .. 10
+    void GameOver_11() { m_ending.GameOver_11(); }           // the top ending, multiplier 11
+    void Move_step_1() { m_ending.Move_step_1(); }           // the top ending's walk to z 180
+    void Move_step_2() { m_ending.Move_step_2(); }           // the top ending's kiss, then the result
+    void Result() { m_ending.Result(); }
+    void VictoryEffect() { m_ending.VictoryEffect(); }
+    bool MaxState() const { return m_ending.MaxState(); }
+    void Kiss2Effect() { m_ending.Kiss2Effect(); }
     // The result messages one second after the run ended; at most once per run.
-    void OpenResultUI();
+    void OpenResultUI() { m_ending.OpenResultUI(); }
 
     // The stage list shown at `property` 1 .. 7 (the list of 1 for anything else).
     const std::vector<std::string>& PartList(int property) const { return m_look.PartList(property); }
@@ -109,12 +107,12 @@ public:
     const DecorateSlots& Decorates() const { return m_look.Decorates(); }
     engine::Object* FrogPrince() const { return m_look.FrogPrince(); }
     const RunnerAppearance& Look() const { return m_look; }
-    CameraFlow* cameraFlow() const { return m_cameraFlow.get(); }
+    CameraFlow* cameraFlow() const { return m_ending.Camera(); }
     // The ending's kiss effect while it is out.
-    EffectParam* KissEffect() const { return m_effect_kiss2.get(); }
-    engine::Animator* EndNPCAni() const { return m_endNPCAni.get(); }
-    const engine::Vec3& EndPos1() const { return m_endPos_1; }
-    const engine::Vec3& EndPos2() const { return m_endPos_2; }
+    EffectParam* KissEffect() const { return m_ending.KissEffect(); }
+    engine::Animator* EndNPCAni() const { return m_ending.EndNPCAni(); }
+    const engine::Vec3& EndPos1() const { return m_ending.EndPos1(); }
+    const engine::Vec3& EndPos2() const { return m_ending.EndPos2(); }
     bool IsMouseDown() const { return m_steering.Dragging(); }
     const engine::Vec3& Dir() const { return m_dir; }
     const std::string& OldAniName() const { return m_look.OldAniName(); }
@@ -124,34 +122,19 @@ private:
     int level() const { return m_data ? m_data->Property : 1; }
     // The main camera's follow component, added when it has none; none without a main camera.
     CameraFlow* takeCameraFlow();
-    void walkTowards(const engine::Vec3& goal);
-    // An effect from the pool, active, at `position` with scale 1; none when the pool lacks it.
-    engine::Object* takeEffect(const char* name, const engine::Vec3& position);
-    // Motions of this run's ending, stopped by Clear.
-    void keep(const engine::MotionHandle& motion) { m_pending.push_back(motion); }
+    // Stops the ending's motions and timer and the body's flashes: nothing of a run acts on the next.
     void stopPending();
-    // Removes the ending's kiss effect if it is still out (it parks itself after its duration).
-    void takeBackKissEffect();
-    engine::Tweens* tweens() const;
 
     std::shared_ptr<UnitData> m_data;
     engine::Vec3 m_birthPos{0, 0, 0};
-    engine::Vec3 m_endPos_1{0, 0, 0}; // the finish, where the walk to the character begins
-    engine::Vec3 m_endPos_2{0, 0, 0}; // in front of the character the multiplier picked
-    engine::Handle<CameraFlow> m_cameraFlow;
-    RunnerSteering m_steering;                    // the drag that steers, frame by frame
-    RunnerAppearance m_look{*this};               // body stage, garments, prince and animation of the model
-    RunnerPurse m_purse{*this, m_data};           // the run's diamonds, the prize and the finish payout
-    engine::Handle<EffectParam> m_effect_kiss2;   // the ending's kiss effect while it is out
-    engine::Handle<engine::Animator> m_endNPCAni; // the finish character the multiplier picked
+    RunnerSteering m_steering;          // the drag that steers, frame by frame
+    RunnerAppearance m_look{*this};     // body stage, garments, prince and animation of the model
+    RunnerPurse m_purse{*this, m_data}; // the run's diamonds, the prize and the finish payout
+    RunnerEnding m_ending{*this, m_data, m_look, m_purse}; // the finish walk, endings and result
     engine::Handle<engine::CharacterController> m_cc;
     engine::Handle<engine::RigidBody> m_rigidbody;
     engine::Handle<engine::CapsuleCollider> m_capsuleCollider;
     engine::Vec3 m_dir{0, 0, 0}; // this frame's velocity: forward at the run's speed, sideways from the drag
-
-    std::vector<engine::MotionHandle> m_pending;
-    engine::Timer m_npcKissTimer;
-    bool m_resultOpened = false; // OpenResultUI has run in this run
 };
 
 } // namespace game

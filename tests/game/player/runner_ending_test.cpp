@@ -195,18 +195,25 @@ TEST_F(RunnerEndingTest, ALostRunSendsOneResultASecondLaterAndBanksNothing) {
 }
 
 TEST_F(RunnerEndingTest, StopLeavesNothingOfTheEndingToAct) {
-    data->Property = 2;
-    data->Diamond = 3;
-    ending->MoveEnd(npcs);
-    seconds(2.0f); // at the character: the camera swing, turn and side step are under way
-    ASSERT_EQ(data->State, PlayerState::None);
-    engine::Vec3 standing = position();
-    ending->Stop();
-    seconds(4);
-    EXPECT_EQ(position(), standing);
-    EXPECT_TRUE(inbox.results.empty());
-    EXPECT_EQ(User::Instance(scene).Data().money, 120);
-    EXPECT_TRUE(npcs[2]->isName("Idle")) << "the character's kiss was never called";
+    // At the character 1.25 s after the hand-over; the side step ends at 2.45 s with the kiss and the
+    // payout, the character's kiss waits 0.5 s on a timer and the result messages 1 s.
+    for (float stopAt : {2.0f, 2.7f}) {
+        SCOPED_TRACE(stopAt);
+        newRun();
+        data->Property = 2;
+        data->Diamond = 3;
+        npcs[2]->play("Idle");
+        ASSERT_TRUE(ending->MoveEnd(npcs));
+        seconds(stopAt);
+        ASSERT_EQ(data->State, PlayerState::None);
+        engine::Vec3 standing = position();
+        ending->Stop();
+        seconds(4);
+        EXPECT_EQ(position(), standing);
+        EXPECT_TRUE(inbox.results.empty());
+        EXPECT_TRUE(npcs[2]->isName("Idle")) << "the character's kiss was called";
+        EXPECT_EQ(User::Instance(scene).Data().money, stopAt < 2.45f ? 120 : 126);
+    }
 }
 
 TEST_F(RunnerEndingTest, WithoutTweensEachEndingBanksAndSendsItsResultAtOnce) {

@@ -79,7 +79,9 @@ PlayedRun playCourse(bool switchOn, const char* language = nullptr) {
     PlayedRun run;
     EXPECT_NE(play.instantiate("Scenes/Start"), nullptr);
     EXPECT_TRUE(play.runUntil([&] { return runnerOf(play) != nullptr; }, 3.0));
-    if (language) EXPECT_TRUE(play.scene().service<engine::UiSystem>()->showLanguage(language));
+    if (language) {
+        EXPECT_TRUE(play.scene().service<engine::UiSystem>()->showLanguage(language));
+    }
     GameMain* main = GameMain::Existing(play.scene());
     std::function<void(EventMsgArgs*)> onResult = [&](EventMsgArgs* args) {
         if (run.resultTime >= 0) return;

@@ -37,7 +37,7 @@ constexpr const char* kRoot = R"({"name":"UIRoot","components":[{"type":"Canvas"
 // The sounds asked for, by name, in order.
 struct RecordedSounds : SoundPort {
     std::vector<std::string> names;
-    void PlaySound(const std::string& name) override { names.push_back(name); }
+    void PlaySound(std::string_view name) override { names.emplace_back(name); }
     int count(const std::string& name) const {
         return static_cast<int>(std::count(names.begin(), names.end(), name));
     }

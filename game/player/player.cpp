@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_extensions.h"
 #include "engine/core/scene.h"
 #include "engine/motion/animator.h"
 #include "engine/physics/character_controller.h"
@@ -88,8 +89,7 @@ CameraFlow* Player::takeCameraFlow() {
         engine::log::error("Player.Init: no main camera; nothing follows the runner");
         return nullptr;
     }
-    if (CameraFlow* flow = camera->object().getComponent<CameraFlow>()) return flow;
-    return &camera->object().addComponent<CameraFlow>();
+    return &engine::getOrAddComponent<CameraFlow>(camera->object());
 }
 
 void Player::GameStart() {

@@ -193,17 +193,20 @@ const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_centre;
 layout(location = 1) in vec3 a_cornerSize; // corner x, corner y (-1..1), size
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_shape; // 0 a dot, 1 a heart
 uniform mat4 u_view;
 uniform mat4 u_projection;
 out vec2 v_corner;
 out vec4 v_color;
 out float v_depth;
+flat out float v_shape;
 void main() {
     vec4 eye = u_view * vec4(a_centre, 1.0);
     eye.xy += a_cornerSize.xy * a_cornerSize.z * 0.5;
     v_depth = eye.z;
     v_corner = a_cornerSize.xy;
     v_color = a_color;
+    v_shape = a_shape;
     gl_Position = u_projection * eye;
 }
 )";
@@ -212,12 +215,31 @@ const char* kParticleFragment = R"(
 in vec2 v_corner;
 in vec4 v_color;
 in float v_depth;
+flat in float v_shape;
 out vec4 o_color;
+// Signed distance to a heart with its tip at the origin, about 1.2 wide and 1.1 tall.
+float heart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.x + p.y > 1.0) return length(p - vec2(0.25, 0.75)) - 0.35355;
+    vec2 a = p - vec2(0.0, 1.0);
+    vec2 b = p - 0.5 * max(p.x + p.y, 0.0);
+    return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
+}
 void main() {
-    float r = length(v_corner);
-    float alpha = v_color.a * (1.0 - smoothstep(0.45, 1.0, r));
+    float alpha;
+    vec3 rgb;
+    if (v_shape > 0.5) {
+        vec2 p = vec2(v_corner.x, v_corner.y + 0.92) * 0.6;
+        float d = heart(p);
+        alpha = v_color.a * (1.0 - smoothstep(-0.03, 0.02, d));
+        // A light spot on the upper left lobe, so the heart reads as round.
+        rgb = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.14, length(p - vec2(-0.24, 0.78)))) * 0.6);
+    } else {
+        float r = length(v_corner);
+        alpha = v_color.a * (1.0 - smoothstep(0.45, 1.0, r));
+        rgb = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.3, r)) * 0.5); // a bright core
+    }
     if (alpha <= 0.002) discard;
-    vec3 rgb = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.3, r)) * 0.5); // a bright core
     o_color = vec4(applyFog(rgb, v_depth), alpha);
 }
 )";
@@ -472,6 +494,7 @@ struct ParticleVertex {
     Vec3 centre;
     Vec3 cornerSize;
     Color color;
+    float shape;
 };
 
 struct UiVertex {
@@ -893,6 +916,9 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
                           (void*)offsetof(ParticleVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          (void*)offsetof(ParticleVertex, shape));
 
     glGenVertexArrays(1, &s->uiVao);
     glGenBuffers(1, &s->uiVbo);
@@ -1085,7 +1111,7 @@ void GlesBackend::drawParticles(const std::vector<ParticleQuad>& particles) {
     static const Vec2 kCorners[6] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
     for (const ParticleQuad& q : particles)
         for (const Vec2& corner : kCorners)
-            s.particleVertices.push_back({q.centre, Vec3(corner, q.size), q.color});
+            s.particleVertices.push_back({q.centre, Vec3(corner, q.size), q.color, float(q.shape)});
     if (s.particleVertices.empty()) return;
     glUseProgram(s.particle.id);
     glUniformMatrix4fv(s.particle.view, 1, GL_FALSE, glm::value_ptr(pass.view));

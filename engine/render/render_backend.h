@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/render_settings.h"
 
 #include <string>
@@ -64,6 +65,7 @@ struct ParticleQuad {
     Vec3 centre;
     float size = 0;
     Color color;
+    ParticleShape shape = ParticleShape::Dot;
 };
 
 // A named value a post effect hands its shader: a uniform float, vec2, vec3 or vec4 of that name

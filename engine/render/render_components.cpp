@@ -182,6 +182,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("height", &CameraCapture::height)
         .field("samples", &CameraCapture::samples);
 
+    registry.defineEnum<ParticleShape>({{"Dot", ParticleShape::Dot}, {"Heart", ParticleShape::Heart}});
     registry.define<ParticleBurst>("ParticleBurst")
         .field("count", &ParticleBurst::count)
         .field("speed", &ParticleBurst::speed)
@@ -190,7 +191,8 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("lifetime", &ParticleBurst::lifetime)
         .field("gravity", &ParticleBurst::gravity)
         .field("playOnEnable", &ParticleBurst::playOnEnable)
-        .field("loop", &ParticleBurst::loop);
+        .field("loop", &ParticleBurst::loop)
+        .field("shape", &ParticleBurst::shape);
 }
 
 } // namespace engine

@@ -318,7 +318,7 @@ void Renderer::drawCamera(Camera& camera) {
     for (ParticleBurst* burst : c.bursts) {
         if (!camera.seesLayer(burst->object().layer())) continue;
         for (const Particle& p : burst->particles())
-            c.particles.push_back({p.position, burst->sizeOf(p), burst->colorOf(p)});
+            c.particles.push_back({p.position, burst->sizeOf(p), burst->colorOf(p), burst->shape});
     }
     if (!c.particles.empty()) {
         // Far to near, so that blended dots cover each other correctly.

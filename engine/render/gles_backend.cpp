@@ -256,6 +256,14 @@ std::string fragmentWithFog(const char* body) {
     return std::string("#version 300 es\nprecision highp float;\n") + kFogFunction + body;
 }
 
+// The overdraw count's version of a fragment shader: the shader's own code runs as drawn (so its
+// discards still drop fragments), then each fragment that reaches the buffer adds one (blended 1 + 1).
+std::string countingFragment(const std::string& fragment) {
+    const std::size_t afterVersion = fragment.find('\n') + 1;
+    return fragment.substr(0, afterVersion) + "#define main shadeAsDrawn\n" + fragment.substr(afterVersion) +
+           "#undef main\nvoid main() {\n    shadeAsDrawn();\n    o_color = vec4(1.0 / 255.0);\n}\n";
+}
+
 GLuint compile(GLenum kind, const std::string& source, const char* label) {
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
@@ -464,6 +472,79 @@ bool framebufferComplete(const char* what) {
     return false;
 }
 
+// What GlesBackend::startOverdrawCount draws the counted frame with: the counting programs (built on
+// the first count) and a single-sampled buffer the size of the window's framebuffer.
+struct OverdrawCount {
+    bool requested = false; // the next frame is counted
+    bool drawing = false;   // the frame under way is
+    bool counted = false;   // a counted frame waits to be read
+    bool built = false;
+    LitProgram lit;
+    BakedProgram baked;
+    SkyProgram sky;
+    ParticleProgram particle;
+    UiProgram ui;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    bool build() {
+        if (built) return lit.id != 0;
+        built = true;
+        lit.id = link(kLitVertex, countingFragment(fragmentWithFog(kLitFragment)), "counting lit");
+        baked.id = link(kBakedVertex, countingFragment(fragmentWithFog(kBakedFragment)), "counting baked");
+        sky.id = link(kSkyVertex, countingFragment(kSkyFragment), "counting sky");
+        particle.id =
+            link(kParticleVertex, countingFragment(fragmentWithFog(kParticleFragment)), "counting particle");
+        ui.id = link(kUiVertex, countingFragment(kUiFragment), "counting ui");
+        if (!lit.id || !baked.id || !sky.id || !particle.id || !ui.id) {
+            release();
+            return false;
+        }
+        lit.locate();
+        baked.locate();
+        sky.locate();
+        particle.locate();
+        ui.locate();
+        return true;
+    }
+
+    // The buffer at least `w` x `h` (the window's framebuffer may have grown).
+    void reserve(int w, int h) {
+        if (fbo && w <= width && h <= height) return;
+        releaseBuffer();
+        width = w;
+        height = h;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        framebufferComplete("overdraw count");
+    }
+
+    void releaseBuffer() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        GLuint rbs[2] = {color, depth};
+        glDeleteRenderbuffers(2, rbs);
+        fbo = color = depth = 0;
+        width = height = 0;
+    }
+    void release() {
+        for (GLuint p : {lit.id, baked.id, sky.id, particle.id, ui.id})
+            if (p) glDeleteProgram(p);
+        lit.id = baked.id = sky.id = particle.id = ui.id = 0;
+    }
+    ~OverdrawCount() {
+        release();
+        releaseBuffer();
+    }
+};
+
 } // namespace
 
 namespace {
@@ -502,6 +583,9 @@ struct GlesBackend::State {
     std::uint32_t nextTextureId = 1;
     std::uint64_t frame = 0;
     int drawCalls = 0; // since beginFrame
+    int triangles = 0; // likewise
+    OverdrawCount count;
+    bool onScreen = true; // what is being drawn goes to the screen, not a render target
     ScreenArea screen;
     PassState pass;
     std::vector<ParticleVertex> particleVertices;
@@ -655,10 +739,25 @@ struct GlesBackend::State {
         out[3] = GLint(std::lround(r.height * sy));
     }
 
-    void bindScreen() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+    // The screen, or the overdraw count's buffer while a counted frame is drawn.
+    void bindScreen() {
+        glBindFramebuffer(GL_FRAMEBUFFER, count.drawing ? count.fbo : 0);
+        onScreen = true;
+    }
+    bool counting() const { return count.drawing && onScreen; }
+    void clearColor(const Color& c) {
+        if (counting())
+            glClearColor(0, 0, 0, 0); // nothing counted yet
+        else
+            glClearColor(c.r, c.g, c.b, c.a);
+    }
 
     void setBlend(bool on) {
-        if (on) {
+        if (counting()) {
+            // Every fragment adds its count, whether the real one blends or not.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+        } else if (on) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         } else {
@@ -773,16 +872,27 @@ int GlesBackend::drawCalls() const {
     return m_state->drawCalls;
 }
 
+int GlesBackend::triangles() const {
+    return m_state->triangles;
+}
+
 void GlesBackend::beginFrame(const ScreenArea& screen) {
     State& s = *m_state;
     ++s.frame;
     s.drawCalls = 0;
+    s.triangles = 0;
     s.screen = screen;
+    if (s.count.requested) {
+        s.count.requested = false;
+        s.count.reserve(int(std::lround(screen.framebuffer.x + screen.framebuffer.width)),
+                        int(std::lround(screen.framebuffer.y + screen.framebuffer.height)));
+        s.count.drawing = s.count.counted = true;
+    }
     s.bindScreen();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    s.clearColor({0, 0, 0, 1});
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -793,6 +903,7 @@ void GlesBackend::beginPass(const PassState& pass) {
     if (pass.target) {
         GlTarget* gl = s.targetFor(*pass.target);
         glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+        s.onScreen = false;
         rect[0] = GLint(pass.viewport.x);
         rect[1] = GLint(pass.viewport.y);
         rect[2] = GLint(pass.viewport.width);
@@ -808,11 +919,11 @@ void GlesBackend::beginPass(const PassState& pass) {
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
     case ClearFlags::Skybox: // the sky itself comes after the opaque meshes (drawSky)
-        glClearColor(pass.skyHorizon.r, pass.skyHorizon.g, pass.skyHorizon.b, 1);
+        s.clearColor({pass.skyHorizon.r, pass.skyHorizon.g, pass.skyHorizon.b, 1});
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case ClearFlags::SolidColor:
-        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        s.clearColor(pass.background);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case ClearFlags::Depth:
@@ -832,13 +943,15 @@ void GlesBackend::drawSky() {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     s.setBlend(false);
-    glUseProgram(s.sky.id);
-    setColor3(s.sky.top, pass.skyTop);
-    setColor3(s.sky.horizon, pass.skyHorizon);
-    glUniform1f(s.sky.horizonY, pass.horizonY);
+    const SkyProgram& sky = s.counting() ? s.count.sky : s.sky;
+    glUseProgram(sky.id);
+    setColor3(sky.top, pass.skyTop);
+    setColor3(sky.horizon, pass.skyHorizon);
+    glUniform1f(sky.horizonY, pass.horizonY);
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++m_state->drawCalls;
+    ++s.drawCalls;
+    ++s.triangles;
     glDepthMask(GL_TRUE);
 }
 
@@ -859,6 +972,8 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         setFog(p.fog, p.fogColor, pass.fog);
         glUniform1i(p.texture, 0);
     };
+    const LitProgram& lit = s.counting() ? s.count.lit : s.lit;
+    const BakedProgram& bakedProgram = s.counting() ? s.count.baked : s.baked;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Triangles wind with their outward normal by the right-hand rule; seen through the left-handed
@@ -908,17 +1023,17 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
                 glDisable(GL_CULL_FACE);
         }
         if (const VertexAnimation* baked = d.vertexAnimation) {
-            use(s.baked, bakedReady);
+            use(bakedProgram, bakedReady);
             const Vec3 eye = glm::inverse(pass.view)[3];
-            glUniform3f(s.baked.eye, eye.x, eye.y, eye.z);
+            glUniform3f(bakedProgram.eye, eye.x, eye.y, eye.z);
             GpuAnimation& gpu = s.animationFor(*baked);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, gpu.id);
-            glUniform1i(s.baked.positions, 1);
-            glUniform3i(s.baked.layout, baked->vertexCount(), baked->frameCount(), gpu.width);
-            glUniform1f(s.baked.framesPerSecond, baked->framesPerSecond());
+            glUniform1i(bakedProgram.positions, 1);
+            glUniform3i(bakedProgram.layout, baked->vertexCount(), baked->frameCount(), gpu.width);
+            glUniform1f(bakedProgram.framesPerSecond, baked->framesPerSecond());
         } else {
-            use(s.lit, litReady);
+            use(lit, litReady);
         }
         GpuMesh& mesh = s.meshFor(*d.mesh);
         glActiveTexture(GL_TEXTURE0);
@@ -926,7 +1041,8 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         glBindVertexArray(mesh.vao);
         pointInstances(s.instanceVbo, first);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, GLsizei(end - first));
-        ++m_state->drawCalls;
+        ++s.drawCalls;
+        s.triangles += int(mesh.count / 3 * GLsizei(end - first));
         first = end;
     }
     glDepthMask(GL_TRUE);
@@ -941,10 +1057,11 @@ void GlesBackend::drawParticles(const std::vector<ParticleQuad>& particles) {
         for (const Vec2& corner : kCorners)
             s.particleVertices.push_back({q.centre, Vec3(corner, q.size), q.color});
     if (s.particleVertices.empty()) return;
-    glUseProgram(s.particle.id);
-    glUniformMatrix4fv(s.particle.view, 1, GL_FALSE, glm::value_ptr(pass.view));
-    glUniformMatrix4fv(s.particle.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
-    setFog(s.particle.fog, s.particle.fogColor, pass.fog);
+    const ParticleProgram& program = s.counting() ? s.count.particle : s.particle;
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.view, 1, GL_FALSE, glm::value_ptr(pass.view));
+    glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+    setFog(program.fog, program.fogColor, pass.fog);
     glBindVertexArray(s.particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.particleVertices.size() * sizeof(ParticleVertex)),
@@ -954,7 +1071,8 @@ void GlesBackend::drawParticles(const std::vector<ParticleQuad>& particles) {
     glDisable(GL_CULL_FACE);
     s.setBlend(true);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.particleVertices.size()));
-    ++m_state->drawCalls;
+    ++s.drawCalls;
+    s.triangles += int(s.particleVertices.size() / 3);
     glDepthMask(GL_TRUE);
 }
 
@@ -975,9 +1093,10 @@ void GlesBackend::drawUi(const UiDrawList& list) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     s.setBlend(true);
-    glUseProgram(s.ui.id);
-    glUniform2f(s.ui.screen, s.screen.logicalSize.x, s.screen.logicalSize.y);
-    glUniform1i(s.ui.texture, 0);
+    const UiProgram& ui = s.counting() ? s.count.ui : s.ui;
+    glUseProgram(ui.id);
+    glUniform2f(ui.screen, s.screen.logicalSize.x, s.screen.logicalSize.y);
+    glUniform1i(ui.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     s.ensureUiIndices(list.quads.size());
     glBindVertexArray(s.uiVao);
@@ -1007,7 +1126,8 @@ void GlesBackend::drawUi(const UiDrawList& list) {
         glBindTexture(GL_TEXTURE_2D, s.textureFor(texture));
         glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT,
                        (void*)(first * 6 * sizeof(std::uint32_t)));
-        ++m_state->drawCalls;
+        ++s.drawCalls;
+        s.triangles += int((end - first) * 2);
         first = end;
     }
     glDepthMask(GL_TRUE);
@@ -1016,6 +1136,10 @@ void GlesBackend::drawUi(const UiDrawList& list) {
 void GlesBackend::endFrame() {
     State& s = *m_state;
     glBindVertexArray(0);
+    if (s.count.drawing) {
+        s.count.drawing = false;
+        s.bindScreen();
+    }
     if (s.frame % 60 != 0) return;
     // Free GPU copies nobody drew for a while (their owners may be gone).
     for (auto it = s.meshes.begin(); it != s.meshes.end();) {
@@ -1098,6 +1222,34 @@ bool GlesBackend::readScreen(Texture& out) {
 
 void GlesBackend::finish() {
     glFinish();
+}
+
+void GlesBackend::startOverdrawCount() {
+    State& s = *m_state;
+    if (!s.count.build()) {
+        log::error("GLES: the overdraw count's programs do not build; nothing is counted");
+        return;
+    }
+    s.count.requested = true;
+}
+
+double GlesBackend::finishOverdrawCount() {
+    State& s = *m_state;
+    s.count.requested = false;
+    if (!s.count.counted) return -1;
+    s.count.counted = false;
+    GLint rect[4];
+    s.screenRect({0, 0, s.screen.logicalSize.x, s.screen.logicalSize.y}, rect);
+    if (rect[2] <= 0 || rect[3] <= 0) return -1;
+    Texture counts;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.count.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    s.readBound(rect[0], rect[1], rect[2], rect[3], counts);
+    s.bindScreen();
+    double fragments = 0;
+    for (std::size_t i = 0; i < counts.pixels.size(); i += 4)
+        fragments += counts.pixels[i]; // 255 at most a pixel: far beyond any frame worth drawing
+    return fragments / (double(rect[2]) * double(rect[3]));
 }
 
 } // namespace engine

@@ -28,7 +28,9 @@ static_assert(sizeof(MeshVertex) == 32, "mesh vertices upload as 8 tightly packe
 constexpr std::uint64_t kEvictAfterFrames = 600;
 
 // Meshes draw instanced: each run of draws sharing a mesh and a texture is one draw call, with the
-// placement and colours per instance (software rasterisers pay dearly for every call).
+// placement and colours per instance (software rasterisers pay dearly for every call). Facets are flat,
+// so their light is the same over the whole triangle: it is worked out once a vertex, and the fragment
+// shader of an untextured mesh (built without TEXTURED) only fogs a colour that arrives finished.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -42,19 +44,31 @@ layout(location = 11) in vec4 i_emission;
 layout(location = 12) in float i_lit;
 uniform mat4 u_view;
 uniform mat4 u_projection;
-flat out vec3 v_normal;
-flat out vec4 v_color;
-flat out vec4 v_emission;
-flat out float v_lit;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec4 u_fog; // start, end, enabled
+flat out vec4 v_color; // textured: the material's colour; untextured: the lit colour itself
+flat out vec3 v_light; // what a texel's colour is multiplied by
+flat out vec3 v_emission;
 out vec2 v_uv;
-out float v_depth;
+// 1 before the fog starts, 0 where it ends, unclamped: linear in depth, so it interpolates as depth would.
+out float v_fog;
 void main() {
     vec4 eye = u_view * (i_model * vec4(a_position, 1.0));
-    v_depth = eye.z;
-    v_normal = mat3(i_normalRow0, i_normalRow1, i_normalRow2) * a_normal;
+    vec3 light = vec3(1.0);
+    if (i_lit > 0.5) {
+        vec3 n = normalize(mat3(i_normalRow0, i_normalRow1, i_normalRow2) * a_normal);
+        light = u_ambient + u_lightColor * max(dot(n, -u_lightDirection), 0.0);
+    }
+#ifdef TEXTURED
     v_color = i_color;
-    v_emission = i_emission;
-    v_lit = i_lit;
+#else
+    v_color = vec4(i_color.rgb * light + i_emission.rgb, i_color.a);
+#endif
+    v_light = light;
+    v_emission = i_emission.rgb;
+    v_fog = u_fog.z < 0.5 ? 1.0 : (u_fog.y - eye.z) / max(u_fog.y - u_fog.x, 0.0001);
     v_uv = a_uv;
     gl_Position = u_projection * eye;
 }
@@ -141,35 +155,38 @@ vec3 applyFog(vec3 rgb, float depth) {
 )";
 
 const char* kLitFragment = R"(
-flat in vec3 v_normal;
 flat in vec4 v_color;
-flat in vec4 v_emission;
-flat in float v_lit;
+in float v_fog;
+#ifdef TEXTURED
+flat in vec3 v_light;
+flat in vec3 v_emission;
 in vec2 v_uv;
-in float v_depth;
 uniform sampler2D u_texture;
-uniform vec3 u_lightDirection;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
+#endif
 out vec4 o_color;
 void main() {
+#ifdef TEXTURED
     vec4 base = v_color * texture(u_texture, v_uv);
+    vec3 rgb = base.rgb * v_light + v_emission;
+#else
+    vec4 base = v_color;
     vec3 rgb = base.rgb;
-    if (v_lit > 0.5) {
-        vec3 n = normalize(v_normal);
-        float diffuse = max(dot(n, -u_lightDirection), 0.0);
-        rgb *= u_ambient + u_lightColor * diffuse;
-    }
-    rgb += v_emission.rgb;
-    o_color = vec4(applyFog(rgb, v_depth), base.a);
+#endif
+    o_color = vec4(mix(u_fogColor, rgb, clamp(v_fog, 0.0, 1.0)), base.a);
 }
 )";
 
 const char* kSkyVertex = R"(#version 300 es
+uniform mediump float u_horizonY;
 out float v_y;
 void main() {
-    // One triangle covering the viewport, at the far plane.
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // Two triangles at the far plane, from the horizon (or the bottom edge) to the top: below the
+    // horizon the sky is the horizon colour the pass was cleared to, so it is not drawn again.
+    float bottom = max(u_horizonY, -1.0);
+    // Corners bottom left, bottom right, top right, top left: 0 1 2 and 0 2 3.
+    const int corners[6] = int[6](0, 1, 2, 0, 2, 3);
+    int k = corners[gl_VertexID];
+    vec2 p = vec2(k == 1 || k == 2 ? 1.0 : -1.0, k >= 2 ? 1.0 : bottom);
     v_y = p.y;
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -254,6 +271,12 @@ void main() {
 
 std::string fragmentWithFog(const char* body) {
     return std::string("#version 300 es\nprecision highp float;\n") + kFogFunction + body;
+}
+
+// `source` with `#define NAME` after its version line.
+std::string withDefine(const std::string& source, const char* name) {
+    const std::size_t afterVersion = source.find('\n') + 1;
+    return source.substr(0, afterVersion) + "#define " + name + "\n" + source.substr(afterVersion);
 }
 
 // The overdraw count's version of a fragment shader: the shader's own code runs as drawn (so its
@@ -479,7 +502,7 @@ struct OverdrawCount {
     bool drawing = false;   // the frame under way is
     bool counted = false;   // a counted frame waits to be read
     bool built = false;
-    LitProgram lit;
+    LitProgram lit, litTextured;
     BakedProgram baked;
     SkyProgram sky;
     ParticleProgram particle;
@@ -491,16 +514,20 @@ struct OverdrawCount {
         if (built) return lit.id != 0;
         built = true;
         lit.id = link(kLitVertex, countingFragment(fragmentWithFog(kLitFragment)), "counting lit");
+        litTextured.id = link(withDefine(kLitVertex, "TEXTURED"),
+                              countingFragment(withDefine(fragmentWithFog(kLitFragment), "TEXTURED")),
+                              "counting textured lit");
         baked.id = link(kBakedVertex, countingFragment(fragmentWithFog(kBakedFragment)), "counting baked");
         sky.id = link(kSkyVertex, countingFragment(kSkyFragment), "counting sky");
         particle.id =
             link(kParticleVertex, countingFragment(fragmentWithFog(kParticleFragment)), "counting particle");
         ui.id = link(kUiVertex, countingFragment(kUiFragment), "counting ui");
-        if (!lit.id || !baked.id || !sky.id || !particle.id || !ui.id) {
+        if (!lit.id || !litTextured.id || !baked.id || !sky.id || !particle.id || !ui.id) {
             release();
             return false;
         }
         lit.locate();
+        litTextured.locate();
         baked.locate();
         sky.locate();
         particle.locate();
@@ -535,9 +562,9 @@ struct OverdrawCount {
         width = height = 0;
     }
     void release() {
-        for (GLuint p : {lit.id, baked.id, sky.id, particle.id, ui.id})
+        for (GLuint p : {lit.id, litTextured.id, baked.id, sky.id, particle.id, ui.id})
             if (p) glDeleteProgram(p);
-        lit.id = baked.id = sky.id = particle.id = ui.id = 0;
+        lit.id = litTextured.id = baked.id = sky.id = particle.id = ui.id = 0;
     }
     ~OverdrawCount() {
         release();
@@ -564,7 +591,7 @@ void evictTextures(Cache& cache, std::uint64_t frame) {
 
 struct GlesBackend::State {
     std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
-    LitProgram lit;
+    LitProgram lit, litTextured;
     BakedProgram baked;
     SkyProgram sky;
     ParticleProgram particle;
@@ -606,7 +633,7 @@ struct GlesBackend::State {
         glDeleteVertexArrays(3, vaos);
         glDeleteBuffers(4, buffers);
         glDeleteTextures(1, &white);
-        for (GLuint p : {lit.id, baked.id, sky.id, particle.id, ui.id})
+        for (GLuint p : {lit.id, litTextured.id, baked.id, sky.id, particle.id, ui.id})
             if (p) glDeleteProgram(p);
     }
 
@@ -804,12 +831,16 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
     }
     auto s = std::make_unique<State>();
     s->lit.id = link(kLitVertex, fragmentWithFog(kLitFragment), "lit");
+    s->litTextured.id = link(withDefine(kLitVertex, "TEXTURED"),
+                             withDefine(fragmentWithFog(kLitFragment), "TEXTURED"), "textured lit");
     s->baked.id = link(kBakedVertex, fragmentWithFog(kBakedFragment), "vertex animation");
     s->sky.id = link(kSkyVertex, kSkyFragment, "sky");
     s->particle.id = link(kParticleVertex, fragmentWithFog(kParticleFragment), "particle");
     s->ui.id = link(kUiVertex, kUiFragment, "ui");
-    if (!s->lit.id || !s->baked.id || !s->sky.id || !s->particle.id || !s->ui.id) return nullptr;
+    if (!s->lit.id || !s->litTextured.id || !s->baked.id || !s->sky.id || !s->particle.id || !s->ui.id)
+        return nullptr;
     s->lit.locate();
+    s->litTextured.locate();
     s->baked.locate();
     s->sky.locate();
     s->particle.locate();
@@ -937,6 +968,8 @@ void GlesBackend::beginPass(const PassState& pass) {
 void GlesBackend::drawSky() {
     State& s = *m_state;
     const PassState& pass = s.pass;
+    // The horizon at or above the top: the whole sky is the horizon colour the pass was cleared to.
+    if (pass.horizonY >= 0.999f) return;
     // At the far plane behind the depth test: only pixels no opaque mesh covered are shaded.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -949,9 +982,9 @@ void GlesBackend::drawSky() {
     setColor3(sky.horizon, pass.skyHorizon);
     glUniform1f(sky.horizonY, pass.horizonY);
     glBindVertexArray(s.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     ++s.drawCalls;
-    ++s.triangles;
+    s.triangles += 2;
     glDepthMask(GL_TRUE);
 }
 
@@ -959,7 +992,7 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
     State& s = *m_state;
     const PassState& pass = s.pass;
     // The pass's values go into a program the first time a run of this call uses it.
-    bool litReady = false, bakedReady = false;
+    bool litReady = false, litTexturedReady = false, bakedReady = false;
     auto use = [&](const LitProgram& p, bool& ready) {
         glUseProgram(p.id);
         if (ready) return;
@@ -973,6 +1006,7 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         glUniform1i(p.texture, 0);
     };
     const LitProgram& lit = s.counting() ? s.count.lit : s.lit;
+    const LitProgram& litTextured = s.counting() ? s.count.litTextured : s.litTextured;
     const BakedProgram& bakedProgram = s.counting() ? s.count.baked : s.baked;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -1032,6 +1066,8 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
             glUniform1i(bakedProgram.positions, 1);
             glUniform3i(bakedProgram.layout, baked->vertexCount(), baked->frameCount(), gpu.width);
             glUniform1f(bakedProgram.framesPerSecond, baked->framesPerSecond());
+        } else if (State::usableTexture(d.texture)) {
+            use(litTextured, litTexturedReady);
         } else {
             use(lit, litReady);
         }

@@ -243,6 +243,10 @@ Tween Tweens::localPath(Object& target, std::vector<Vec3> points, float duration
     return makeTween(&target, duration, PathAction{std::move(points), Space::Local, options, {}});
 }
 
+Tween Tweens::localPath(Object& target, CatmullRomPath path, float duration, PathOptions options) {
+    return makeTween(&target, duration, PathAction{{}, Space::Local, options, std::move(path), true});
+}
+
 template <class T>
 Tween Tweens::to(std::type_identity_t<InplaceFunction<T()>> getter,
                  std::type_identity_t<InplaceFunction<void(T)>> setter, T to, float duration, Object* owner) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/inplace_function.h"
 #include "engine/core/math.h"
+#include "engine/motion/catmull_rom_path.h"
 #include "engine/motion/ease.h"
 
 #include <cstdint>
@@ -192,6 +193,10 @@ public:
     // parent's space for localPath), at constant speed, ending exactly on the last point.
     Tween path(Object& target, std::vector<Vec3> points, float duration, PathOptions options = {});
     Tween localPath(Object& target, std::vector<Vec3> points, float duration, PathOptions options = {});
+    // Along a curve built beforehand in the parent's space (at a level's load, so that starting it
+    // allocates nothing); the object starts from the curve's first point, not from where it stands.
+    // options.resolution is the curve's own.
+    Tween localPath(Object& target, CatmullRomPath path, float duration, PathOptions options = {});
 
     // Any value (float, Vec2, Vec3, Vec4 or Color) through a getter and a setter: the start is read
     // when the tween starts. With an owner, the tween pauses and ends with that object. Other

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -36,12 +37,24 @@ Object* handlerObject(Object* object) {
 template <class H, class Call>
 void send(Object* object, Call call) {
     if (!object) return;
-    std::vector<Handle<Component>> targets;
-    for (const auto& c : object->components())
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && !c->isDestroying())
-            targets.emplace_back(c.get());
-    for (auto& handle : targets)
-        if (Component* c = handle.get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+    // Taken first, since a handler may change the list; on the stack, so that a press allocates nothing
+    // (an object with more handlers than that, which none of ours has, takes a list).
+    constexpr std::size_t kOnStack = 8;
+    std::array<Handle<Component>, kOnStack> few;
+    std::vector<Handle<Component>> many;
+    std::size_t count = 0;
+    for (const auto& c : object->components()) {
+        if (!dynamic_cast<H*>(c.get()) || !c->isActiveAndEnabled() || c->isDestroying()) continue;
+        if (count == kOnStack) many.assign(few.begin(), few.end());
+        if (count < kOnStack)
+            few[count] = c.get();
+        else
+            many.emplace_back(c.get());
+        ++count;
+    }
+    Handle<Component>* targets = count > kOnStack ? many.data() : few.data();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = targets[i].get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
 }
 
 bool isLayoutPart(const Component& c) {
@@ -79,7 +92,11 @@ UiSystem::LayoutParts UiSystem::layoutPartsOf(const Object& object) {
     return parts;
 }
 
-UiSystem::UiSystem(Vec2 screenSize) : m_screenSize(screenSize) {}
+UiSystem::UiSystem(Vec2 screenSize) : m_screenSize(screenSize) {
+    // Room for the deepest chain of ours from the start, so that no press in a run grows them.
+    m_hovered.reserve(32);
+    m_hoverBefore.reserve(32);
+}
 
 void UiSystem::attach(Scene& scene) {
     scene.setService<UiSystem>(this);

@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "ui_fixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,21 @@ TEST_F(UiEvents, EventsBubbleToTheNearestHandlerAndSkipInactiveHandlers) {
     listener.setEnabled(false);
     tap(kCentre);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(UiEvents, EveryHandlerOfAnObjectHearsTheEventHoweverMany) {
+    // A few are held on the stack; more than that must still all be told, each once.
+    for (int count : {1, 8, 9, 20}) {
+        SCOPED_TRACE(count);
+        events.clear();
+        Object& crowd = imageAt("Crowd" + std::to_string(count), nullptr, {0, 0}, {100, 100}).object();
+        for (int i = 0; i < count; ++i)
+            crowd.addComponent<Listener>();
+        tap(kCentre);
+        EXPECT_EQ(std::count(events.begin(), events.end(), crowd.name() + ".click"), count);
+        EXPECT_EQ(std::count(events.begin(), events.end(), crowd.name() + ".down"), count);
+        crowd.setActive(false);
+    }
 }
 
 TEST_F(UiEvents, PressedObjectDeactivatedBeforeReleaseGetsNoClick) {

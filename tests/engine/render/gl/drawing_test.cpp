@@ -171,6 +171,43 @@ TEST_F(Drawing, LaterCamerasDrawOverEarlierOnesAndSeeOnlyTheirLayers) {
     EXPECT_TRUE(near(pixelAt(screen, int(h.x), int(h.y)), kBlack, 2.0f / 255));
 }
 
+TEST_F(Drawing, AHeartParticleDrawsTwoLobesAndANotchWhereADotIsRound) {
+    Camera& camera = addCamera();
+    auto burstAt = [&](Vec3 at, ParticleShape shape) -> ParticleBurst& {
+        Object& object = scene.createObject("Burst");
+        object.transform().setPosition(at);
+        object.setActive(false);
+        ParticleBurst& burst = object.addComponent<ParticleBurst>();
+        burst.count = 1;
+        burst.speed = 0;
+        burst.gravity = 0;
+        burst.size = 1.2f;
+        burst.lifetime = 100;
+        burst.color = {1, 0, 0, 1};
+        burst.shape = shape;
+        object.setActive(true);
+        return burst;
+    };
+    ParticleBurst& dot = burstAt({-1.2f, 0, 8}, ParticleShape::Dot);
+    ParticleBurst& heart = burstAt({1.2f, 0, 8}, ParticleShape::Heart);
+    runFrames(1);
+    Texture screen;
+    ASSERT_TRUE(renderer->readScreen(screen));
+    // The red at a point of a particle's quad, in corners of it (-1..1 across, -1 bottom .. 1 top).
+    auto redAt = [&](ParticleBurst& burst, float x, float y) {
+        float half = burst.sizeOf(burst.particles().at(0)) / 2;
+        Vec3 s = camera.worldToScreenPoint(burst.transform().position() + Vec3(x * half, y * half, 0));
+        return pixelAt(screen, int(s.x), int(s.y)).r;
+    };
+    for (float side : {-1.0f, 1.0f}) {
+        EXPECT_GT(redAt(heart, 0.75f * side, 0.55f), 0.9f) << "a lobe";
+        EXPECT_LT(redAt(dot, 0.75f * side, 0.55f), 0.1f) << "outside the dot";
+    }
+    EXPECT_LT(redAt(heart, 0, 0.92f), 0.1f) << "the notch between the lobes";
+    EXPECT_GT(redAt(heart, 0, -0.5f), 0.9f) << "above the tip";
+    EXPECT_GT(redAt(dot, 0, 0), 0.9f);
+}
+
 TEST_F(Drawing, TheOverdrawCountAddsLayersAndLeavesOutWhatTheDepthTestRejects) {
     addCamera(ClearFlags::SolidColor);
     // Both boxes fill the screen; drawn near to far, the far one is hidden and shades nothing.
@@ -204,40 +241,4 @@ TEST_F(Drawing, TheOverdrawCountAddsLayersAndLeavesOutWhatTheDepthTestRejects) {
     ASSERT_TRUE(renderer->readScreen(picture));
     EXPECT_TRUE(near(pixelAt(picture, int(screen.x / 2), int(screen.y / 2)), {0, 0, 1, 1}, 2.0f / 255));
     EXPECT_EQ(backend.finishOverdrawCount(), -1.0);
-
-    TEST_F(Drawing, AHeartParticleDrawsTwoLobesAndANotchWhereADotIsRound) {
-        Camera& camera = addCamera();
-        auto burstAt = [&](Vec3 at, ParticleShape shape) -> ParticleBurst& {
-            Object& object = scene.createObject("Burst");
-            object.transform().setPosition(at);
-            object.setActive(false);
-            ParticleBurst& burst = object.addComponent<ParticleBurst>();
-            burst.count = 1;
-            burst.speed = 0;
-            burst.gravity = 0;
-            burst.size = 1.2f;
-            burst.lifetime = 100;
-            burst.color = {1, 0, 0, 1};
-            burst.shape = shape;
-            object.setActive(true);
-            return burst;
-        };
-        ParticleBurst& dot = burstAt({-1.2f, 0, 8}, ParticleShape::Dot);
-        ParticleBurst& heart = burstAt({1.2f, 0, 8}, ParticleShape::Heart);
-        runFrames(1);
-        Texture screen;
-        ASSERT_TRUE(renderer->readScreen(screen));
-        // The red at a point of a particle's quad, in corners of it (-1..1 across, -1 bottom .. 1 top).
-        auto redAt = [&](ParticleBurst& burst, float x, float y) {
-            float half = burst.sizeOf(burst.particles().at(0)) / 2;
-            Vec3 s = camera.worldToScreenPoint(burst.transform().position() + Vec3(x * half, y * half, 0));
-            return pixelAt(screen, int(s.x), int(s.y)).r;
-        };
-        for (float side : {-1.0f, 1.0f}) {
-            EXPECT_GT(redAt(heart, 0.75f * side, 0.55f), 0.9f) << "a lobe";
-            EXPECT_LT(redAt(dot, 0.75f * side, 0.55f), 0.1f) << "outside the dot";
-        }
-        EXPECT_LT(redAt(heart, 0, 0.92f), 0.1f) << "the notch between the lobes";
-        EXPECT_GT(redAt(heart, 0, -0.5f), 0.9f) << "above the tip";
-        EXPECT_GT(redAt(dot, 0, 0), 0.9f);
-    }
+}

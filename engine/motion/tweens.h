@@ -259,16 +259,26 @@ private:
     void rewind(std::uint32_t index);
     void finish(std::uint32_t index, bool complete);
     bool stillRuns(std::uint32_t index) const;
+    void markEnded(TweenRecord& record);
     void detachFromList(std::uint32_t index);
-    void stepList(std::vector<std::uint32_t>& list);
+    // Motions of one frame step, in the order they were made.
+    struct StepList {
+        std::vector<TweenRecord*> records; // none: a hole left by a tween moved into a sequence
+        std::uint64_t tidiedAt = 0;        // m_changes when ended motions and holes last went
+    };
+    // The usual step of a tween or timer: inside its loop, started, no sequence. Does nothing and
+    // says false otherwise.
+    bool stepWithinLoop(TweenRecord& record, Object* target, double dt);
+    void stepList(StepList& list);
     void release(std::uint32_t index);
 
     Scene& m_scene;
     // Records live in fixed chunks so they never move while callbacks run; freed ones are reused.
     std::vector<std::unique_ptr<TweenRecord[]>> m_chunks;
     std::vector<std::uint32_t> m_free;
-    std::vector<std::uint32_t> m_sequenceList; // timed sequences and timers
-    std::vector<std::uint32_t> m_tweenList;
+    StepList m_sequenceList; // timed sequences and timers
+    StepList m_tweenList;
+    std::uint64_t m_changes = 0; // counts motions ended and holes made, so a step knows when to tidy
     // Item lists of ended sequences, cleared with their capacity kept, for the sequences made next.
     std::vector<std::vector<TimelineItem>> m_spareItems;
 };

@@ -52,6 +52,7 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
     m_ui = std::make_unique<UiSystem>(m_display->size());
     m_ui->attach(*m_scene);
     m_ui->setResources(&m_resources);
+    m_ui->setDecodesPixels(m_display->drawsWithGpu()); // a screen that draws nothing reads no image
     registerUiComponents(m_registry);
 
     m_audio = std::make_unique<AudioSystem>(AudioSystem::openBackend(m_display->headless()));

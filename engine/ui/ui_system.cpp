@@ -93,9 +93,13 @@ UiSystem::LayoutParts UiSystem::layoutPartsOf(const Object& object) {
 }
 
 UiSystem::UiSystem(Vec2 screenSize) : m_screenSize(screenSize) {
-    // Room for the deepest chain of ours from the start, so that no press in a run grows them.
+    // Room for the deepest chain and the most canvases of ours from the start, so that neither a press
+    // nor a label with a canvas of its own showing up in a run grows them.
     m_hovered.reserve(32);
     m_hoverBefore.reserve(32);
+    m_canvasScratch.reserve(32);
+    m_batches.reserve(16);
+    m_sorted.reserve(16);
 }
 
 void UiSystem::attach(Scene& scene) {

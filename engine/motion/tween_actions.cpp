@@ -67,7 +67,7 @@ void ScaleAction::apply(Object* target, float p) {
 }
 
 void PathAction::begin(Object* target) {
-    if (built) return;
+    if (built && !path.points().empty()) return; // an empty one given stays put, like an empty list
     std::vector<Vec3> through;
     through.reserve(points.size() + 1);
     through.push_back(positionIn(target->transform(), space)); // a first point equal to it is dropped

@@ -70,7 +70,7 @@ struct PathAction {
     Space space;
     PathOptions options;
     CatmullRomPath path;
-    bool built = false; // `path` was given whole: begin leaves it as it is
+    bool built = false; // `path` was given whole: begin leaves it as it is (unless it is empty)
     void begin(Object* target);
     void apply(Object* target, float p);
 };

@@ -167,6 +167,11 @@ TEST_F(TweenTest, APathBuiltBeforehandMovesAsOneBuiltWhenTheTweenStarts) {
         ASSERT_EQ(early.transform().localRotation(), late.transform().localRotation()) << "frame " << i;
     }
     EXPECT_FALSE(built.isActive());
+
+    tweens.localPath(early, CatmullRomPath(), 1.0f, options);
+    frame(0.5f);
+    EXPECT_EQ(early.transform().localPosition(), late.transform().localPosition())
+        << "an empty path stays put";
 }
 
 TEST_F(TweenTest, WorldPathStartsFromWhereTheObjectIs) {

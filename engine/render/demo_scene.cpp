@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/fog_with_depth_texture.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
@@ -100,6 +101,13 @@ DemoScene buildDemoScene(Scene& scene, Renderer& renderer) {
     cameraObject.transform().setLocalEulerAngles({16, 0, 0});
     demo.camera = &cameraObject.addComponent<Camera>();
     demo.camera->setClipPlanes(0.3f, 500.0f);
+    // The renderer's fog takes the distance; the mist lies low over the ground, thickest in the hollows.
+    demo.mist = &cameraObject.addComponent<FogWithDepthTexture>();
+    demo.mist->fogColor = demo.fogColor;
+    demo.mist->distanceFog = false;
+    demo.mist->heightFog = true;
+    demo.mist->height = 1.2f;
+    demo.mist->heightDensity = 0.2f;
     return demo;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A showcase of the renderer: lit low-poly shapes of every built-in kind along a road that runs into
-// soft fog under a tinted sky, a looping sparkle burst, and a main camera. `frogrun --demo` shows it;
-// tests take screenshots of it.
+// soft fog under a tinted sky, a looping sparkle burst, and a main camera with a ground mist drawn from
+// its depth texture (FogWithDepthTexture). `frogrun --demo` shows it; tests take screenshots of it.
 
 #include "engine/core/math.h"
 
@@ -14,9 +14,11 @@ class Renderer;
 class Camera;
 class MeshRenderer;
 class ParticleBurst;
+class FogWithDepthTexture;
 
 struct DemoScene {
     Camera* camera = nullptr;
+    FogWithDepthTexture* mist = nullptr; // on the camera's object
     ParticleBurst* sparkles = nullptr;
     std::vector<MeshRenderer*> shapes; // one of each built-in kind, nearest first
     Color skyTint;

@@ -193,17 +193,20 @@ const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_centre;
 layout(location = 1) in vec3 a_cornerSize; // corner x, corner y (-1..1), size
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_shape; // 0 a dot, 1 a heart
 uniform mat4 u_view;
 uniform mat4 u_projection;
 out vec2 v_corner;
 out vec4 v_color;
 out float v_depth;
+flat out float v_shape;
 void main() {
     vec4 eye = u_view * vec4(a_centre, 1.0);
     eye.xy += a_cornerSize.xy * a_cornerSize.z * 0.5;
     v_depth = eye.z;
     v_corner = a_cornerSize.xy;
     v_color = a_color;
+    v_shape = a_shape;
     gl_Position = u_projection * eye;
 }
 )";
@@ -212,12 +215,31 @@ const char* kParticleFragment = R"(
 in vec2 v_corner;
 in vec4 v_color;
 in float v_depth;
+flat in float v_shape;
 out vec4 o_color;
+// Signed distance to a heart with its tip at the origin, about 1.2 wide and 1.1 tall.
+float heart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.x + p.y > 1.0) return length(p - vec2(0.25, 0.75)) - 0.35355;
+    vec2 a = p - vec2(0.0, 1.0);
+    vec2 b = p - 0.5 * max(p.x + p.y, 0.0);
+    return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
+}
 void main() {
-    float r = length(v_corner);
-    float alpha = v_color.a * (1.0 - smoothstep(0.45, 1.0, r));
+    float alpha;
+    vec3 rgb;
+    if (v_shape > 0.5) {
+        vec2 p = vec2(v_corner.x, v_corner.y + 0.92) * 0.6;
+        float d = heart(p);
+        alpha = v_color.a * (1.0 - smoothstep(-0.03, 0.02, d));
+        // A light spot on the upper left lobe, so the heart reads as round.
+        rgb = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.14, length(p - vec2(-0.24, 0.78)))) * 0.6);
+    } else {
+        float r = length(v_corner);
+        alpha = v_color.a * (1.0 - smoothstep(0.45, 1.0, r));
+        rgb = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.3, r)) * 0.5); // a bright core
+    }
     if (alpha <= 0.002) discard;
-    vec3 rgb = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.3, r)) * 0.5); // a bright core
     o_color = vec4(applyFog(rgb, v_depth), alpha);
 }
 )";
@@ -249,6 +271,45 @@ out vec4 o_color;
 void main() {
     // Untextured quads ignore the bound texture, so they join any run of textured ones.
     o_color = (v_textured > 0.5 ? texture(u_texture, v_uv) : vec4(1.0)) * v_color;
+}
+)";
+
+// Post effects: one triangle over the viewport; the effect's fragment body follows kPostHeader.
+const char* kPostVertex = R"(#version 300 es
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// What every post effect's fragment body is given: the picture, its depth and the camera, and helpers
+// that turn a depth sample back into distances and positions.
+const char* kPostHeader = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D u_color;        // the camera's picture (premultiplied when u_clip.z is 1)
+uniform highp sampler2D u_depth;  // its depth, 0 at the near plane and 1 at the far one
+uniform vec4 u_clip;              // near, far, premultiplied over transparent (1) or opaque (0)
+uniform mat4 u_inverseProjection; // clip space to camera space
+uniform mat4 u_cameraToWorld;
+out vec4 o_color;
+float sceneDepth(vec2 uv) {
+    return texture(u_depth, uv).r;
+}
+// Distance in front of the camera (along its forward axis) of a depth sample.
+float linearDepth(float depth) {
+    float n = u_clip.x, f = u_clip.y;
+    float z = depth * 2.0 - 1.0;
+    return 2.0 * n * f / (f + n - z * (f - n));
+}
+vec3 viewPosition(vec2 uv, float depth) {
+    vec4 p = u_inverseProjection * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    return p.xyz / p.w;
+}
+vec3 worldPosition(vec2 uv, float depth) {
+    return (u_cameraToWorld * vec4(viewPosition(uv, depth), 1.0)).xyz;
 }
 )";
 
@@ -433,6 +494,7 @@ struct ParticleVertex {
     Vec3 centre;
     Vec3 cornerSize;
     Color color;
+    float shape;
 };
 
 struct UiVertex {
@@ -446,14 +508,17 @@ struct UiVertex {
 struct GlTarget final : RenderTarget::BackendState {
     std::shared_ptr<bool> contextAlive;
     int samples = 1;
-    GLuint fbo = 0, color = 0, depth = 0;    // drawn into (multisampled renderbuffers when samples > 1)
-    GLuint resolveFbo = 0, resolveColor = 0; // single-sampled copy for read-back
+    GLuint fbo = 0, color = 0, depth = 0;      // drawn into (multisampled renderbuffers when samples > 1)
+    GLuint resolveFbo = 0, resolveColor = 0;   // single-sampled copy for read-back
+    GLuint colorTexture = 0, depthTexture = 0; // a sampled target's attachments, in place of renderbuffers
     ~GlTarget() override {
         if (!contextAlive || !*contextAlive) return;
         GLuint fbos[2] = {fbo, resolveFbo};
         GLuint rbs[3] = {color, depth, resolveColor};
+        GLuint textures[2] = {colorTexture, depthTexture};
         glDeleteFramebuffers(2, fbos);
         glDeleteRenderbuffers(3, rbs);
+        glDeleteTextures(2, textures);
     }
 };
 
@@ -481,8 +546,69 @@ void evictTextures(Cache& cache, std::uint64_t frame) {
 }
 } // namespace
 
+struct PostProgram {
+    struct Uniform {
+        std::string name;
+        GLint location = -1;
+        GLenum type = 0;
+    };
+    std::string key;
+    GLuint id = 0; // 0: it did not build
+    GLint color = -1, depth = -1, clip = -1, inverseProjection = -1, cameraToWorld = -1;
+    std::vector<Uniform> uniforms; // every active one, so an effect's values need no query per frame
+
+    void locate() {
+        color = glGetUniformLocation(id, "u_color");
+        depth = glGetUniformLocation(id, "u_depth");
+        clip = glGetUniformLocation(id, "u_clip");
+        inverseProjection = glGetUniformLocation(id, "u_inverseProjection");
+        cameraToWorld = glGetUniformLocation(id, "u_cameraToWorld");
+        GLint count = 0;
+        glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            char name[128] = {};
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(id, GLuint(i), sizeof name, nullptr, &size, &type, name);
+            uniforms.push_back({name, glGetUniformLocation(id, name), type});
+        }
+    }
+
+    // Sets a uniform from an effect's value by the uniform's own type; one the shader does not use
+    // (the compiler dropped it) is skipped.
+    void set(const PostEffectParam& param) const {
+        for (const Uniform& u : uniforms) {
+            if (u.name != param.name) continue;
+            const Vec4& v = param.value;
+            switch (u.type) {
+            case GL_FLOAT:
+                glUniform1f(u.location, v.x);
+                break;
+            case GL_FLOAT_VEC2:
+                glUniform2f(u.location, v.x, v.y);
+                break;
+            case GL_FLOAT_VEC3:
+                glUniform3f(u.location, v.x, v.y, v.z);
+                break;
+            case GL_FLOAT_VEC4:
+                glUniform4f(u.location, v.x, v.y, v.z, v.w);
+                break;
+            case GL_INT:
+            case GL_BOOL:
+                glUniform1i(u.location, GLint(std::lround(v.x)));
+                break;
+            default:
+                break;
+            }
+            return;
+        }
+    }
+};
+
 struct GlesBackend::State {
     std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
+    std::vector<PostProgram> postPrograms; // a program's number is its index + 1
+    int postEffectsWork = -1;              // unknown until first asked
     LitProgram lit;
     BakedProgram baked;
     SkyProgram sky;
@@ -524,6 +650,8 @@ struct GlesBackend::State {
         glDeleteTextures(1, &white);
         for (GLuint p : {lit.id, baked.id, sky.id, particle.id, ui.id})
             if (p) glDeleteProgram(p);
+        for (const PostProgram& p : postPrograms)
+            if (p.id) glDeleteProgram(p.id);
     }
 
     GpuMesh& meshFor(const Mesh& mesh) {
@@ -608,6 +736,7 @@ struct GlesBackend::State {
 
     GlTarget* targetFor(RenderTarget& target) {
         if (auto* existing = dynamic_cast<GlTarget*>(target.backendState())) return existing;
+        if (target.sampled()) return sampledTargetFor(target);
         auto gl = std::make_unique<GlTarget>();
         gl->contextAlive = contextAlive;
         gl->samples = std::min(target.samples(), int(std::max(maxSamples, 1)));
@@ -645,6 +774,41 @@ struct GlesBackend::State {
         return raw;
     }
 
+    // A sampled target: colour and depth textures, read by post-effect passes with texelFetch-like
+    // nearest sampling (depth textures filter in no GLES 3 device).
+    GlTarget* sampledTargetFor(RenderTarget& target) {
+        auto gl = std::make_unique<GlTarget>();
+        gl->contextAlive = contextAlive;
+        int w = target.width(), h = target.height();
+        auto texture = [](GLuint& id) {
+            glGenTextures(1, &id);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        };
+        glGenFramebuffers(1, &gl->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+        texture(gl->colorTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->colorTexture, 0);
+        if (target.depthBits() > 0) {
+            texture(gl->depthTexture);
+            if (target.depthBits() > 16)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                             GL_UNSIGNED_INT, nullptr);
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, w, h, 0, GL_DEPTH_COMPONENT,
+                             GL_UNSIGNED_SHORT, nullptr);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gl->depthTexture, 0);
+        }
+        framebufferComplete("sampled render target");
+        GlTarget* raw = gl.get();
+        target.setBackendState(std::move(gl));
+        return raw;
+    }
+
     // The logical-screen rectangle `r` in framebuffer pixels.
     void screenRect(const PixelRect& r, GLint out[4]) const {
         float sx = screen.framebuffer.width / screen.logicalSize.x;
@@ -656,6 +820,25 @@ struct GlesBackend::State {
     }
 
     void bindScreen() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+
+    // Draws into `target` (none: the screen) within `viewport` (the target's pixels, or the logical
+    // screen's), the scissor kept to it.
+    void bindViewport(RenderTarget* target, const PixelRect& viewport) {
+        GLint rect[4];
+        if (target) {
+            glBindFramebuffer(GL_FRAMEBUFFER, targetFor(*target)->fbo);
+            rect[0] = GLint(viewport.x);
+            rect[1] = GLint(viewport.y);
+            rect[2] = GLint(viewport.width);
+            rect[3] = GLint(viewport.height);
+        } else {
+            bindScreen();
+            screenRect(viewport, rect);
+        }
+        glViewport(rect[0], rect[1], rect[2], rect[3]);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect[0], rect[1], rect[2], rect[3]);
+    }
 
     void setBlend(bool on) {
         if (on) {
@@ -733,6 +916,9 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
                           (void*)offsetof(ParticleVertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          (void*)offsetof(ParticleVertex, shape));
 
     glGenVertexArrays(1, &s->uiVao);
     glGenBuffers(1, &s->uiVbo);
@@ -789,22 +975,8 @@ void GlesBackend::beginFrame(const ScreenArea& screen) {
 void GlesBackend::beginPass(const PassState& pass) {
     State& s = *m_state;
     s.pass = pass;
-    GLint rect[4];
-    if (pass.target) {
-        GlTarget* gl = s.targetFor(*pass.target);
-        glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
-        rect[0] = GLint(pass.viewport.x);
-        rect[1] = GLint(pass.viewport.y);
-        rect[2] = GLint(pass.viewport.width);
-        rect[3] = GLint(pass.viewport.height);
-    } else {
-        s.bindScreen();
-        s.screenRect(pass.viewport, rect);
-    }
-    glViewport(rect[0], rect[1], rect[2], rect[3]);
     // Clearing obeys the scissor only: keep it to this camera's rectangle.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(rect[0], rect[1], rect[2], rect[3]);
+    s.bindViewport(pass.target, pass.viewport);
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
     case ClearFlags::Skybox: // the sky itself comes after the opaque meshes (drawSky)
@@ -939,7 +1111,7 @@ void GlesBackend::drawParticles(const std::vector<ParticleQuad>& particles) {
     static const Vec2 kCorners[6] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
     for (const ParticleQuad& q : particles)
         for (const Vec2& corner : kCorners)
-            s.particleVertices.push_back({q.centre, Vec3(corner, q.size), q.color});
+            s.particleVertices.push_back({q.centre, Vec3(corner, q.size), q.color, float(q.shape)});
     if (s.particleVertices.empty()) return;
     glUseProgram(s.particle.id);
     glUniformMatrix4fv(s.particle.view, 1, GL_FALSE, glm::value_ptr(pass.view));
@@ -1098,6 +1270,82 @@ bool GlesBackend::readScreen(Texture& out) {
 
 void GlesBackend::finish() {
     glFinish();
+}
+
+} // namespace engine
+
+namespace engine {
+
+bool GlesBackend::supportsPostEffects() {
+    State& s = *m_state;
+    if (s.postEffectsWork < 0) {
+        // GLES 3 and WebGL 2 have depth textures; whether a colour and depth texture make a complete
+        // framebuffer here is the device's to say, so try a small one.
+        RenderTarget probe(4, 4, 24, RenderTarget::Sampled{});
+        GlTarget* gl = s.targetFor(probe);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        s.bindScreen();
+        bool clean = glGetError() == GL_NO_ERROR;
+        s.postEffectsWork = complete && clean ? 1 : 0;
+        if (!s.postEffectsWork) log::error("GLES: colour and depth textures make no framebuffer here");
+    }
+    return s.postEffectsWork == 1;
+}
+
+int GlesBackend::postEffectProgram(std::string_view key, const std::string& fragmentBody) {
+    State& s = *m_state;
+    for (std::size_t i = 0; i < s.postPrograms.size(); ++i)
+        if (s.postPrograms[i].key == key) return s.postPrograms[i].id ? int(i) + 1 : 0;
+    PostProgram p;
+    p.key = std::string(key);
+    p.id = link(kPostVertex, std::string(kPostHeader) + fragmentBody, p.key.c_str());
+    if (p.id) p.locate();
+    s.postPrograms.push_back(std::move(p));
+    return s.postPrograms.back().id ? int(s.postPrograms.size()) : 0;
+}
+
+void GlesBackend::drawPostEffect(const PostEffectPass& pass) {
+    State& s = *m_state;
+    if (pass.program <= 0 || std::size_t(pass.program) > s.postPrograms.size() || !pass.source) return;
+    const PostProgram& p = s.postPrograms[std::size_t(pass.program) - 1];
+    auto* source = dynamic_cast<GlTarget*>(pass.source->backendState());
+    auto* depth = pass.depth ? dynamic_cast<GlTarget*>(pass.depth->backendState()) : nullptr;
+    if (!p.id || !source || !source->colorTexture) return;
+
+    s.bindViewport(pass.destination, pass.viewport);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    if (pass.blendOver) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source->colorTexture);
+    glUniform1i(p.color, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth && depth->depthTexture ? depth->depthTexture : s.white);
+    glUniform1i(p.depth, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform4f(p.clip, pass.nearPlane, pass.farPlane, pass.premultiplied ? 1.0f : 0.0f, 0.0f);
+    glUniformMatrix4fv(p.inverseProjection, 1, GL_FALSE, glm::value_ptr(pass.inverseProjection));
+    glUniformMatrix4fv(p.cameraToWorld, 1, GL_FALSE, glm::value_ptr(pass.cameraToWorld));
+    if (pass.params)
+        for (const PostEffectParam& param : *pass.params)
+            p.set(param);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++s.drawCalls;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    s.setBlend(false);
+    glDepthMask(GL_TRUE);
 }
 
 } // namespace engine

@@ -26,6 +26,12 @@ public:
     int drawCalls() const override;
     bool readTarget(RenderTarget& target, int x, int y, int width, int height, Texture& out) override;
     bool readScreen(Texture& out) override;
+    bool supportsPostEffects() override;
+    // The fragment body comes after a header that declares `in vec2 v_uv`, `out vec4 o_color`, the
+    // picture `u_color`, its depth `u_depth`, `u_clip` (near, far, premultiplied) and the camera's
+    // matrices, with `sceneDepth(uv)`, `linearDepth(depth)`, `viewPosition` and `worldPosition`.
+    int postEffectProgram(std::string_view key, const std::string& fragmentBody) override;
+    void drawPostEffect(const PostEffectPass& pass) override;
 
     // Waits until the GPU has finished the frame (benchmarks).
     void finish();

@@ -2,7 +2,7 @@
 // A one-shot burst of particles: on play, `count` particles leave the object's position in random
 // directions at up to `speed`, fall with `gravity`, fade and shrink, and are gone after `lifetime`
 // seconds of game time. Particles live in world space, so a moving emitter leaves them behind.
-// Drawn as soft round camera-facing dots, blended over the scene.
+// Drawn camera-facing and blended over the scene: soft round dots, or hearts (a kiss).
 
 #include "engine/core/math.h"
 #include "engine/render/render_component.h"
@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace engine {
+
+// What each particle looks like.
+enum class ParticleShape : std::uint8_t { Dot, Heart };
 
 struct Particle {
     Vec3 position;
@@ -31,6 +34,7 @@ public:
     float gravity = 6.0f;  // units per second squared, downwards
     bool playOnEnable = true;
     bool loop = false; // start a new burst each time one ends (sparkles)
+    ParticleShape shape = ParticleShape::Dot;
 
     // Starts a new burst (a burst still flying is replaced); playing lasts `lifetime` of game time.
     void play();

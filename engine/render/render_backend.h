@@ -6,8 +6,11 @@
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/render_settings.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -62,6 +65,33 @@ struct ParticleQuad {
     Vec3 centre;
     float size = 0;
     Color color;
+    ParticleShape shape = ParticleShape::Dot;
+};
+
+// A named value a post effect hands its shader: a uniform float, vec2, vec3 or vec4 of that name
+// (a float reads `value.x`). The name is a string literal or otherwise outlives the frame.
+struct PostEffectParam {
+    const char* name = "";
+    Vec4 value{0.0f};
+};
+
+// One full-screen pass of a post effect: the program reads `source`'s colour and `depth`'s depth
+// texture (both sampled targets of the pass's size) and writes every pixel of the viewport.
+struct PostEffectPass {
+    int program = 0; // from RenderBackend::postEffectProgram
+    const RenderTarget* source = nullptr;
+    const RenderTarget* depth = nullptr;
+    RenderTarget* destination = nullptr; // none: the screen
+    PixelRect viewport;                  // in the destination's pixels, or the logical screen's
+    // The picture holds premultiplied colour over transparent black (its camera cleared only depth or
+    // nothing, so it draws over earlier cameras)...
+    bool premultiplied = false;
+    // ...and this pass blends it over what the destination holds rather than replacing it.
+    bool blendOver = false;
+    Mat4 inverseProjection{1.0f}; // clip space to camera space
+    Mat4 cameraToWorld{1.0f};
+    float nearPlane = 0.3f, farPlane = 1000.0f;
+    const std::vector<PostEffectParam>* params = nullptr;
 };
 
 class RenderBackend {
@@ -87,6 +117,14 @@ public:
     virtual bool readTarget(RenderTarget& target, int x, int y, int width, int height, Texture& out) = 0;
     // The logical screen area of the frame just rendered, rows from the top (before present).
     virtual bool readScreen(Texture& out) = 0;
+
+    // Post effects: whether sampled targets (colour and depth textures) and full-screen passes work here.
+    virtual bool supportsPostEffects() { return false; }
+    // The program of a post effect, built once per key from the body of its fragment shader (the back
+    // end's dialect; GlesBackend documents what it declares before it). 0, with an error line when it
+    // does not build (also for later calls with that key) or the back end draws no post effects.
+    virtual int postEffectProgram(std::string_view /*key*/, const std::string& /*fragmentBody*/) { return 0; }
+    virtual void drawPostEffect(const PostEffectPass& /*pass*/) {}
 };
 
 } // namespace engine

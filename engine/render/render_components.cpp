@@ -5,6 +5,8 @@
 #include "engine/core/scene.h"
 #include "engine/io/component_registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_capture.h"
+#include "engine/render/fog_with_depth_texture.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -159,6 +161,28 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .property<Color>("color", [](Light& l, Color v) { l.setColor(v); })
         .property<float>("intensity", [](Light& l, float v) { l.setIntensity(v); });
 
+    registry.defineEnum<FogMode>({{"Linear", FogMode::Linear},
+                                  {"Exponential", FogMode::Exponential},
+                                  {"ExponentialSquared", FogMode::ExponentialSquared}});
+    registry.define<FogWithDepthTexture>("FogWithDepthTexture")
+        .field("fogColor", &FogWithDepthTexture::fogColor)
+        .field("distanceFog", &FogWithDepthTexture::distanceFog)
+        .field("mode", &FogWithDepthTexture::mode)
+        .field("fogStart", &FogWithDepthTexture::fogStart)
+        .field("fogEnd", &FogWithDepthTexture::fogEnd)
+        .field("fogDensity", &FogWithDepthTexture::fogDensity)
+        .field("useRadialDistance", &FogWithDepthTexture::useRadialDistance)
+        .field("heightFog", &FogWithDepthTexture::heightFog)
+        .field("height", &FogWithDepthTexture::height)
+        .field("heightDensity", &FogWithDepthTexture::heightDensity)
+        .field("excludeFarPixels", &FogWithDepthTexture::excludeFarPixels);
+
+    registry.define<CameraCapture>("CameraCapture")
+        .field("width", &CameraCapture::width)
+        .field("height", &CameraCapture::height)
+        .field("samples", &CameraCapture::samples);
+
+    registry.defineEnum<ParticleShape>({{"Dot", ParticleShape::Dot}, {"Heart", ParticleShape::Heart}});
     registry.define<ParticleBurst>("ParticleBurst")
         .field("count", &ParticleBurst::count)
         .field("speed", &ParticleBurst::speed)
@@ -167,7 +191,8 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("lifetime", &ParticleBurst::lifetime)
         .field("gravity", &ParticleBurst::gravity)
         .field("playOnEnable", &ParticleBurst::playOnEnable)
-        .field("loop", &ParticleBurst::loop);
+        .field("loop", &ParticleBurst::loop)
+        .field("shape", &ParticleBurst::shape);
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Template fields of the render components (Camera, MeshRenderer, Light, ParticleBurst).
+// Template fields of the render components (Camera, MeshRenderer, Light, ParticleBurst) and of the
+// camera tools (FogWithDepthTexture, CameraCapture).
 
 namespace engine {
 

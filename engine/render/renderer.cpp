@@ -10,6 +10,7 @@
 #include "engine/render/null_backend.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/png_writer.h"
+#include "engine/render/post_effects_base.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw_list.h"
@@ -162,7 +163,71 @@ PassState Renderer::passFor(const Camera& camera) const {
     }
     pass.ambient = m_settings.ambient;
     pass.fog = m_settings.fog;
+    if (m_redirect) {
+        pass.target = m_redirect;
+        pass.viewport = {0, 0, float(m_redirect->width()), float(m_redirect->height())};
+        // A camera drawing over earlier ones starts from transparent black; its effects blend it over.
+        if (pass.clear == ClearFlags::Depth || pass.clear == ClearFlags::Nothing) {
+            pass.clear = ClearFlags::SolidColor;
+            pass.background = Color{0, 0, 0, 0};
+        }
+    }
     return pass;
+}
+
+RenderTarget& Renderer::postTarget(std::size_t slot, int width, int height, int depthBits) {
+    std::unique_ptr<RenderTarget>& target = m_postTargets[slot];
+    if (!target || target->width() != width || target->height() != height || target->depthBits() != depthBits)
+        target = std::make_unique<RenderTarget>(width, height, depthBits, RenderTarget::Sampled{});
+    return *target;
+}
+
+void Renderer::drawCameraWithEffects(Camera& camera) {
+    m_effects.clear();
+    for (const auto& component : camera.object().components()) {
+        auto* effect = dynamic_cast<PostEffectsBase*>(component.get());
+        if (effect && effect->enabled() && !effect->isDestroying() && effect->checkSupport(*m_backend))
+            m_effects.push_back(effect);
+    }
+    if (m_effects.empty()) return drawCamera(camera);
+
+    // The picture in the destination's own pixels: a target's, or the framebuffer's for the screen.
+    const PixelRect viewport = camera.pixelRect();
+    float sx = 1, sy = 1;
+    if (!camera.targetTexture()) {
+        sx = m_screen.framebuffer.width / m_screen.logicalSize.x;
+        sy = m_screen.framebuffer.height / m_screen.logicalSize.y;
+    }
+    const int width = std::max(1, int(std::lround(viewport.width * sx)));
+    const int height = std::max(1, int(std::lround(viewport.height * sy)));
+    RenderTarget& picture = postTarget(0, width, height, 24);
+    m_redirect = &picture;
+    drawCamera(camera);
+    m_redirect = nullptr;
+
+    PostEffectPass pass;
+    pass.depth = &picture;
+    pass.inverseProjection = glm::inverse(camera.projectionMatrix());
+    pass.cameraToWorld = camera.cameraToWorldMatrix();
+    pass.nearPlane = camera.nearClipPlane();
+    pass.farPlane = camera.farClipPlane();
+    pass.premultiplied =
+        camera.clearFlags() == ClearFlags::Depth || camera.clearFlags() == ClearFlags::Nothing;
+    pass.params = &m_effectParams;
+    const RenderTarget* source = &picture;
+    for (std::size_t i = 0; i < m_effects.size(); ++i) {
+        const bool last = i + 1 == m_effects.size();
+        RenderTarget* into = last ? camera.targetTexture() : &postTarget(1 + i % 2, width, height, 0);
+        pass.program = m_effects[i]->program();
+        pass.source = source;
+        pass.destination = into;
+        pass.blendOver = last && pass.premultiplied;
+        pass.viewport = last ? viewport : PixelRect{0, 0, float(width), float(height)};
+        m_effectParams.clear();
+        m_effects[i]->parameters(camera, m_effectParams);
+        m_backend->drawPostEffect(pass);
+        source = into;
+    }
 }
 
 void Renderer::drawCamera(Camera& camera) {
@@ -253,7 +318,7 @@ void Renderer::drawCamera(Camera& camera) {
     for (ParticleBurst* burst : c.bursts) {
         if (!camera.seesLayer(burst->object().layer())) continue;
         for (const Particle& p : burst->particles())
-            c.particles.push_back({p.position, burst->sizeOf(p), burst->colorOf(p)});
+            c.particles.push_back({p.position, burst->sizeOf(p), burst->colorOf(p), burst->shape});
     }
     if (!c.particles.empty()) {
         // Far to near, so that blended dots cover each other correctly.
@@ -273,7 +338,7 @@ void Renderer::render(Scene& scene) {
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     m_backend->beginFrame(m_screen);
     for (Camera* camera : m_contents->cameras)
-        drawCamera(*camera);
+        drawCameraWithEffects(*camera);
     std::stable_sort(m_ui.begin(), m_ui.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, list] : m_ui) {
@@ -288,7 +353,7 @@ void Renderer::render(Scene& scene) {
 
 void Renderer::renderCamera(Scene& scene, Camera& camera) {
     collect(scene);
-    drawCamera(camera);
+    drawCameraWithEffects(camera);
 }
 
 void Renderer::submitUi(const UiDrawList& list, int sortingOrder) {

@@ -6,7 +6,9 @@
 // Per camera: clear (sky, colour, depth or nothing); the mesh renderers on layers in its culling mask
 // and inside its view, opaque ones first (draw queue, sorting order, then grouped by mesh near to far),
 // the sky behind them, then the transparent ones and particles (far to near); lit by the first Light
-// (directional) plus ambient, with linear fog.
+// (directional) plus ambient, with linear fog. A camera with post effects (PostEffectsBase on its object)
+// draws into an off-screen picture with a depth texture first; the effects then draw that picture into
+// its target or screen rectangle.
 //
 // UI: the canvas fills an engine::UiDrawList and calls `submitUi(list, sortingOrder)` once per frame
 // before `render`; lists draw in increasing sorting order (equal orders in submission order) over all
@@ -19,6 +21,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_settings.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +40,7 @@ class Camera;
 class MeshRenderer;
 class ParticleBurst;
 class Light;
+class PostEffectsBase;
 
 struct RenderStats {
     int cameras = 0;
@@ -94,7 +98,10 @@ private:
     struct SceneContents;
     void collect(Scene& scene);
     void drawCamera(Camera& camera);
+    // drawCamera, through the camera's post effects when it has any that work here.
+    void drawCameraWithEffects(Camera& camera);
     PassState passFor(const Camera& camera) const;
+    RenderTarget& postTarget(std::size_t slot, int width, int height, int depthBits);
 
     std::unique_ptr<RenderBackend> m_backend;
     RenderSettings m_settings;
@@ -105,6 +112,11 @@ private:
     bool m_haveScreenFrame = false;
     const Resources* m_resources = nullptr;
     std::map<std::string, std::shared_ptr<const VertexAnimation>, std::less<>> m_vertexAnimations;
+    // Post effects: the camera's picture with its depth, and two pictures the effects pass between them.
+    std::vector<PostEffectsBase*> m_effects;
+    std::vector<PostEffectParam> m_effectParams;
+    std::array<std::unique_ptr<RenderTarget>, 3> m_postTargets;
+    RenderTarget* m_redirect = nullptr; // where drawCamera draws in place of the camera's own target
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_extensions.h"
 #include "engine/core/scene.h"
 #include "game/authoring/test_level_mono.h"
 #include "game/core/dev_screens.h"
@@ -19,8 +20,7 @@ void DevLaunch::update() {
 
 void DevLaunch::carryOut() {
     if (Request.Empty()) return;
-    auto* tool = object().getComponent<TestLevelMono>();
-    if (!tool) tool = &object().addComponent<TestLevelMono>();
+    auto* tool = &engine::getOrAddComponent<TestLevelMono>(object());
     if (Request.resetData && !tool->RemoveGameData()) m_failed = true;
     if (Request.level || Request.money) {
         tool->ReadSavedData();

@@ -58,6 +58,10 @@ std::vector<engine::Button*> KeyboardPlayer::buttonsOf(Screen screen) {
         all = {m_screens.SoundSwitch(), m_screens.ShakeSwitch(), m_screens.LanguageSwitch(),
                m_screens.SettingButton()};
         break;
+    case Screen::Paused:
+        all = {m_screens.PauseResume(), m_screens.PauseSoundSwitch(), m_screens.PauseShakeSwitch(),
+               m_screens.PauseLanguageSwitch(), m_screens.PauseQuit()};
+        break;
     case Screen::Victory:
         all = {m_screens.VictoryCancel(), m_screens.VictoryBonus()};
         break;
@@ -89,7 +93,7 @@ engine::Button* KeyboardPlayer::backButton(Screen screen) {
         return m_screens.UnlockCancel();
     case Screen::Victory:
         return m_screens.VictoryCancel();
-    default:
+    default: // on the pause panel too: the game's pause itself resumes on the back key
         return nullptr;
     }
 }

@@ -4,11 +4,13 @@
 // so everything the game does with a finger works from the keys, and a recording replays it.
 //   Left, Right   held: a finger down in the lower part of the screen, dragged that way (on the HUD
 //                 waiting for a start, that press starts the run);
-//   Up, Down      move the focus between the buttons of the screen in front (a frame shows it);
+//   Up, Down      move the focus between the buttons of the screen in front, the pause panel's too
+//                 (a frame shows it);
 //   Confirm       presses the focused button; with no button to press, taps the start area (a run
 //                 starts) or, while the lottery wheel swings, stops it;
 //   Back          leaves the screen in front: closes the settings panel, the skin shop or the unlock
-//                 popup, or declines the victory screen's offer (nothing during a run).
+//                 popup, or declines the victory screen's offer (during a run and on the pause panel
+//                 the game's own pause takes the key).
 // The mouse and touch stay the primary pointer: while a person's press is down, the keys wait.
 
 #include "engine/core/handle.h"

@@ -218,6 +218,27 @@ engine::Button* ScreenView::PauseResume() {
     return button ? button->getComponent<engine::Button>() : nullptr;
 }
 
+engine::Button* ScreenView::PauseSoundSwitch() {
+    PauseUI* pause = pauseUI();
+    return pause ? buttonAt(&pause->object(), "Panel/Settings/TopLeft/Sound") : nullptr;
+}
+
+engine::Button* ScreenView::PauseShakeSwitch() {
+    PauseUI* pause = pauseUI();
+    return pause ? buttonAt(&pause->object(), "Panel/Settings/TopLeft/Shake") : nullptr;
+}
+
+engine::Button* ScreenView::PauseLanguageSwitch() {
+    PauseUI* pause = pauseUI();
+    return pause ? buttonAt(&pause->object(), "Panel/Settings/TopLeft/Language") : nullptr;
+}
+
+engine::Button* ScreenView::PauseQuit() {
+    PauseUI* pause = pauseUI();
+    engine::Object* button = pause ? pause->QuitButton() : nullptr;
+    return button ? button->getComponent<engine::Button>() : nullptr;
+}
+
 engine::Button* ScreenView::UnlockLook() {
     UnlockUI* popup = unlock();
     return popup ? popup->LookBtn.get() : nullptr;

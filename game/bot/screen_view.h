@@ -65,6 +65,11 @@ public:
     engine::Button* FailRetry();
     engine::Button* UnlockLook();
     engine::Button* PauseResume();
+    // The pause panel's own switches (sound, vibration, language) and its quit button.
+    engine::Button* PauseSoundSwitch();
+    engine::Button* PauseShakeSwitch();
+    engine::Button* PauseLanguageSwitch();
+    engine::Button* PauseQuit();
     engine::Button* UnlockCancel();
     // The test ad's close button once a person would press it: a rewarded ad's when its countdown has
     // run (closing earlier forfeits the reward), an interstitial's when it may be skipped.

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_extensions.h"
 #include "engine/core/scene.h"
 #include "engine/platform/locale.h"
 #include "engine/render/camera.h"
@@ -45,9 +46,7 @@ void GameMain::InstallAdNetwork() {
                                 "the gates answer at once");
     }
     if (mode == AdNetworkMode::Off) Ad = false;
-    AdNetwork* network = object().getComponent<AdNetwork>();
-    if (!network) network = &object().addComponent<AdNetwork>();
-    network->Install(mode);
+    engine::getOrAddComponent<AdNetwork>(object()).Install(mode);
 }
 
 void GameMain::Init() {

@@ -8,9 +8,11 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/motion/tweens.h"
-#include "engine/render/material_property_block.h"
 #include "game/level/level_group_config.h"
 #include "game/player/player_define.h"
+#include "game/player/runner_appearance.h"
+#include "game/player/runner_ending.h"
+#include "game/player/runner_purse.h"
 #include "game/player/runner_steering.h"
 
 #include <limits>
@@ -33,50 +35,29 @@ namespace game {
 class CameraFlow;
 class EffectParam;
 
-// A body-part object of the model with its renderers and the flash it may be running.
-struct PlayerBodyPart {
-    engine::Handle<engine::Object> object;
-    std::vector<engine::Handle<engine::MeshRenderer>> renderers;
-    // Where the part is heading: shown, or hidden. Decides the next ShowPart, not the visible state,
-    // which lags 0.3 s behind during a flash.
-    bool target = false;
-    engine::MotionHandle flash; // the pending or running flash, if any
-};
-
-// The garment id worn in each slot, in slot order. A vector with room for every slot (reserved once)
-// rather than a map, which would allocate in the middle of a run at each first garment of a slot.
-using DecorateSlots = std::vector<std::pair<PartEnum, int>>;
-
-// The finish characters by number 1 .. 11 (the finish section's own map).
-using FinishCharacters = std::map<int, engine::Handle<engine::Animator>>;
-
 class Player : public engine::Component {
 public:
     // Texts of the log.
-    static constexpr const char* kNoClipError = " 请检查动作文件 ";
     static constexpr const char* kPropertyTrace = "获得属性  ";
-    static constexpr const char* kGameOverTrace = " GameOver  倍数  ";
-    static constexpr const char* kEmission = "_EmissionColor";
+    static constexpr const char* kGameOverTrace = RunnerEnding::kGameOverTrace;
     // Sounds of the run's own moments: the start, the finish walk, each ending.
     static constexpr const char* kStartSound = "start";
-    static constexpr const char* kFinishWalkSound = "finish_walk";
-    static constexpr const char* kKissEndingSound = "ending_kiss";
-    static constexpr const char* kTopEndingSound = "ending_top";
+    static constexpr const char* kFinishWalkSound = RunnerEnding::kFinishWalkSound;
+    static constexpr const char* kKissEndingSound = RunnerEnding::kKissEndingSound;
+    static constexpr const char* kTopEndingSound = RunnerEnding::kTopEndingSound;
     static constexpr const char* kRunSounds[] = {kStartSound, kFinishWalkSound, kKissEndingSound,
                                                  kTopEndingSound};
     // Below this height the runner has left the road and dies.
     static constexpr float kFallDeathY = -5.0f;
-    // The flash of a changing body part: glow up and vanish, appear glowing and fade, each this long.
-    static constexpr float kFlashSeconds = 0.3f;
-
-    Player();
 
     // The run record; none between Clear and the next SetData.
     UnitData* Data() const { return m_data.get(); }
     void SetData(std::shared_ptr<UnitData> data, const engine::Vec3& birthPos, const engine::Vec3& endPos);
     // Prepares the character for a new level: placement, physics, animation, camera, frog body.
     void Init();
-    void SetAni(const std::string& aniName, bool isCrossFade);
+    void SetAni(const std::string& aniName, bool isCrossFade) {
+        m_look.SetAni(aniName, isCrossFade, level());
+    }
     void GameStart();
     void update() override;
     void onDestroy() override;
@@ -84,103 +65,76 @@ public:
     // Changes the transformation level by `value`, clamped to 0 .. MaxProperty; 0 is death. Only a
     // running frog changes: after death or past the finish trigger the change is ignored.
     void SetProperty(int value);
-    void SetDiamond(int value, bool uiRefresh);
+    void SetDiamond(int value, bool uiRefresh) { m_purse.SetDiamond(value, uiRefresh); }
     // Forgets the drag in progress: steering begins again with the next press (after a pause).
     void EndDrag() { m_steering.End(); }
     // A prize of diamonds (the lottery wheel's): the run's own until its result opens, so the finish
     // multiplies it; after that, straight into the saved balance.
-    void AddPrizeDiamonds(int value);
+    void AddPrizeDiamonds(int value) { m_purse.AddPrize(value, !m_ending.ResultOpened()); }
     // Stops everything this run still had pending, takes back the kiss effect if it is still out,
     // and forgets the record.
     void Clear();
 
-    // Appearance.
-    void InitPart();
-    void ShowPart(const std::vector<std::string>& partLst);
-    void AddDecorate(PartEnum partType, int id);
-    void UpdateDecorate();
+    // Appearance (the look's own, at the run's level).
+    void InitPart() { m_look.InitPart(); }
+    void ShowPart(const std::vector<std::string>& partLst) { m_look.ShowPart(partLst); }
+    void AddDecorate(PartEnum partType, int id) { m_look.AddDecorate(partType, id, level()); }
+    void UpdateDecorate() { m_look.UpdateDecorate(level()); }
 
-    // Finish and ending.
+    // Finish and ending (the ending's own, but the hand-over also stops the steering and the physics).
     void MoveEnd(const FinishCharacters& npcDic);
-    void Update_MoveEnd_1(); // the walk to the middle of the finish (EndPos1)
-    void Update_MoveEnd_2(); // the walk along the finish to the chosen character (EndPos2)
-    void GameOver_10();      // the kiss ending, for multipliers 1 .. 10
-    void GameOver_11();      // the top ending, for multiplier 11
-    void Move_step_1();      // the top ending's walk side by side to z 180
-    void Move_step_2();      // the top ending's kiss, then the result
-    void Result();
-    void VictoryEffect();
-    bool MaxState() const;
-    void Kiss2Effect();
+    void Update_MoveEnd_1() { m_ending.Update_MoveEnd_1(); } // the walk to the middle of the finish
+    void Update_MoveEnd_2() { m_ending.Update_MoveEnd_2(); } // the walk to the chosen character
+    void GameOver_10() { m_ending.GameOver_10(); }           // the kiss ending, multipliers 1 .. 10
+    void GameOver_11() { m_ending.GameOver_11(); }           // the top ending, multiplier 11
+    void Move_step_1() { m_ending.Move_step_1(); }           // the top ending's walk to z 180
+    void Move_step_2() { m_ending.Move_step_2(); }           // the top ending's kiss, then the result
+    void Result() { m_ending.Result(); }
+    void VictoryEffect() { m_ending.VictoryEffect(); }
+    bool MaxState() const { return m_ending.MaxState(); }
+    void Kiss2Effect() { m_ending.Kiss2Effect(); }
     // The result messages one second after the run ended; at most once per run.
-    void OpenResultUI();
+    void OpenResultUI() { m_ending.OpenResultUI(); }
 
     // The stage list shown at `property` 1 .. 7 (the list of 1 for anything else).
-    const std::vector<std::string>& PartList(int property) const;
+    const std::vector<std::string>& PartList(int property) const { return m_look.PartList(property); }
 
     // For the level builder, the camera, tests and tools.
-    engine::Animator* animator() const { return m_animator.get(); }
-    void setAnimator(engine::Animator* animator);
-    const std::map<std::string, PlayerBodyPart>& AllParts() const { return m_allPart; }
-    const std::map<std::string, engine::Handle<engine::Object>>& Clothes() const { return m_clothes; }
-    const DecorateSlots& Decorates() const { return m_decorateDic; }
-    engine::Object* FrogPrince() const { return m_frog_prince.get(); }
-    CameraFlow* cameraFlow() const { return m_cameraFlow.get(); }
+    engine::Animator* animator() const { return m_look.animator(); }
+    void setAnimator(engine::Animator* animator) { m_look.setAnimator(animator); }
+    const std::map<std::string, PlayerBodyPart>& AllParts() const { return m_look.AllParts(); }
+    const std::map<std::string, engine::Handle<engine::Object>>& Clothes() const { return m_look.Clothes(); }
+    const DecorateSlots& Decorates() const { return m_look.Decorates(); }
+    engine::Object* FrogPrince() const { return m_look.FrogPrince(); }
+    const RunnerAppearance& Look() const { return m_look; }
+    CameraFlow* cameraFlow() const { return m_ending.Camera(); }
     // The ending's kiss effect while it is out.
-    EffectParam* KissEffect() const { return m_effect_kiss2.get(); }
-    engine::Animator* EndNPCAni() const { return m_endNPCAni.get(); }
-    const engine::Vec3& EndPos1() const { return m_endPos_1; }
-    const engine::Vec3& EndPos2() const { return m_endPos_2; }
+    EffectParam* KissEffect() const { return m_ending.KissEffect(); }
+    engine::Animator* EndNPCAni() const { return m_ending.EndNPCAni(); }
+    const engine::Vec3& EndPos1() const { return m_ending.EndPos1(); }
+    const engine::Vec3& EndPos2() const { return m_ending.EndPos2(); }
     bool IsMouseDown() const { return m_steering.Dragging(); }
     const engine::Vec3& Dir() const { return m_dir; }
-    const std::string& OldAniName() const { return m_oldAniName; }
+    const std::string& OldAniName() const { return m_look.OldAniName(); }
 
 private:
+    // The run's transformation level, or the full frog's without a record.
+    int level() const { return m_data ? m_data->Property : 1; }
     // The main camera's follow component, added when it has none; none without a main camera.
     CameraFlow* takeCameraFlow();
-    void flashOut(PlayerBodyPart& part);
-    void flashIn(PlayerBodyPart& part);
-    void setEmission(PlayerBodyPart& part, const engine::Color& color);
-    // The body part of that object, if the model still lists it (a flash may outlive a rebuilt list).
-    PlayerBodyPart* partOf(const engine::Handle<engine::Object>& go);
-    void showClothes(const std::string& name, bool shown);
-    void walkTowards(const engine::Vec3& goal);
-    // An effect from the pool, active, at `position` with scale 1; none when the pool lacks it.
-    engine::Object* takeEffect(const char* name, const engine::Vec3& position);
-    // Motions of this run's ending, stopped by Clear.
-    void keep(const engine::MotionHandle& motion) { m_pending.push_back(motion); }
+    // Stops the ending's motions and timer and the body's flashes: nothing of a run acts on the next.
     void stopPending();
-    // Removes the ending's kiss effect if it is still out (it parks itself after its duration).
-    void takeBackKissEffect();
-    engine::Tweens* tweens() const;
 
     std::shared_ptr<UnitData> m_data;
     engine::Vec3 m_birthPos{0, 0, 0};
-    engine::Vec3 m_endPos_1{0, 0, 0}; // the finish, where the walk to the character begins
-    engine::Vec3 m_endPos_2{0, 0, 0}; // in front of the character the multiplier picked
-    engine::Handle<CameraFlow> m_cameraFlow;
-    RunnerSteering m_steering; // the drag that steers, frame by frame
-    engine::Handle<engine::Animator> m_animator;
-    std::map<std::string, PlayerBodyPart> m_allPart;
-    // Reused by every flash step, so a glowing part allocates nothing per frame.
-    engine::MaterialPropertyBlock m_flashBlock;
-    std::map<std::string, engine::Handle<engine::Object>> m_clothes;
-    // The body parts shown at transformation levels 1 .. 7.
-    std::vector<std::string> m_part_1, m_part_2, m_part_3, m_part_4, m_part_5, m_part_6, m_part_7;
-    DecorateSlots m_decorateDic; // the garment worn in each slot
-    std::string m_clothesName;   // the garment UpdateDecorate looks for, kept for reuse
-    engine::Handle<engine::Object> m_frog_prince;
-    engine::Handle<EffectParam> m_effect_kiss2;   // the ending's kiss effect while it is out
-    engine::Handle<engine::Animator> m_endNPCAni; // the finish character the multiplier picked
+    RunnerSteering m_steering;          // the drag that steers, frame by frame
+    RunnerAppearance m_look{*this};     // body stage, garments, prince and animation of the model
+    RunnerPurse m_purse{*this, m_data}; // the run's diamonds, the prize and the finish payout
+    RunnerEnding m_ending{*this, m_data, m_look, m_purse}; // the finish walk, endings and result
     engine::Handle<engine::CharacterController> m_cc;
     engine::Handle<engine::RigidBody> m_rigidbody;
     engine::Handle<engine::CapsuleCollider> m_capsuleCollider;
-    std::string m_oldAniName;    // the animation last asked for
     engine::Vec3 m_dir{0, 0, 0}; // this frame's velocity: forward at the run's speed, sideways from the drag
-
-    std::vector<engine::MotionHandle> m_pending;
-    engine::Timer m_npcKissTimer;
-    bool m_resultOpened = false; // OpenResultUI has run in this run
 };
 
 } // namespace game

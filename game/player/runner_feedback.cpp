@@ -3,6 +3,7 @@
 #include "game/player/runner_feedback.h"
 
 #include "engine/core/object.h"
+#include "engine/core/object_extensions.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -17,8 +18,7 @@ constexpr const char* kColor = "_Color";
 }
 
 RunnerFeedback& RunnerFeedback::Prepare(engine::Object& runner) {
-    RunnerFeedback* feedback = runner.getComponent<RunnerFeedback>();
-    if (!feedback) feedback = &runner.addComponent<RunnerFeedback>();
+    RunnerFeedback* feedback = &engine::getOrAddComponent<RunnerFeedback>(runner);
     feedback->tint(0); // whatever an earlier run left
     feedback->m_left = 0;
     feedback->m_found.clear();

@@ -3,13 +3,13 @@
 #include "game/screens/event_trigger_listener.h"
 
 #include "engine/core/object.h"
+#include "engine/core/object_extensions.h"
 #include "engine/core/scene.h"
 
 namespace game {
 
 EventTriggerListener& EventTriggerListener::Get(engine::Object& go) {
-    if (auto* listener = go.getComponent<EventTriggerListener>()) return *listener;
-    return go.addComponent<EventTriggerListener>();
+    return engine::getOrAddComponent<EventTriggerListener>(go);
 }
 
 void EventTriggerListener::Remove(engine::Object& go) {

@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/string_table.h"
+#include "engine/ui/ui_system.h"
 #include "game/builder/game_level_mgr.h"
 #include "game/player/player.h"
 #include "game/ui/head_ui.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace game {
 
@@ -67,8 +70,15 @@ void PropertyChangeLabel::update() {
     for (int slot = 0; slot < 4; ++slot)
         if (m_worn[slot] != before[slot] && m_worn[slot] != 0 && running) {
             label->Show();
-            label->FlyText(kSlotNames[slot], kGarmentColor);
+            label->FlyText(slotName(slot), kGarmentColor);
         }
+}
+
+std::string_view PropertyChangeLabel::slotName(int slot) {
+    std::string_view key = kSlotKeys[slot];
+    engine::UiSystem* ui = scene().service<engine::UiSystem>();
+    std::optional<std::string_view> text = ui ? ui->strings().find(key) : std::nullopt;
+    return text ? *text : key;
 }
 
 void PropertyChangeLabel::readWorn(const Player* runner) {

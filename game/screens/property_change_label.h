@@ -1,12 +1,14 @@
 #pragma once
 // Pops the runner's changes over the frog: a head-up label follows the current runner and shows +1 or -2
-// each time its transformation level moves during a run, and the slot's name ("HAT") when it puts on a
-// garment. Opened by the HUD when the settings asset's
+// each time its transformation level moves during a run, and the slot's name ("HAT", from the string
+// table of the language shown) when it puts on a garment. Opened by the HUD when the settings asset's
 // ShowPropertyChange switch is on; nothing else of the game uses it. The watcher lives on an object that
 // stays active (the HUD's), so a label that hid itself with a destroyed runner is shown again for the next.
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+
+#include <string_view>
 
 namespace engine {
 class Object;
@@ -29,11 +31,14 @@ public:
     void update() override;
 
     HeadUI* Label() const { return m_label.get(); }
-    // What a garment of each slot pops: hat, clothes, pants, shoes.
-    static constexpr const char* kSlotNames[] = {"HAT", "CLOTHES", "PANTS", "SHOES"};
+    // The text keys of what a garment of each slot pops: hat, clothes, pants, shoes.
+    static constexpr const char* kSlotKeys[] = {"garment.hat", "garment.clothes", "garment.pants",
+                                                "garment.shoes"};
 
 private:
     void readWorn(const Player* runner);
+    // The shown language's text for a slot (its key when no table has it).
+    std::string_view slotName(int slot);
 
     engine::Handle<HeadUI> m_label;
     engine::Handle<Player> m_runner;

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_extensions.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
@@ -15,8 +16,7 @@ void HeadNumUI::awake() {
     engine::Object* child = object().find("Text");
     m_txt = child ? child->getComponent<engine::Text>() : nullptr;
     if (!m_txt) engine::log::errorf("HeadNumUI: no Text under ", object().path());
-    engine::CanvasGroup* group = object().getComponent<engine::CanvasGroup>();
-    m_group = group ? group : &object().addComponent<engine::CanvasGroup>();
+    m_group = &engine::getOrAddComponent<engine::CanvasGroup>(object());
 }
 
 void HeadNumUI::FlowTarget(engine::Object* target, const engine::Vec3& offest) {

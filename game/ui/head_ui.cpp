@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_extensions.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
@@ -37,12 +38,9 @@ void HeadUI::awake() {
     m_TipsText = childComponent<engine::Text>(self, "TipsText");
     for (engine::Text* t : {m_txt.get(), m_buffTxt.get(), m_TipsText.get()})
         if (t) t->setText("");
-    engine::Canvas* canvas = self.getComponent<engine::Canvas>();
-    if (!canvas) canvas = &self.addComponent<engine::Canvas>();
-    canvas->setOverrideSorting(true);
+    engine::getOrAddComponent<engine::Canvas>(self).setOverrideSorting(true);
     // Hides the label while its target is behind the camera without stopping its own updates.
-    engine::CanvasGroup* group = self.getComponent<engine::CanvasGroup>();
-    m_group = group ? group : &self.addComponent<engine::CanvasGroup>();
+    m_group = &engine::getOrAddComponent<engine::CanvasGroup>(self);
     m_img = childComponent<engine::Image>(self, "FillImg");
     if (engine::Image* img = m_img.get()) img->setFillAmount(0);
 }

@@ -16,18 +16,20 @@ import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-# Joints of the regions, in model space (feet at y = 0, facing +z).
-FROG = {"a": (0, 0.98, 0.05), "b": (0, 0.6, 0), "c": (0, 0.72, 0), "d": (0, 0.38, 0),
-        "e": (0.24, 0.36, 0), "f": (-0.24, 0.36, 0)}
+# Joints of the regions, in model space (feet at y = 0, facing +z). The frog stands upright as the person
+# does, each region where the person's is, so that every step of the change swaps one region for its
+# human version in place and shows from any side: from behind, a green leg turns into a trouser leg and
+# a shoe, the green back into a shirt, the green arms into sleeves, the frog's head into hair.
 MAN = {"a": (0, 1.5, 0), "b": (0, 1.12, 0), "c": (0, 1.38, 0), "d": (0, 0.86, 0),
        "e": (0.12, 0.8, 0), "f": (-0.12, 0.8, 0)}
+FROG = dict(MAN)
 GARMENT_REGION = {"hat_": "a", "clothes_": "b", "pants_": "d", "shoeR_": "e", "shoeL_": "f"}
 
 SKINS = {
     1: dict(frog="#58B947", dark="#3E8E32", belly="#D3EE8E", spots=None, stripe="#B8E05A", skin="#F5C9A0",
-            hair="#5A3A22", shirt="#E94B3C", trousers="#2F4A8A", shoe="#FFFFFF"),
+            hair="#5A3A22", shirt="#E94B3C", trousers="#2F4A8A", pocket="#6F8FCF", shoe="#FFFFFF"),
     2: dict(frog="#3FA7D6", dark="#2A7FB0", belly="#C4EAF7", spots="#1B4F80", stripe=None, skin="#C98E64",
-            hair="#1E1E1E", shirt="#F2B632", trousers="#3B7D3B", shoe="#8A4B2A"),
+            hair="#1E1E1E", shirt="#F2B632", trousers="#3B7D3B", pocket="#7DBB6A", shoe="#8A4B2A"),
 }
 # Garments by model id: colours of the hat, the top, the pants and the shoes.
 GARMENTS = {1: dict(hat="#E53935", top="#FF7043", pants="#1E88E5", shoe="#FAFAFA"),
@@ -62,38 +64,43 @@ def eyes(x, y, z, size, white="#FFFFFF"):
 
 def frog_parts(s):
     spots = s["spots"]
-    head = [mesh("skull", "sphere", s["frog"], (0, 0.1, 0.05), (0.78, 0.5, 0.68)),
-            mesh("jaw", "sphere", s["belly"], (0, 0.0, 0.16), (0.62, 0.24, 0.46)),
-            mesh("mouth", "box", "#B03A48", (0, 0.05, 0.38), (0.34, 0.03, 0.03)),
-            mesh("cheekR", "sphere", "#F59BB0", (0.26, 0.04, 0.3), (0.12, 0.07, 0.05)),
-            mesh("cheekL", "sphere", "#F59BB0", (-0.26, 0.04, 0.3), (0.12, 0.07, 0.05)),
-            mesh("lidR", "sphere", s["frog"], (0.2, 0.32, 0.08), (0.27, 0.27, 0.27)),
-            mesh("lidL", "sphere", s["frog"], (-0.2, 0.32, 0.08), (0.27, 0.27, 0.27))]
-    head += eyes(0.2, 0.34, 0.15, 0.2)
-    torso = [mesh("body", "sphere", s["frog"], (0, 0, 0), (0.8, 0.62, 0.66)),
-             mesh("belly", "sphere", s["belly"], (0, -0.02, 0.16), (0.6, 0.5, 0.42))]
+    # A wide head with the eyes on top and a broad smile, sitting low on the shoulders (no neck).
+    head = [mesh("skull", "sphere", s["frog"], (0, 0.1, 0.02), (0.64, 0.42, 0.56)),
+            mesh("jaw", "sphere", s["belly"], (0, 0.0, 0.1), (0.52, 0.2, 0.42)),
+            mesh("mouth", "box", "#B03A48", (0, 0.05, 0.3), (0.3, 0.025, 0.03)),
+            mesh("cheekR", "sphere", "#F59BB0", (0.22, 0.04, 0.24), (0.1, 0.06, 0.05)),
+            mesh("cheekL", "sphere", "#F59BB0", (-0.22, 0.04, 0.24), (0.1, 0.06, 0.05)),
+            mesh("lidR", "sphere", s["frog"], (0.17, 0.28, 0.06), (0.22, 0.22, 0.22)),
+            mesh("lidL", "sphere", s["frog"], (-0.17, 0.28, 0.06), (0.22, 0.22, 0.22))]
+    head += eyes(0.17, 0.3, 0.12, 0.17)
+    # A round green body with a pale belly.
+    torso = [mesh("body", "sphere", s["frog"], (0, -0.02, 0), (0.6, 0.58, 0.44)),
+             mesh("belly", "sphere", s["belly"], (0, -0.04, 0.1), (0.46, 0.46, 0.28))]
     if s["stripe"]:  # a light line down the back, so the frog reads as one from behind as well
-        head.append(mesh("stripe", "sphere", s["stripe"], (0, 0.3, -0.12), (0.1, 0.08, 0.4)))
-        torso.append(mesh("stripe", "sphere", s["stripe"], (0, 0.12, -0.3), (0.12, 0.4, 0.1)))
+        head.append(mesh("stripe", "sphere", s["stripe"], (0, 0.26, -0.1), (0.09, 0.07, 0.34)))
+        torso.append(mesh("stripe", "sphere", s["stripe"], (0, 0.04, -0.2), (0.1, 0.42, 0.06)))
     if spots:
-        head += [mesh("spot1", "sphere", spots, (0.12, 0.33, -0.1), (0.14, 0.05, 0.14)),
-                 mesh("spot2", "sphere", spots, (-0.17, 0.3, -0.16), (0.11, 0.05, 0.11))]
-        torso += [mesh("spot3", "sphere", spots, (0.22, 0.12, -0.24), (0.16, 0.16, 0.08)),
-                  mesh("spot4", "sphere", spots, (-0.18, 0.2, -0.26), (0.12, 0.12, 0.06)),
-                  mesh("spot5", "sphere", spots, (0.0, -0.05, -0.31), (0.18, 0.18, 0.06)),
-                  mesh("spot6", "sphere", spots, (0.33, -0.08, -0.05), (0.06, 0.12, 0.12))]
+        head += [mesh("spot1", "sphere", spots, (0.1, 0.3, -0.1), (0.12, 0.05, 0.12)),
+                 mesh("spot2", "sphere", spots, (-0.14, 0.26, -0.16), (0.1, 0.05, 0.1))]
+        torso += [mesh("spot3", "sphere", spots, (0.14, 0.1, -0.19), (0.13, 0.13, 0.06)),
+                  mesh("spot4", "sphere", spots, (-0.12, 0.18, -0.18), (0.1, 0.1, 0.05)),
+                  mesh("spot5", "sphere", spots, (0.0, -0.1, -0.21), (0.15, 0.15, 0.05)),
+                  mesh("spot6", "sphere", spots, (0.26, -0.06, -0.04), (0.05, 0.11, 0.11))]
     arms = []
-    for side, x in (("R", 0.34), ("L", -0.34)):
-        # Front legs reaching down to the ground in front of the belly, as a sitting frog's.
-        arms.append(group("arm" + side, (x, 0, 0.1), [
-            mesh("upper", "capsule", s["frog"], (x * 0.15, -0.34, 0.14), (0.13, 0.24, 0.13), (-22, 0, 0)),
-            mesh("hand", "sphere", s["belly"], (x * 0.2, -0.68, 0.26), (0.2, 0.06, 0.24))]))
-    hips = [mesh("seat", "sphere", s["frog"], (0, 0, -0.04), (0.76, 0.4, 0.64))]
+    for side, x in (("R", 0.27), ("L", -0.27)):
+        # Thin green arms with big pale webbed hands.
+        k = 1 if x > 0 else -1
+        arms.append(group("arm" + side, (x, 0, 0), [
+            mesh("upper", "capsule", s["frog"], (0.02 * k, -0.2, 0), (0.11, 0.2, 0.11)),
+            mesh("hand", "sphere", s["belly"], (0.03 * k, -0.5, 0.03), (0.17, 0.08, 0.17))]))
+    # A round green seat under the body.
+    hips = [mesh("seat", "sphere", s["frog"], (0, -0.06, -0.03), (0.54, 0.36, 0.44))]
     legs = {}
-    for r, x in (("e", 1), ("f", -1)):
-        # A folded hind leg: a big thigh at the side and a long flat foot pointing forward.
-        legs[r] = [mesh("thigh", "sphere", s["frog"], (0.1 * x, -0.12, -0.04), (0.3, 0.3, 0.5), (-15, 0, 0)),
-                   mesh("foot", "sphere", s["belly"], (0.14 * x, -0.33, 0.18), (0.26, 0.06, 0.42), (0, -12 * x, 0))]
+    for r, k in (("e", 1), ("f", -1)):
+        # A bent hind leg: a big thigh, a thin shin and a long flat webbed foot pointing forward.
+        legs[r] = [mesh("thigh", "sphere", s["frog"], (0.04 * k, -0.16, -0.03), (0.22, 0.36, 0.27), (12, 0, 0)),
+                   mesh("shin", "capsule", s["frog"], (0.04 * k, -0.5, -0.05), (0.12, 0.19, 0.12)),
+                   mesh("foot", "sphere", s["belly"], (0.05 * k, -0.76, 0.1), (0.22, 0.08, 0.42), (0, -10 * k, 0))]
     return {"a": head, "b": torso, "c": arms, "d": hips, "e": legs["e"], "f": legs["f"]}
 
 
@@ -117,6 +124,8 @@ def man_parts(s):
             mesh("hand", "sphere", s["skin"], (0, -0.52, 0.01), (0.11, 0.12, 0.11))]))
     hips = [mesh("belt", "box", "#3A2A1A", (0, 0.06, 0), (0.47, 0.06, 0.27)),
             mesh("seat", "box", s["trousers"], (0, -0.04, 0), (0.46, 0.16, 0.26))]
+    for side, x in (("R", 0.11), ("L", -0.11)):  # back pockets: the trousers read as such from behind
+        hips.append(mesh("pocket" + side, "box", s["pocket"], (x, -0.05, -0.131), (0.13, 0.1, 0.01)))
     legs = {}
     for r in ("e", "f"):
         legs[r] = [mesh("leg", "capsule", s["trousers"], (0, -0.36, 0), (0.17, 0.34, 0.17)),
@@ -129,7 +138,7 @@ def garment(version, kind, gid):
     c = GARMENTS[gid]
     frog = version == "animal_"
     if kind == "hat_":
-        y = 0.38 if frog else 0.44
+        y = 0.34 if frog else 0.44
         if gid == 1:  # a cap with a brim
             return [mesh("crown", "sphere", c["hat"], (0, y, 0), (0.42, 0.22, 0.42)),
                     mesh("brim", "cylinder", c["hat"], (0, y - 0.03, 0.14), (0.36, 0.015, 0.34))]
@@ -138,20 +147,20 @@ def garment(version, kind, gid):
                 mesh("band", "cylinder", "#FFD54F", (0, y + 0.05, 0), (0.31, 0.03, 0.31))]
     if kind == "clothes_":
         if frog:
-            return [mesh("vest", "sphere", c["top"], (0, 0.02, 0), (0.86, 0.56, 0.7)),
-                    mesh("bow", "box", "#FFD54F", (0, 0.26, 0.3), (0.16, 0.08, 0.05))]
+            return [mesh("vest", "sphere", c["top"], (0, -0.02, 0), (0.64, 0.54, 0.48)),
+                    mesh("bow", "box", "#FFD54F", (0, 0.22, 0.2), (0.16, 0.08, 0.05))]
         return [mesh("jacket", "box", c["top"], (0, 0.02, 0), (0.5, 0.52, 0.3)),
                 mesh("stripe", "box", "#FFFFFF", (0, 0.02, 0.151), (0.06, 0.5, 0.01))]
     if kind == "pants_":
         if frog:
-            return [mesh("shorts", "sphere", c["pants"], (0, -0.02, -0.04), (0.8, 0.42, 0.68))]
+            return [mesh("shorts", "sphere", c["pants"], (0, -0.05, -0.02), (0.54, 0.33, 0.46))]
         return [mesh("shorts", "box", c["pants"], (0, -0.08, 0), (0.5, 0.24, 0.3)),
                 mesh("legR", "box", c["pants"], (0.12, -0.24, 0), (0.2, 0.14, 0.2)),
                 mesh("legL", "box", c["pants"], (-0.12, -0.24, 0), (0.2, 0.14, 0.2))]
     # shoes: one per leg
-    x = 0.12 if kind == "shoeR_" else -0.12
+    x = 0.05 if kind == "shoeR_" else -0.05
     if frog:
-        return [mesh("shoe", "box", c["shoe"], (x, -0.32, 0.24), (0.26, 0.1, 0.36))]
+        return [mesh("shoe", "box", c["shoe"], (x, -0.75, 0.1), (0.25, 0.11, 0.44))]
     return [mesh("shoe", "box", c["shoe"], (0, -0.75, 0.06), (0.2, 0.13, 0.34)),
             mesh("sole", "box", "#333333", (0, -0.81, 0.06), (0.21, 0.03, 0.35))]
 

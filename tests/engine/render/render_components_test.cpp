@@ -5,6 +5,8 @@
 #include "engine/io/component_registry.h"
 #include "engine/io/object_template.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_capture.h"
+#include "engine/render/fog_with_depth_texture.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_components.h"
@@ -37,7 +39,11 @@ TEST(RenderComponents, TemplateFieldsReachTheComponentsAndLooksAreShared) {
           { "name": "C", "components": [ { "type": "MeshRenderer", "mesh": "box", "color": [1, 0, 0],
                                            "shader": "Unlit", "transparent": true } ] },
           { "name": "Cam", "components": [ { "type": "Camera", "fieldOfView": 45, "farClipPlane": 300,
-                                             "clearFlags": "SolidColor", "cullingLayers": [0, 3] } ] },
+                                             "clearFlags": "SolidColor", "cullingLayers": [0, 3] },
+                                           { "type": "FogWithDepthTexture", "mode": "ExponentialSquared",
+                                             "fogDensity": 0.03, "heightFog": true, "height": 2.5,
+                                             "fogColor": [1, 0, 0, 0.5] },
+                                           { "type": "CameraCapture", "width": 320, "height": 200 } ] },
           { "name": "Fx", "components": [ { "type": "ParticleBurst", "count": 9, "lifetime": 0.5, "loop": true } ] }
         ]})");
     ASSERT_NE(root, nullptr);
@@ -61,6 +67,17 @@ TEST(RenderComponents, TemplateFieldsReachTheComponentsAndLooksAreShared) {
     EXPECT_EQ(cam->clearFlags(), ClearFlags::SolidColor);
     EXPECT_TRUE(cam->seesLayer(3));
     EXPECT_FALSE(cam->seesLayer(1));
+    auto* fog = root->find("Cam")->getComponent<FogWithDepthTexture>();
+    ASSERT_NE(fog, nullptr);
+    EXPECT_EQ(fog->mode, FogMode::ExponentialSquared);
+    EXPECT_FLOAT_EQ(fog->fogDensity, 0.03f);
+    EXPECT_TRUE(fog->heightFog);
+    EXPECT_FLOAT_EQ(fog->height, 2.5f);
+    EXPECT_EQ(fog->fogColor, (Color{1, 0, 0, 0.5f}));
+    auto* capture = root->find("Cam")->getComponent<CameraCapture>();
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->width, 320);
+    EXPECT_EQ(capture->height, 200);
 
     auto* fx = root->find("Fx")->getComponent<ParticleBurst>();
     ASSERT_NE(fx, nullptr);

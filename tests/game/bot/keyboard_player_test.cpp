@@ -122,3 +122,25 @@ TEST_F(KeyboardPlay, DownFocusesTheButtonsConfirmPressesAndEscapeGoesBack) {
     press(Key::Back);
     EXPECT_TRUE(until(Screen::Waiting, 2)) << ScreenName(front());
 }
+
+TEST_F(KeyboardPlay, ThePausePanelFocusesResumeAndTheArrowsReachEachOfItsButtons) {
+    ASSERT_TRUE(until(Screen::Waiting, 10));
+    press(Key::Right, 0.3);
+    ASSERT_TRUE(until(Screen::Running, 3)) << ScreenName(front());
+    press(Key::Back); // the game's pause takes the key during a run
+    ASSERT_TRUE(until(Screen::Paused, 2)) << ScreenName(front());
+    EXPECT_EQ(keys->Focused(), screens->PauseResume());
+    const engine::Button* order[] = {screens->PauseSoundSwitch(), screens->PauseShakeSwitch(),
+                                     screens->PauseLanguageSwitch(), screens->PauseQuit(),
+                                     screens->PauseResume()};
+    for (const engine::Button* next : order) {
+        ASSERT_NE(next, nullptr);
+        press(Key::Down);
+        EXPECT_EQ(keys->Focused(), next);
+    }
+    press(Key::Up); // wraps round to the last button
+    EXPECT_EQ(keys->Focused(), screens->PauseQuit());
+    press(Key::Down);
+    press(Key::Confirm); // resume: the count-in, then the run goes on
+    EXPECT_TRUE(until(Screen::Running, 3)) << ScreenName(front());
+}

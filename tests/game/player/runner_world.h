@@ -48,6 +48,25 @@ inline const std::vector<std::string>& bodyPartNames() {
     return names;
 }
 
+// The model the character templates have, under `runner`: twelve body parts (each with a mesh on a child),
+// clothes of ids 1 and 2 in both versions, and "frog_prince" beside it. Returns the model's controller.
+inline engine::Animator* addRunnerModel(engine::Scene& scene, engine::Object& runner) {
+    engine::Object* model = &scene.createObject("model", &runner);
+    for (const std::string& name : bodyPartNames()) {
+        engine::Object& part = scene.createObject(name, model);
+        engine::Object& piece = scene.createObject(name + "_mesh", &part);
+        piece.addComponent<engine::MeshRenderer>();
+    }
+    for (const char* version : {"animal_", "people_"})
+        for (const char* garment : {"hat_", "clothes_", "pants_", "shoeL_", "shoeR_"})
+            for (const char* id : {"1", "2"})
+                scene.createObject(std::string(version) + garment + id, model);
+    scene.createObject("frog_prince", &runner);
+    engine::Animator* animator = &model->addComponent<engine::Animator>();
+    animator->setController(runnerController());
+    return animator;
+}
+
 class RunnerWorld {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
@@ -68,19 +87,8 @@ public:
         cc = &runner->addComponent<engine::CharacterController>();
         runner->addComponent<engine::RigidBody>();
         player = &runner->addComponent<game::Player>();
-        model = &scene.createObject("model", runner);
-        for (const std::string& name : bodyPartNames()) {
-            engine::Object& part = scene.createObject(name, model);
-            engine::Object& piece = scene.createObject(name + "_mesh", &part);
-            piece.addComponent<engine::MeshRenderer>();
-        }
-        for (const char* version : {"animal_", "people_"})
-            for (const char* garment : {"hat_", "clothes_", "pants_", "shoeL_", "shoeR_"})
-                for (const char* id : {"1", "2"})
-                    scene.createObject(std::string(version) + garment + id, model);
-        scene.createObject("frog_prince", runner);
-        animator = &model->addComponent<engine::Animator>();
-        animator->setController(runnerController());
+        animator = addRunnerModel(scene, *runner);
+        model = &animator->object();
     }
 
     // The scene's objects go while the subsystems they reach still exist.

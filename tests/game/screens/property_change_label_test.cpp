@@ -3,6 +3,7 @@
 // is the same. Also the "label" opener of the developer screens.
 
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/builder/game_level_mgr.h"
 #include "game/core/dev_screens.h"
 #include "game/flow/game_main.h"
@@ -70,13 +71,17 @@ Player* runnerOf(test::PlayEngine& play) {
     return builder ? builder->Own.get() : nullptr;
 }
 
-// A won run at level 2 on the fixture course, watching the head label's popping numbers.
-PlayedRun playCourse(bool switchOn) {
+// A won run at level 2 on the fixture course, watching the head label's popping numbers; in `language`
+// when one is given.
+PlayedRun playCourse(bool switchOn, const char* language = nullptr) {
     test::PlayEngine play;
     fixture(play, switchOn);
     PlayedRun run;
     EXPECT_NE(play.instantiate("Scenes/Start"), nullptr);
     EXPECT_TRUE(play.runUntil([&] { return runnerOf(play) != nullptr; }, 3.0));
+    if (language) {
+        EXPECT_TRUE(play.scene().service<engine::UiSystem>()->showLanguage(language));
+    }
     GameMain* main = GameMain::Existing(play.scene());
     std::function<void(EventMsgArgs*)> onResult = [&](EventMsgArgs* args) {
         if (run.resultTime >= 0) return;
@@ -121,6 +126,10 @@ TEST(PropertyChangeLabel, OnItPopsEachChangeOverTheFrogAndTheRunStaysTheSame) {
     EXPECT_EQ(on.property, off.property);
     EXPECT_EQ(on.diamonds, off.diamonds);
     EXPECT_DOUBLE_EQ(on.resultTime, off.resultTime) << "the label changes nothing of the run";
+}
+
+TEST(PropertyChangeLabel, TheSlotNameComesInTheLanguageShown) {
+    EXPECT_EQ(playCourse(true, "zh-Hans").pops, (std::vector<std::string>{"+1", "+1", "帽子", "-1"}));
 }
 
 TEST(PropertyChangeLabel, ARunnerThatReplacesADestroyedOneGetsTheLabelBack) {

@@ -1,35 +1,19 @@
 // The demo scene drawn in a window and saved as a PNG: sky tint at the top, fog far away, lit shapes.
 
+#include "engine/io/file_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/demo_scene.h"
 #include "engine/render/mesh_renderer.h"
 #include "gl_fixture.h"
+#include "png_file.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include "engine/io/file_system.h"
-
+#include <cstdlib>
 #include <filesystem>
-#include <stb_image.h>
 
 using namespace engine;
+using test::loadPng;
 using test::near;
 using test::pixelAt;
-
-namespace {
-
-// Reads a PNG back the way any viewer would.
-Texture loadPng(const std::string& path) {
-    Texture t;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &t.width, &t.height, &channels, 4);
-    if (!data) return t;
-    t.pixels.assign(data, data + std::size_t(t.width) * std::size_t(t.height) * 4);
-    stbi_image_free(data);
-    return t;
-}
-
-} // namespace
 
 class DemoScreenshot : public test::GlTest {};
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/render_target.h"
 #include "engine/render/ui_draw_list.h"
 #include "gl_fixture.h"
@@ -167,4 +168,41 @@ TEST_F(Drawing, LaterCamerasDrawOverEarlierOnesAndSeeOnlyTheirLayers) {
     EXPECT_TRUE(near(pixelAt(screen, int(edge.x), int(edge.y)), {0, 1, 0, 1}, 2.0f / 255));
     Vec3 h = back.worldToScreenPoint(hidden.transform().position());
     EXPECT_TRUE(near(pixelAt(screen, int(h.x), int(h.y)), kBlack, 2.0f / 255));
+}
+
+TEST_F(Drawing, AHeartParticleDrawsTwoLobesAndANotchWhereADotIsRound) {
+    Camera& camera = addCamera();
+    auto burstAt = [&](Vec3 at, ParticleShape shape) -> ParticleBurst& {
+        Object& object = scene.createObject("Burst");
+        object.transform().setPosition(at);
+        object.setActive(false);
+        ParticleBurst& burst = object.addComponent<ParticleBurst>();
+        burst.count = 1;
+        burst.speed = 0;
+        burst.gravity = 0;
+        burst.size = 1.2f;
+        burst.lifetime = 100;
+        burst.color = {1, 0, 0, 1};
+        burst.shape = shape;
+        object.setActive(true);
+        return burst;
+    };
+    ParticleBurst& dot = burstAt({-1.2f, 0, 8}, ParticleShape::Dot);
+    ParticleBurst& heart = burstAt({1.2f, 0, 8}, ParticleShape::Heart);
+    runFrames(1);
+    Texture screen;
+    ASSERT_TRUE(renderer->readScreen(screen));
+    // The red at a point of a particle's quad, in corners of it (-1..1 across, -1 bottom .. 1 top).
+    auto redAt = [&](ParticleBurst& burst, float x, float y) {
+        float half = burst.sizeOf(burst.particles().at(0)) / 2;
+        Vec3 s = camera.worldToScreenPoint(burst.transform().position() + Vec3(x * half, y * half, 0));
+        return pixelAt(screen, int(s.x), int(s.y)).r;
+    };
+    for (float side : {-1.0f, 1.0f}) {
+        EXPECT_GT(redAt(heart, 0.75f * side, 0.55f), 0.9f) << "a lobe";
+        EXPECT_LT(redAt(dot, 0.75f * side, 0.55f), 0.1f) << "outside the dot";
+    }
+    EXPECT_LT(redAt(heart, 0, 0.92f), 0.1f) << "the notch between the lobes";
+    EXPECT_GT(redAt(heart, 0, -0.5f), 0.9f) << "above the tip";
+    EXPECT_GT(redAt(dot, 0, 0), 0.9f);
 }

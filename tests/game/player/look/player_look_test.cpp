@@ -1,6 +1,7 @@
 // The two packaged characters drawn at three stages (frog, half way, human) and saved as a PNG: the
 // skins read apart (a green frog and a blue one, a red shirt and a yellow one). Set
-// FROG_KEEP_SCREENSHOT=<file.png> to keep the picture.
+// FROG_KEEP_SCREENSHOT=<file.png> to keep the picture. And each transformation level as the follow camera
+// sees it, every one unlike every other (FROG_KEEP_LEVELS=<folder> keeps them side by side).
 
 #include "engine/io/component_registry.h"
 #include "engine/io/file_system.h"
@@ -13,6 +14,9 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/render_components.h"
 #include "game/player/camera_flow.h"
 #include "game/player/player.h"
@@ -21,6 +25,8 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stb_image.h>
@@ -186,6 +192,127 @@ TEST_F(PlayerLook, PosesReadAsWhatTheyAre) {
     EXPECT_LT(players[1]->animator()->transform().localPosition().y, 0.12f);
     EXPECT_LT(height(players[3], "FP_Animal_01a"), 0.5f);
     EXPECT_GT(height(players[2], "FP_Man_01a"), 1.4f); // the human walks upright
+}
+
+// The rectangle of the screen (pixels, from the bottom left) that the shown meshes under `root` cover.
+struct PixelBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    void add(const PixelBox& o) {
+        x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+    }
+};
+
+PixelBox projectedBounds(const engine::Camera& camera, const engine::Object& root) {
+    std::vector<engine::MeshRenderer*> renderers;
+    root.getComponentsInChildren<engine::MeshRenderer>(renderers);
+    PixelBox box;
+    for (const engine::MeshRenderer* r : renderers) {
+        if (!r->mesh() || !r->isActiveAndEnabled()) continue;
+        const engine::Vec3 lo = r->mesh()->boundsMin(), hi = r->mesh()->boundsMax();
+        const engine::Mat4 toWorld = r->transform().localToWorld();
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                                     corner & 4 ? hi.z : lo.z);
+            const engine::Vec3 s = camera.worldToScreenPoint(engine::Vec3(toWorld * glm::vec4(local, 1.0f)));
+            box.add({int(s.x), int(s.y), int(s.x) + 1, int(s.y) + 1});
+        }
+    }
+    return box;
+}
+
+// Of the pixels of the box that show the runner in either picture (that differ from `empty`, the picture
+// without it), the share whose colour differs between the two by more than a tenth in a channel.
+float differingShare(const engine::Texture& a, const engine::Texture& b, const engine::Texture& empty,
+                     const PixelBox& box) {
+    int differing = 0, runner = 0;
+    for (int y = std::max(0, box.y0); y < std::min(a.height, box.y1); ++y)
+        for (int x = std::max(0, box.x0); x < std::min(a.width, box.x1); ++x) {
+            engine::Color p = test::pixelAt(a, x, y), q = test::pixelAt(b, x, y),
+                          e = test::pixelAt(empty, x, y);
+            if (test::near(p, e, 0.1f) && test::near(q, e, 0.1f)) continue;
+            ++runner;
+            if (!test::near(p, q, 0.1f)) ++differing;
+        }
+    return runner ? float(differing) / float(runner) : 0.0f;
+}
+
+// The box of each picture, enlarged `zoom` times, side by side (to look at).
+engine::Texture sideBySide(const std::vector<engine::Texture>& shots, const PixelBox& box, int zoom) {
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    engine::Texture out;
+    out.width = w * zoom * int(shots.size());
+    out.height = h * zoom;
+    out.pixels.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 255);
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < w * zoom; ++x) {
+                const int sx = std::clamp(box.x0 + x / zoom, 0, shots[i].width - 1);
+                const int sy = std::clamp(box.y1 - 1 - y / zoom, 0, shots[i].height - 1); // rows from the top
+                const std::uint8_t* from =
+                    &shots[i].pixels[(std::size_t(shots[i].height - 1 - sy) * std::size_t(shots[i].width) +
+                                      std::size_t(sx)) *
+                                     4];
+                std::uint8_t* to = &out.pixels[(std::size_t(y) * std::size_t(out.width) +
+                                                std::size_t(int(i) * w * zoom + x)) *
+                                               4];
+                std::copy(from, from + 4, to);
+            }
+    return out;
+}
+
+// Each level 1 .. 7 seen from the follow camera's place behind and above the runner, every one in the same
+// pose (the idle stance, so that only the look counts), differs from every other in a good part of the
+// runner's picture: the region that turns human at each step shows from behind.
+TEST_F(PlayerLook, EachTransformationLevelLooksDifferentFromTheFollowCamera) {
+    // The follow camera's start pose against the runner's birth point, as the start scene has them.
+    const engine::Vec3 kCameraOffset{0, 7, -11};
+    const engine::Vec3 kCameraAngles{28, 0, 0};
+    constexpr float kFieldOfView = 66;
+    // Of the runner's pixels. The squat frog that sat on hidden human legs changed 9 % from level 1 to 2.
+    constexpr float kLeastShare = 0.11f;
+    camera->setFieldOfView(kFieldOfView);
+    const char* keep = std::getenv("FROG_KEEP_LEVELS");
+    cameraObject->transform().setPosition(kCameraOffset);
+    cameraObject->transform().setEulerAngles(kCameraAngles);
+    step(1);
+    engine::Texture empty;
+    ASSERT_TRUE(renderer->readScreen(empty));
+    for (const char* skin : {"player_1", "player_2"}) {
+        std::vector<engine::Texture> shots;
+        PixelBox all;
+        for (int level = 1; level <= 7; ++level) {
+            Player* p = character(skin, level, {0, 0, 0});
+            ASSERT_NE(p, nullptr);
+            p->transform().setEulerAngles({0, 0, 0}); // running away from the camera
+            p->cameraFlow()->SetFlowTarget(nullptr);
+            p->Data()->State = PlayerState::None;
+            cameraObject->transform().setPosition(kCameraOffset);
+            cameraObject->transform().setEulerAngles(kCameraAngles);
+            step(40); // the body parts' flashes end
+            p->animator()->play("Idle", 0);
+            step(1);
+            shots.emplace_back();
+            ASSERT_TRUE(renderer->readScreen(shots.back()));
+            all.add(projectedBounds(*camera, p->object()));
+            scene.destroy(&p->object());
+            step(1);
+        }
+        if (keep)
+            engine::writePng(fs, sideBySide(shots, all, 4), std::string(keep) + "/" + skin + "_levels.png");
+        ASSERT_GT(all.x1 - all.x0, 20);
+        ASSERT_GT(all.y1 - all.y0, 40);
+        float closest = 1;
+        int closestA = 0, closestB = 0;
+        for (int a = 0; a < 7; ++a)
+            for (int b = a + 1; b < 7; ++b) {
+                float share = differingShare(shots[std::size_t(a)], shots[std::size_t(b)], empty, all);
+                if (share < closest) closest = share, closestA = a + 1, closestB = b + 1;
+                EXPECT_GT(share, kLeastShare)
+                    << skin << ": levels " << a + 1 << " and " << b + 1 << " look alike from behind";
+            }
+        std::printf("%s: the levels most alike, %d and %d, differ in %.1f %% of the runner's pixels\n", skin,
+                    closestA, closestB, 100 * closest);
+    }
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 // The runner's finish: the hand-over at the finish trigger, the walk to the character the multiplier
-// picks, the two ending scenes, banking the diamonds and the result messages (also after a death).
+// picks, the two ending scenes, the payout and the result messages (also after a death).
 
+#include "game/player/runner_ending.h"
+
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/motion/animator.h"
-#include "engine/physics/character_controller.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/render/camera.h"
 #include "game/assets/asset_path_util.h"
 #include "game/assets/effect_param.h"
 #include "game/assets/pool.h"
@@ -18,30 +17,47 @@
 #include "game/core/user.h"
 #include "game/player/ani_define.h"
 #include "game/player/camera_flow.h"
-#include "game/player/player.h"
 #include "game/player/player_messages.h"
+#include "game/player/runner_appearance.h"
+#include "game/player/runner_purse.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace game {
 
-void Player::MoveEnd(const FinishCharacters& npcDic) {
-    if (!m_data || m_data->State != PlayerState::Move) return; // dead, or already finishing
+RunnerEnding::RunnerEnding(const engine::Component& runner, const std::shared_ptr<UnitData>& data,
+                           RunnerAppearance& look, RunnerPurse& purse)
+    : m_runner(runner), m_data(data), m_look(look), m_purse(purse) {}
+
+engine::Object& RunnerEnding::object() const {
+    return m_runner.object();
+}
+
+engine::Tweens* RunnerEnding::tweens() const {
+    return m_runner.scene().service<engine::Tweens>();
+}
+
+void RunnerEnding::Begin(const engine::Vec3& endPos) {
+    m_endPos_1 = endPos;
+    m_resultOpened = false;
+}
+
+void RunnerEnding::SetCamera(CameraFlow* camera) {
+    m_cameraFlow = camera;
+}
+
+void RunnerEnding::setAni(const char* name, bool isCrossFade) {
+    m_look.SetAni(name, isCrossFade, m_data ? m_data->Property : 1);
+}
+
+bool RunnerEnding::MoveEnd(const FinishCharacters& npcDic) {
+    if (!m_data || m_data->State != PlayerState::Move) return false; // dead, or already finishing
     m_data->Touch = false;
     m_data->IsEnd = true;
     m_data->State = PlayerState::MoveEnd_1;
-    m_steering.End();
-    if (engine::CharacterController* cc = m_cc.get()) cc->setEnabled(false);
-    if (engine::RigidBody* body = m_rigidbody.get()) {
-        body->setUseGravity(false);
-        body->setKinematic(true);
-    }
-    if (engine::CapsuleCollider* capsule = m_capsuleCollider.get()) capsule->setTrigger(true);
-    SoundExtension::PlaySound(scene(), kFinishWalkSound);
+    SoundExtension::PlaySound(m_runner.scene(), kFinishWalkSound);
 
-    int slots = static_cast<int>(m_decorateDic.size());
+    int slots = static_cast<int>(m_look.Decorates().size());
     m_data->Multiple = static_cast<float>(std::clamp(slots + m_data->Property, 1, 11));
     int number = static_cast<int>(m_data->Multiple);
     auto it = npcDic.find(number);
@@ -52,21 +68,24 @@ void Player::MoveEnd(const FinishCharacters& npcDic) {
         engine::log::errorf("Player.MoveEnd: the finish has no character ", number);
         m_endPos_2 = m_endPos_1;
     }
+    return true;
 }
 
-void Player::walkTowards(const engine::Vec3& goal) {
-    engine::Transform& t = transform();
-    t.setPosition(engine::moveTowards(t.position(), goal, PlayerDefine::Speed * scene().time().deltaTime()));
+void RunnerEnding::walkTowards(const engine::Vec3& goal) {
+    engine::Transform& t = object().transform();
+    t.setPosition(
+        engine::moveTowards(t.position(), goal, PlayerDefine::Speed * m_runner.scene().time().deltaTime()));
 }
 
-void Player::Update_MoveEnd_1() {
+void RunnerEnding::Update_MoveEnd_1() {
     walkTowards(m_endPos_1);
-    if (engine::approximately(transform().position(), m_endPos_1)) m_data->State = PlayerState::MoveEnd_2;
+    if (engine::approximately(object().transform().position(), m_endPos_1))
+        m_data->State = PlayerState::MoveEnd_2;
 }
 
-void Player::Update_MoveEnd_2() {
+void RunnerEnding::Update_MoveEnd_2() {
     walkTowards(m_endPos_2);
-    if (!engine::approximately(transform().position(), m_endPos_2)) return;
+    if (!engine::approximately(object().transform().position(), m_endPos_2)) return;
     m_data->State = PlayerState::None;
     if (m_data->Multiple != 11)
         GameOver_10();
@@ -74,12 +93,12 @@ void Player::Update_MoveEnd_2() {
         GameOver_11();
 }
 
-void Player::GameOver_10() {
+void RunnerEnding::GameOver_10() {
     engine::Tweens* tw = tweens();
     CameraFlow* flow = m_cameraFlow.get();
     if (flow) flow->SetFlowTarget(nullptr);
     VictoryEffect();
-    SoundExtension::PlaySound(scene(), kKissEndingSound);
+    SoundExtension::PlaySound(m_runner.scene(), kKissEndingSound);
     if (!tw) {
         engine::log::error("Player.GameOver_10: no tweens; the result follows at once");
         Result();
@@ -101,7 +120,7 @@ void Player::GameOver_10() {
         if (!tw) return;
         keep(tw->moveX(object(), 0.75f, 0.5f).onComplete([this] {
             Kiss2Effect();
-            SetAni(MaxState() ? AniDefine::BeKiss : AniDefine::Kiss, true);
+            setAni(MaxState() ? AniDefine::BeKiss : AniDefine::Kiss, true);
             if (engine::Tweens* tw = tweens()) {
                 m_npcKissTimer = tw->after(
                     0.5f,
@@ -116,15 +135,15 @@ void Player::GameOver_10() {
     }));
 }
 
-void Player::GameOver_11() {
+void RunnerEnding::GameOver_11() {
     VictoryEffect();
-    SoundExtension::PlaySound(scene(), kTopEndingSound);
-    SetAni(AniDefine::Result_1, false);
+    SoundExtension::PlaySound(m_runner.scene(), kTopEndingSound);
+    setAni(AniDefine::Result_1, false);
     if (engine::Animator* npc = m_endNPCAni.get()) npc->play(AniDefine::Result_1);
     Move_step_1();
 }
 
-void Player::Move_step_1() {
+void RunnerEnding::Move_step_1() {
     engine::Tweens* tw = tweens();
     if (!tw) {
         engine::log::error("Player.Move_step_1: no tweens; the result follows at once");
@@ -135,7 +154,7 @@ void Player::Move_step_1() {
     step.appendInterval(1.0f).appendCallback([this] {
         engine::Tweens* tw = tweens();
         engine::Animator* npc = m_endNPCAni.get();
-        if (engine::Animator* own = m_animator.get()) own->setTrigger(AniParam::Result_2);
+        if (engine::Animator* own = m_look.animator()) own->setTrigger(AniParam::Result_2);
         if (npc) npc->setTrigger(AniParam::Result_2);
         if (CameraFlow* flow = m_cameraFlow.get()) {
             flow->SetFlowTarget(nullptr);
@@ -153,7 +172,7 @@ void Player::Move_step_1() {
     keep(step);
 }
 
-void Player::Move_step_2() {
+void RunnerEnding::Move_step_2() {
     engine::Tweens* tw = tweens();
     if (!tw) {
         Result();
@@ -162,11 +181,11 @@ void Player::Move_step_2() {
     engine::Sequence step = tw->sequence(&object());
     step.appendInterval(0.1f)
         .appendCallback([this] {
-            if (engine::Animator* own = m_animator.get()) own->setTrigger("Result_3");
+            if (engine::Animator* own = m_look.animator()) own->setTrigger("Result_3");
             if (engine::Animator* npc = m_endNPCAni.get()) npc->setTrigger("Result_3");
             // The kiss of the top ending, photographed when the feature is on.
-            if (Project::Instance(scene()).Features.TopEndingPhoto)
-                SendSignal(scene(), EventMsgID::TakePhoto);
+            if (Project::Instance(m_runner.scene()).Features.TopEndingPhoto)
+                SendSignal(m_runner.scene(), EventMsgID::TakePhoto);
         })
         .appendInterval(1.5f)
         .appendCallback([this] {
@@ -176,32 +195,25 @@ void Player::Move_step_2() {
     keep(step);
 }
 
-void Player::Result() {
+void RunnerEnding::Result() {
     if (!m_data) return;
     engine::log::tracef(kGameOverTrace, m_data->Multiple);
-    if (m_data->IsEnd) {
-        // Held within int range: a double beyond it would not even convert.
-        double payout = std::ceil(static_cast<double>(m_data->Multiple) * m_data->Diamond);
-        m_data->Diamond = static_cast<int>(std::clamp(payout, double(INT_MIN), double(INT_MAX)));
-        User& user = User::Instance(scene());
-        AddDiamonds(user.Data(), m_data->Diamond, "the finish payout");
-        user.save();
-    }
+    if (m_data->IsEnd) m_purse.Bank();
     OpenResultUI();
 }
 
-void Player::OpenResultUI() {
+void RunnerEnding::OpenResultUI() {
     if (!m_data || m_resultOpened) return; // one result per run
     m_resultOpened = true;
-    Extension::Shake(scene(), Vibration::MEDIUM);
+    Extension::Shake(m_runner.scene(), Vibration::MEDIUM);
     auto publish = [this] {
         if (!m_data) return;
         if (m_data->IsEnd) {
-            SoundExtension::PlaySound(scene(), "win");
-            SendResult(scene(), true, m_data->Diamond, 0);
-            SendMoney(scene(), User::Instance(scene()).Data().money);
+            SoundExtension::PlaySound(m_runner.scene(), "win");
+            SendResult(m_runner.scene(), true, m_data->Diamond, 0);
+            SendMoney(m_runner.scene(), User::Instance(m_runner.scene()).Data().money);
         } else {
-            SendResult(scene(), false, 0, 0);
+            SendResult(m_runner.scene(), false, 0, 0);
         }
     };
     engine::Tweens* tw = tweens();
@@ -215,33 +227,45 @@ void Player::OpenResultUI() {
     keep(wait);
 }
 
-engine::Object* Player::takeEffect(const char* name, const engine::Vec3& position) {
-    engine::Object* effect = EffectParam::Take(scene(), name);
+engine::Object* RunnerEnding::takeEffect(const char* name, const engine::Vec3& position) {
+    engine::Object* effect = EffectParam::Take(m_runner.scene(), name);
     if (!effect) return nullptr;
     effect->transform().setPosition(position);
     effect->transform().setLocalScale(engine::Vec3(1, 1, 1));
     return effect;
 }
 
-void Player::VictoryEffect() {
-    takeEffect("effect_victory", engine::Vec3(0, 0, transform().position().z));
+void RunnerEnding::VictoryEffect() {
+    takeEffect("effect_victory", engine::Vec3(0, 0, object().transform().position().z));
 }
 
-bool Player::MaxState() const {
+bool RunnerEnding::MaxState() const {
     return m_data && m_data->Property > 6;
 }
 
-void Player::Kiss2Effect() {
-    engine::Vec3 p = transform().position();
+void RunnerEnding::Kiss2Effect() {
+    engine::Vec3 p = object().transform().position();
     engine::Object* effect = takeEffect("effect_kiss2", engine::Vec3(p.x + 0.1f, 0, p.z));
     m_effect_kiss2 = effect ? effect->getComponent<EffectParam>() : nullptr;
 }
 
-void Player::takeBackKissEffect() {
+void RunnerEnding::TakeBackKissEffect() {
     // Still out only while active: after its duration it parked itself, and parking it again
     // would take it from whoever has it now.
     if (EffectParam* effect = m_effect_kiss2.get(); effect && effect->object().activeSelf()) effect->Remove();
     m_effect_kiss2 = nullptr;
+}
+
+void RunnerEnding::ForgetParkedKissEffect() {
+    if (EffectParam* effect = m_effect_kiss2.get(); effect && !effect->object().activeSelf())
+        m_effect_kiss2 = nullptr;
+}
+
+void RunnerEnding::Stop() {
+    for (const engine::MotionHandle& motion : m_pending)
+        motion.kill();
+    m_pending.clear();
+    m_npcKissTimer.cancel();
 }
 
 } // namespace game

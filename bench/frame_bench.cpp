@@ -174,6 +174,30 @@ void BM_FloatsEasedByHand(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatsEasedByHand);
 
+// The same hand loop with the two calls a value tween cannot do without: the curve picked once as a
+// function, and the value handed to a setter the caller gave (here one that writes the float). What is
+// left between this and BM_FloatTweens is the tween's own bookkeeping.
+void BM_FloatsEasedByHandThroughASetter(benchmark::State& state) {
+    std::vector<float> values(kTweens, 0.0f), from(kTweens, 0.0f), to(kTweens, 1.0f), elapsed(kTweens, 0.0f);
+    std::vector<InplaceFunction<void(float)>> setters;
+    for (float& v : values)
+        setters.emplace_back([p = &v](float x) { *p = x; });
+    const EaseFunction ease = easeFunction(Ease::OutQuad);
+    const float duration = 0.9f;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            float t = elapsed[i] + kFrame;
+            if (t >= duration) t -= duration;
+            elapsed[i] = t;
+            setters[i](from[i] + (to[i] - from[i]) * ease(t / duration));
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(values.data());
+    state.counters["per_value"] = perItem(state, kTweens);
+}
+BENCHMARK(BM_FloatsEasedByHandThroughASetter);
+
 void BM_PositionTweens(benchmark::State& state) {
     Scene scene;
     Tweens tweens{scene};

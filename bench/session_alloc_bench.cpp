@@ -14,7 +14,8 @@
 // Boot (the start scene up to the first level standing built) is reported apart.
 //
 // SESSION_ALLOC_TRACE=FILE writes the call stack of each allocation outside boot and load to FILE, one
-// line per allocation (phase, then return addresses as module+offset), for addr2line to name.
+// line per allocation (phase, then return addresses as module+offset), for addr2line to name, after a
+// line "# frame N PHASE COUNT" for each frame that allocated.
 
 #include "bench/allocation_counter.h"
 #include "engine/core/log.h"
@@ -85,7 +86,8 @@ void take() {
     ++count;
     inside = false;
 }
-void write(const char* phase) {
+void write(const char* phase, long long frame, long long made) {
+    if (made > 0) std::fprintf(out, "# frame %lld %s %lld\n", frame, phase, made);
     for (int i = 0; i < count; ++i) {
         std::fprintf(out, "%s", phase);
         for (int d = 2; d < depths[i]; ++d) { // past take() and malloc
@@ -136,9 +138,11 @@ Session playSession(std::uint32_t seed, int lastLevel) {
         auto onStart = [&](EventMsgArgs*) { tracker.started = true; };
         auto onResult = [&](EventMsgArgs*) { tracker.resulted = true; };
         GameMain* main = nullptr;
+        long long frameNumber = 0;
         while (!done && engine.scene().time().realtimeSinceStartup() < 7200) {
             long long before = bench::allocations.load(std::memory_order_relaxed);
             engine.frame();
+            ++frameNumber;
             long long made = bench::allocations.load(std::memory_order_relaxed) - before;
             report.AfterFrame();
             if (!main && (main = GameMain::Existing(engine.scene()))) {
@@ -150,7 +154,7 @@ Session playSession(std::uint32_t seed, int lastLevel) {
             session.phases[phase].add(made);
             if (stacks::out) {
                 bench::onAllocation = nullptr;
-                if (phase != Boot && phase != Load) stacks::write(kPhaseNames[phase]);
+                if (phase != Boot && phase != Load) stacks::write(kPhaseNames[phase], frameNumber, made);
                 stacks::count = 0;
                 bench::onAllocation = stacks::take;
             }

@@ -45,6 +45,11 @@ public:
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
 
+protected:
+    // For a property that systems deriving from the hierarchy depend on: marks the object this is on as
+    // changed (Object::markChanged); nothing while it is on none.
+    void markObjectChanged();
+
 private:
     friend class Object;
     friend class Scene;

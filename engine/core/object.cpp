@@ -13,6 +13,10 @@ Scene& Component::scene() const {
     return m_object->scene();
 }
 
+void Component::markObjectChanged() {
+    if (m_object) m_object->markChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroying && m_object->activeInHierarchy();
 }
@@ -20,6 +24,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    markObjectChanged();
     if (!m_awoken || m_destroying || !m_object->activeInHierarchy()) return;
     if (enabled && !m_enabledCalled) {
         m_enabledCalled = true;
@@ -39,6 +44,7 @@ Object::~Object() = default;
 void Object::setActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
+    markChanged();
     propagateActive();
 }
 
@@ -88,6 +94,7 @@ Component& Object::addComponent(std::unique_ptr<Component> component, bool updat
     c.m_lateUpdates = lateUpdates;
     m_components.push_back(std::move(component));
     m_scene.registerComponent(c);
+    markChanged();
     if (m_activeInHierarchy && !isDestroying()) {
         c.m_awoken = true;
         c.awake();
@@ -120,6 +127,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
         m_scene.m_roots.push_back(this);
 
     m_transform.markChanged(); // a new chain of parents: a new world placement
+    markChanged();             // and a new place in the hierarchy (detach marked the old one)
     if (worldPositionStays) {
         m_transform.setPosition(worldPos);
         m_transform.setRotation(worldRot);
@@ -151,6 +159,17 @@ void Object::setSiblingIndex(int index) {
     list.erase(it);
     if (index < 0 || index > static_cast<int>(list.size())) index = static_cast<int>(list.size());
     list.insert(list.begin() + index, this);
+    markChanged();
+}
+
+void Object::markChanged() {
+    m_changedAt = m_scene.tickHierarchyClock();
+    markChangedBelow(m_changedAt);
+}
+
+void Object::markChangedBelow(std::uint64_t reading) {
+    for (Object* o = this; o; o = o->m_parent)
+        o->m_subtreeChangedAt = reading;
 }
 
 bool Object::isChildOf(const Object& ancestor) const {

@@ -40,8 +40,10 @@ public:
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
     void setActive(bool active);
-    // Destroy was asked for; the object goes at the end of the frame.
+    // Destroy was asked for (of this object or one above it); the object goes at the end of the frame.
     bool isDestroying() const;
+    // Destroy was asked for this object itself: a walk down from a live parent needs only this.
+    bool destroyRequested() const { return m_destroying; }
 
     // Hierarchy. With worldPositionStays the world placement is kept, else the local one.
     Object* parent() const { return m_parent; }
@@ -77,6 +79,15 @@ public:
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
+    // Changes of the hierarchy, on the scene's hierarchy clock, for systems that keep what they derive
+    // from a subtree (the UI's layout and its pointer targets): the reading at the latest change of this
+    // object (its activation, parent, sibling place, components or their enabling, or a property a
+    // system marks) and at the latest change anywhere in its subtree, itself included.
+    std::uint64_t changedAt() const { return m_changedAt; }
+    std::uint64_t subtreeChangedAt() const { return m_subtreeChangedAt; }
+    // Marks this object changed, and every object above it as having a change below.
+    void markChanged();
+
 private:
     friend class Scene;
     friend class Component;
@@ -85,6 +96,7 @@ private:
     void activateComponents();
     void deactivateComponents();
     void removeChild(Object* child);
+    void markChangedBelow(std::uint64_t reading);
 
     Scene& m_scene;
     Transform m_transform;
@@ -99,6 +111,8 @@ private:
     std::vector<Object*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
     std::size_t m_slot = 0; // index in the scene's object table
+    std::uint64_t m_changedAt = 0;
+    std::uint64_t m_subtreeChangedAt = 0;
 };
 
 // Whether a component type overrides a step, so only those that do are visited each frame.

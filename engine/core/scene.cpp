@@ -21,6 +21,7 @@ Object& Scene::createObject(std::string name, Object* parent) {
     ref.m_slot = m_objects.size();
     m_objects.push_back(std::move(object));
     adopt(ref, parent);
+    ref.markChanged();
     return ref;
 }
 
@@ -36,12 +37,14 @@ void Scene::adopt(Object& object, Object* parent) {
 void Scene::destroy(Object* object) {
     if (!object || object->m_destroying) return;
     object->m_destroying = true;
+    object->markChanged();
     m_destroyQueue.emplace_back(object);
 }
 
 void Scene::destroy(Component* component) {
     if (!component || component->m_destroying) return;
     component->m_destroying = true;
+    component->m_object->markChanged();
     m_componentDestroyQueue.emplace_back(component);
 }
 
@@ -187,10 +190,12 @@ void Scene::teardown(Object& object) {
 }
 
 void Scene::detach(Object& object) {
-    if (object.m_parent)
+    if (object.m_parent) {
         object.m_parent->removeChild(&object);
-    else
+        object.m_parent->markChangedBelow(tickHierarchyClock()); // a child left its subtree
+    } else {
         m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), &object), m_roots.end());
+    }
     object.m_parent = nullptr;
 }
 

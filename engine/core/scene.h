@@ -45,6 +45,10 @@ public:
     // can tell what moved since it last looked (see Transform::chainChangedAt).
     std::uint64_t transformClock() const { return m_transformClock; }
     std::uint64_t tickTransformClock() { return ++m_transformClock; }
+    // Counts changes of the hierarchy (see Object::changedAt): a system that reads it after deriving
+    // something from a subtree can tell later whether anything in that subtree changed since.
+    std::uint64_t hierarchyClock() const { return m_hierarchyClock; }
+    std::uint64_t tickHierarchyClock() { return ++m_hierarchyClock; }
 
     // Service locator: subsystems register themselves; components look them up. None if absent.
     // Each service type has a slot number of its own, so a look-up is an index, not a hash of its name.
@@ -93,6 +97,7 @@ private:
     std::vector<std::unique_ptr<Object>> m_objects;
     std::vector<Object*> m_roots;
     std::uint64_t m_transformClock = 0;
+    std::uint64_t m_hierarchyClock = 0;
     std::vector<Component*> m_pendingStarts;
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_lateUpdaters;

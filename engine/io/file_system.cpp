@@ -42,6 +42,12 @@ public:
     ~PosixWritableFile() override {
         if (m_fd >= 0) ::close(m_fd);
     }
+    // Takes another open descriptor; the path keeps its room when the new one fits.
+    void reopen(int fd, const std::string& path) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+        m_path.assign(path);
+    }
 
     IoStatus write(std::string_view bytes, std::size_t& written) override {
         written = 0;
@@ -114,7 +120,10 @@ IoStatus PosixFileSystem::readFile(const std::string& path, std::string& content
 IoStatus PosixFileSystem::openForWrite(const std::string& path, std::unique_ptr<WritableFile>& file) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return failure("cannot create", path, errno);
-    file = std::make_unique<PosixWritableFile>(fd, path);
+    if (auto* again = dynamic_cast<PosixWritableFile*>(file.get()))
+        again->reopen(fd, path);
+    else
+        file = std::make_unique<PosixWritableFile>(fd, path);
     return IoStatus::success();
 }
 
@@ -151,6 +160,9 @@ IoStatus PosixFileSystem::remove(const std::string& path) {
 
 IoStatus PosixFileSystem::makeDirectories(const std::string& path) {
     if (path.empty()) return IoStatus::success();
+    struct stat there {};
+    if (::stat(path.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+        return IoStatus::success(); // the usual case: nothing to make
     std::size_t pos = 0;
     while (pos != std::string::npos) {
         pos = path.find('/', pos + 1);
@@ -271,21 +283,39 @@ IoStatus abandonTemporary(FileSystem& fs, const std::string& temporary, IoStatus
 
 } // namespace
 
-IoStatus writeFileAtomic(FileSystem& fs, const std::string& path, std::string_view contents) {
-    const std::string temporary = path + ".tmp";
-    std::unique_ptr<WritableFile> file;
-    if (IoStatus status = fs.openForWrite(temporary, file); !status)
+namespace {
+
+// The steps of an atomic, durable replacement; `file` may hold a closed file to open again.
+IoStatus replaceFile(FileSystem& fs, const std::string& path, const std::string& temporary,
+                     const std::string& folder, std::string_view contents,
+                     std::unique_ptr<WritableFile>& file) {
+    if (IoStatus status = fs.openForWrite(temporary, file); !status) {
+        file.reset();
         return abandonTemporary(fs, temporary, status);
+    }
     IoStatus status = writeAll(*file, contents, temporary);
     if (status) status = file->sync();
     IoStatus closed = file->close();
-    file.reset();
     if (status && !closed) status = closed;
     if (!status) return abandonTemporary(fs, temporary, status);
     if (IoStatus renamed = fs.rename(temporary, path); !renamed)
         return abandonTemporary(fs, temporary, renamed);
     // The new contents are in place; without this the rename itself may not survive a power cut.
-    return fs.syncDirectory(parentDirectory(path));
+    return fs.syncDirectory(folder);
+}
+
+} // namespace
+
+IoStatus writeFileAtomic(FileSystem& fs, const std::string& path, std::string_view contents) {
+    std::unique_ptr<WritableFile> file;
+    return replaceFile(fs, path, path + ".tmp", parentDirectory(path), contents, file);
+}
+
+AtomicFileWriter::AtomicFileWriter(FileSystem& fs, const std::string& path)
+    : m_fs(fs), m_path(path), m_temporary(path + ".tmp"), m_folder(parentDirectory(path)) {}
+
+IoStatus AtomicFileWriter::write(std::string_view contents) {
+    return replaceFile(m_fs, m_path, m_temporary, m_folder, contents, m_file);
 }
 
 } // namespace engine

@@ -47,6 +47,8 @@ public:
     virtual ~FileSystem() = default;
 
     virtual IoStatus readFile(const std::string& path, std::string& contents) = 0;
+    // A closed file that this file system opened before may be passed in `file` to be opened again in
+    // its place rather than anew (PosixFileSystem does so: a repeated save then allocates nothing).
     virtual IoStatus openForWrite(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
     // Opens for writing at the end (created when missing), for logs that only grow. Not atomic: a crash
     // may cut the last line short, so readers of such files skip an unfinished last line.
@@ -105,5 +107,21 @@ IoStatus writeAll(WritableFile& file, std::string_view contents, const std::stri
 // folder. On a failure before the rename the temporary file is removed and the old file is untouched;
 // the status names the step that failed.
 IoStatus writeFileAtomic(FileSystem& fs, const std::string& path, std::string_view contents);
+
+// writeFileAtomic for one file replaced again and again (the stored preferences): the temporary file's
+// name, the folder's and the open file's record are kept between writes, so that a write on the real
+// file system allocates nothing once the first is done.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter(FileSystem& fs, const std::string& path);
+    IoStatus write(std::string_view contents);
+
+private:
+    FileSystem& m_fs;
+    std::string m_path;
+    std::string m_temporary;
+    std::string m_folder;
+    std::unique_ptr<WritableFile> m_file;
+};
 
 } // namespace engine

@@ -54,6 +54,13 @@ std::optional<std::string> writeJson(const Json& value, std::string_view source,
 std::optional<std::string> writeJson(const OrderedJson& value, std::string_view source,
                                      JsonStyle style = JsonStyle::Compact);
 
+// Append to a text kept between writes, the way writeJson writes: for records written often (the saved
+// record, the stored preferences), which then allocate nothing once the text has grown to its size.
+// `text` is appended as a JSON string, escaped as writeJson escapes it (UTF-8 as it is; valid UTF-8 is the
+// caller's to check).
+void appendJsonString(std::string& out, std::string_view text);
+void appendJsonInt(std::string& out, long long value);
+
 bool isValidUtf8(std::string_view text);
 
 // A short, readable rendering of a value for error lines (type and a clipped dump).

@@ -11,7 +11,7 @@
 namespace engine {
 
 Preferences::Preferences(FileSystem& fs, std::string dataFolder)
-    : m_fs(fs), m_folder(std::move(dataFolder)), m_path(joinPath(m_folder, kFileName)) {
+    : m_fs(fs), m_folder(std::move(dataFolder)), m_path(joinPath(m_folder, kFileName)), m_writer(fs, m_path) {
     load();
 }
 
@@ -141,14 +141,12 @@ float Preferences::getFloat(std::string_view key, float fallback) const {
     return fallback;
 }
 
-bool Preferences::storable(std::string_view key, const Value& value) const {
-    const auto* text = std::get_if<std::string>(&value);
-    if (!isValidUtf8(key) || (text && !isValidUtf8(*text))) {
+bool Preferences::storable(std::string_view key, std::string_view text, float number) const {
+    if (!isValidUtf8(key) || !isValidUtf8(text)) {
         log::errorf("stored preferences: key or value of \"", key, "\" is not valid UTF-8; not stored");
         return false;
     }
-    const auto* number = std::get_if<float>(&value);
-    if (number && !std::isfinite(*number)) {
+    if (!std::isfinite(number)) {
         log::errorf("stored preferences: \"", key, "\" set to a NaN or infinite number; not stored");
         return false;
     }
@@ -156,20 +154,26 @@ bool Preferences::storable(std::string_view key, const Value& value) const {
 }
 
 bool Preferences::setString(std::string_view key, std::string_view value) {
-    Value v{std::string(value)};
-    if (!storable(key, v)) return false;
-    m_values.insert_or_assign(std::string(key), std::move(v));
+    if (!storable(key, value)) return false;
+    // A key set again (the record at every save) keeps its string, and so its room.
+    if (auto it = m_values.find(key); it != m_values.end()) {
+        if (auto* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+            return true;
+        }
+    }
+    m_values.insert_or_assign(std::string(key), Value{std::string(value)});
     return true;
 }
 
 bool Preferences::setInt(std::string_view key, int value) {
-    if (!storable(key, value)) return false;
+    if (!storable(key)) return false;
     m_values.insert_or_assign(std::string(key), value);
     return true;
 }
 
 bool Preferences::setFloat(std::string_view key, float value) {
-    if (!storable(key, value)) return false;
+    if (!storable(key, {}, value)) return false;
     m_values.insert_or_assign(std::string(key), value);
     return true;
 }
@@ -186,19 +190,42 @@ void Preferences::deleteAll() {
     m_values.clear();
 }
 
+void Preferences::writeText(std::string& out) const {
+    // What writeJson writes for the same values, pretty, by hand: a save at the finish of every run must
+    // not build a JSON tree. Floats (which the game does not store) go through the JSON library.
+    if (m_values.empty()) {
+        out.assign("{}\n");
+        return;
+    }
+    out.assign("{");
+    for (const auto& [key, value] : m_values) {
+        if (out.size() > 1) out.push_back(',');
+        out.append("\n  ");
+        appendJsonString(out, key);
+        out.append(": ");
+        if (const auto* text = std::get_if<std::string>(&value))
+            appendJsonString(out, *text);
+        else if (const auto* number = std::get_if<int>(&value))
+            appendJsonInt(out, *number);
+        else
+            out.append(Json(static_cast<double>(std::get<float>(value))).dump());
+    }
+    out.append("\n}\n");
+}
+
 bool Preferences::save() {
     if (m_saveBlocked)
         return saveFailed("\"" + m_path + "\" could not be read at start and is kept as it is");
-    OrderedJson json = OrderedJson::object();
-    for (const auto& entry : m_values)
-        std::visit([&json, &entry](const auto& v) { json[entry.first] = v; }, entry.second);
-    std::optional<std::string> text = writeJson(json, m_path, JsonStyle::Pretty);
-    if (!text) return saveFailed("the values cannot be written as JSON");
-    text->push_back('\n');
+    writeText(m_text);
+    // The same bytes as the last save of this process, still in place: the durable state is already
+    // what this save would make it, so the write (and its fsyncs) is left out.
+    if (m_lastFailure.empty() && m_text == m_lastSaved && m_fs.fileSize(m_path) == m_lastSaved.size())
+        return true;
+    m_lastSaved.clear();
     if (!m_folder.empty())
         if (IoStatus made = m_fs.makeDirectories(m_folder); !made) return saveFailed(made.reason());
-    if (IoStatus written = writeFileAtomic(m_fs, m_path, *text); !written)
-        return saveFailed(written.reason());
+    if (IoStatus written = m_writer.write(m_text); !written) return saveFailed(written.reason());
+    m_lastSaved.assign(m_text);
     if (!m_lastFailure.empty()) log::tracef("stored preferences saved again in \"", m_path, "\"");
     m_lastFailure.clear();
     return true;

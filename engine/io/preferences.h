@@ -42,7 +42,9 @@ public:
 
     // Writes every value to the file; false with an error line when it could not be written, or when
     // the file found at start could neither be read nor moved aside (saving would destroy it). A failure
-    // that repeats the one before is not logged again (a full disk would otherwise fill the log).
+    // that repeats the one before is not logged again (a full disk would otherwise fill the log). When the
+    // bytes are those of this process's last successful save and the file is still there at that size,
+    // nothing is written: the durable state already is what the write would make it.
     bool save();
 
     const std::string& filePath() const { return m_path; }
@@ -55,12 +57,14 @@ private:
     using Value = std::variant<std::string, int, float>;
 
     void load();
-    bool storable(std::string_view key, const Value& value) const;
+    bool storable(std::string_view key, std::string_view text = {}, float number = 0.0f) const;
     void setAside(const std::string& reason);
     void keepUnsupportedAside(const Json& entries, const std::string& firstReason);
     // The first "<path><infix>N" that does not exist, or empty.
     std::string freeName(const char* infix) const;
     bool saveFailed(const std::string& reason);
+    // The file's text for the values now held, into `out`.
+    void writeText(std::string& out) const;
 
     FileSystem& m_fs;
     std::string m_folder;
@@ -70,6 +74,9 @@ private:
     bool m_saveBlocked = false;
     std::string m_lastFailure; // of the previous save, empty when it succeeded
     std::map<std::string, Value, std::less<>> m_values;
+    AtomicFileWriter m_writer;
+    std::string m_text;      // the text of the save under way, kept for its room
+    std::string m_lastSaved; // the text of the last save that reached the disk, empty when none did
 };
 
 } // namespace engine

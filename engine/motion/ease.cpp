@@ -2,6 +2,7 @@
 
 #include <array>
 #include <tweeny/easing.h>
+#include <type_traits>
 
 namespace engine {
 
@@ -9,115 +10,84 @@ namespace {
 
 using E = tweeny::easing;
 
+// One function a curve, so that a tween picks its curve once and each step is a plain call.
 template <class Curve>
-float run(const Curve& curve, float t) {
-    return curve.run(t, 0.0f, 1.0f);
+float eased(float t) {
+    if (!(t > 0.0f)) return 0.0f; // also NaN
+    if (t >= 1.0f) return 1.0f;
+    return Curve::run(t, 0.0f, 1.0f);
 }
+
+template <const auto& Curve>
+constexpr EaseFunction curve = &eased<std::decay_t<decltype(Curve)>>;
 
 struct EaseEntry {
     Ease ease;
     const char* name;
+    EaseFunction function;
 };
 
-constexpr std::array<EaseEntry, 31> kNames{{
-    {Ease::Linear, "Linear"},           {Ease::InSine, "InSine"},
-    {Ease::OutSine, "OutSine"},         {Ease::InOutSine, "InOutSine"},
-    {Ease::InQuad, "InQuad"},           {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"},     {Ease::InCubic, "InCubic"},
-    {Ease::OutCubic, "OutCubic"},       {Ease::InOutCubic, "InOutCubic"},
-    {Ease::InQuart, "InQuart"},         {Ease::OutQuart, "OutQuart"},
-    {Ease::InOutQuart, "InOutQuart"},   {Ease::InQuint, "InQuint"},
-    {Ease::OutQuint, "OutQuint"},       {Ease::InOutQuint, "InOutQuint"},
-    {Ease::InExpo, "InExpo"},           {Ease::OutExpo, "OutExpo"},
-    {Ease::InOutExpo, "InOutExpo"},     {Ease::InCirc, "InCirc"},
-    {Ease::OutCirc, "OutCirc"},         {Ease::InOutCirc, "InOutCirc"},
-    {Ease::InBack, "InBack"},           {Ease::OutBack, "OutBack"},
-    {Ease::InOutBack, "InOutBack"},     {Ease::InElastic, "InElastic"},
-    {Ease::OutElastic, "OutElastic"},   {Ease::InOutElastic, "InOutElastic"},
-    {Ease::InBounce, "InBounce"},       {Ease::OutBounce, "OutBounce"},
-    {Ease::InOutBounce, "InOutBounce"},
+// In the order of the enumerators, so an ease is its own index.
+constexpr std::array<EaseEntry, 31> kEases{{
+    {Ease::Linear, "Linear", curve<E::linear>},
+    {Ease::InSine, "InSine", curve<E::sinusoidalIn>},
+    {Ease::OutSine, "OutSine", curve<E::sinusoidalOut>},
+    {Ease::InOutSine, "InOutSine", curve<E::sinusoidalInOut>},
+    {Ease::InQuad, "InQuad", curve<E::quadraticIn>},
+    {Ease::OutQuad, "OutQuad", curve<E::quadraticOut>},
+    {Ease::InOutQuad, "InOutQuad", curve<E::quadraticInOut>},
+    {Ease::InCubic, "InCubic", curve<E::cubicIn>},
+    {Ease::OutCubic, "OutCubic", curve<E::cubicOut>},
+    {Ease::InOutCubic, "InOutCubic", curve<E::cubicInOut>},
+    {Ease::InQuart, "InQuart", curve<E::quarticIn>},
+    {Ease::OutQuart, "OutQuart", curve<E::quarticOut>},
+    {Ease::InOutQuart, "InOutQuart", curve<E::quarticInOut>},
+    {Ease::InQuint, "InQuint", curve<E::quinticIn>},
+    {Ease::OutQuint, "OutQuint", curve<E::quinticOut>},
+    {Ease::InOutQuint, "InOutQuint", curve<E::quinticInOut>},
+    {Ease::InExpo, "InExpo", curve<E::exponentialIn>},
+    {Ease::OutExpo, "OutExpo", curve<E::exponentialOut>},
+    {Ease::InOutExpo, "InOutExpo", curve<E::exponentialInOut>},
+    {Ease::InCirc, "InCirc", curve<E::circularIn>},
+    {Ease::OutCirc, "OutCirc", curve<E::circularOut>},
+    {Ease::InOutCirc, "InOutCirc", curve<E::circularInOut>},
+    {Ease::InBack, "InBack", curve<E::backIn>},
+    {Ease::OutBack, "OutBack", curve<E::backOut>},
+    {Ease::InOutBack, "InOutBack", curve<E::backInOut>},
+    {Ease::InElastic, "InElastic", curve<E::elasticIn>},
+    {Ease::OutElastic, "OutElastic", curve<E::elasticOut>},
+    {Ease::InOutElastic, "InOutElastic", curve<E::elasticInOut>},
+    {Ease::InBounce, "InBounce", curve<E::bounceIn>},
+    {Ease::OutBounce, "OutBounce", curve<E::bounceOut>},
+    {Ease::InOutBounce, "InOutBounce", curve<E::bounceInOut>},
 }};
+
+constexpr bool inEnumeratorOrder() {
+    for (std::size_t i = 0; i < kEases.size(); ++i)
+        if (static_cast<std::size_t>(kEases[i].ease) != i) return false;
+    return true;
+}
+static_assert(inEnumeratorOrder());
 
 } // namespace
 
+EaseFunction easeFunction(Ease ease) {
+    auto i = static_cast<std::size_t>(ease);
+    return kEases[i < kEases.size() ? i : 0].function; // Linear for a value outside the enumeration
+}
+
 float evaluateEase(Ease ease, float t) {
-    if (!(t > 0.0f)) return 0.0f; // also NaN
-    if (t >= 1.0f) return 1.0f;
-    switch (ease) {
-    case Ease::Linear:
-        return run(E::linear, t);
-    case Ease::InSine:
-        return run(E::sinusoidalIn, t);
-    case Ease::OutSine:
-        return run(E::sinusoidalOut, t);
-    case Ease::InOutSine:
-        return run(E::sinusoidalInOut, t);
-    case Ease::InQuad:
-        return run(E::quadraticIn, t);
-    case Ease::OutQuad:
-        return run(E::quadraticOut, t);
-    case Ease::InOutQuad:
-        return run(E::quadraticInOut, t);
-    case Ease::InCubic:
-        return run(E::cubicIn, t);
-    case Ease::OutCubic:
-        return run(E::cubicOut, t);
-    case Ease::InOutCubic:
-        return run(E::cubicInOut, t);
-    case Ease::InQuart:
-        return run(E::quarticIn, t);
-    case Ease::OutQuart:
-        return run(E::quarticOut, t);
-    case Ease::InOutQuart:
-        return run(E::quarticInOut, t);
-    case Ease::InQuint:
-        return run(E::quinticIn, t);
-    case Ease::OutQuint:
-        return run(E::quinticOut, t);
-    case Ease::InOutQuint:
-        return run(E::quinticInOut, t);
-    case Ease::InExpo:
-        return run(E::exponentialIn, t);
-    case Ease::OutExpo:
-        return run(E::exponentialOut, t);
-    case Ease::InOutExpo:
-        return run(E::exponentialInOut, t);
-    case Ease::InCirc:
-        return run(E::circularIn, t);
-    case Ease::OutCirc:
-        return run(E::circularOut, t);
-    case Ease::InOutCirc:
-        return run(E::circularInOut, t);
-    case Ease::InBack:
-        return run(E::backIn, t);
-    case Ease::OutBack:
-        return run(E::backOut, t);
-    case Ease::InOutBack:
-        return run(E::backInOut, t);
-    case Ease::InElastic:
-        return run(E::elasticIn, t);
-    case Ease::OutElastic:
-        return run(E::elasticOut, t);
-    case Ease::InOutElastic:
-        return run(E::elasticInOut, t);
-    case Ease::InBounce:
-        return run(E::bounceIn, t);
-    case Ease::OutBounce:
-        return run(E::bounceOut, t);
-    case Ease::InOutBounce:
-        return run(E::bounceInOut, t);
-    }
-    return t;
+    return easeFunction(ease)(t);
 }
 
 const char* easeName(Ease ease) {
-    for (const EaseEntry& e : kNames)
+    for (const EaseEntry& e : kEases)
         if (e.ease == ease) return e.name;
     return "Linear";
 }
 
 bool easeFromName(std::string_view name, Ease& out) {
-    for (const EaseEntry& e : kNames)
+    for (const EaseEntry& e : kEases)
         if (name == e.name) {
             out = e.ease;
             return true;

@@ -47,6 +47,9 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 // Eased progress for a linear progress t in [0, 1]: exactly 0 at t <= 0 and exactly 1 at t >= 1;
 // back and elastic curves leave [0, 1] in between.
 float evaluateEase(Ease ease, float t);
+// The same curve as a plain function, for code that eases many steps with one curve.
+using EaseFunction = float (*)(float t);
+EaseFunction easeFunction(Ease ease);
 
 // "OutQuad" and the like, for eases named in data. easeFromName leaves `out` alone for an unknown name.
 const char* easeName(Ease ease);

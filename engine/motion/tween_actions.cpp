@@ -67,6 +67,7 @@ void ScaleAction::apply(Object* target, float p) {
 }
 
 void PathAction::begin(Object* target) {
+    if (built) return;
     std::vector<Vec3> through;
     through.reserve(points.size() + 1);
     through.push_back(positionIn(target->transform(), space)); // a first point equal to it is dropped

@@ -70,16 +70,17 @@ struct PathAction {
     Space space;
     PathOptions options;
     CatmullRomPath path;
+    bool built = false; // `path` was given whole: begin leaves it as it is
     void begin(Object* target);
     void apply(Object* target, float p);
 };
 
 template <class T>
 struct ValueAction {
-    InplaceFunction<T()> getter; // empty for fromTo: `from` is given
-    InplaceFunction<void(T)> setter;
     T from;
     T to;
+    InplaceFunction<void(T)> setter; // beside the values it writes
+    InplaceFunction<T()> getter;     // empty for fromTo: `from` is given
     void begin(Object*) {
         if (getter) from = getter();
     }
@@ -109,30 +110,59 @@ using TweenAction = std::variant<WaitAction, MoveAction, AxisAction, RotateActio
                                  ValueAction<float>, ValueAction<Vec2>, ValueAction<Vec3>, ValueAction<Vec4>,
                                  ValueAction<Color>, Timeline>;
 
-struct TweenRecord {
+// The step of one kind of action: writes the value for an eased progress into the target.
+using ActionStep = void (*)(void* action, Object* target, float p);
+
+template <class Action>
+void applyAction(void* action, Object* target, float p) {
+    static_cast<Action*>(action)->apply(target, p);
+}
+
+// Actions that run outside code when they write (a value tween's setter), which may end the tween.
+template <class Action>
+inline constexpr bool kCallsOut = false;
+template <class T>
+inline constexpr bool kCallsOut<ValueAction<T>> = true;
+
+// On a line of its own, the fields every step reads first; the rest only when a tween starts, loops,
+// ends or is handled.
+struct alignas(64) TweenRecord {
     enum class State : std::uint8_t { Free, Alive, Finished };
 
-    std::uint32_t generation = 1;
     State state = State::Free;
     TimeMode mode = TimeMode::Game;
-    Ease ease = kDefaultEase;
-    bool started = false;    // the action has captured its start values
-    bool completing = false; // inside kill(complete), so a second one only stops it
-    bool killed = false;     // ended early: a looping parent sequence does not bring it back
-    bool hasTarget = false;
-    bool inSequenceList = false;
-    Handle<Object> target;
-    std::uint32_t parent = kNoRecord;
-    float delay = 0.0f;
+    bool started : 1 = false; // the action has captured its start values
+    bool hasTarget : 1 = false;
+    bool callsOut : 1 = false; // see kCallsOut
+    bool hasOnUpdate : 1 = false;
     float duration = 0.0f;
-    int loops = 1;
-    double delayLeft = 0.0;
     double loopTime = 0.0;
-    int loopsDone = 0;
-    MotionCallback onComplete;
-    MotionCallback onUpdate;
+    double delayLeft = 0.0;
+    EaseFunction ease = easeFunction(kDefaultEase);
+    ActionStep apply = nullptr; // none for a sequence, which maps its timeline instead
+    void* applyTo = nullptr;    // the action inside `action`, handed to `apply`
+    std::uint32_t index = 0;    // its own place in the pool, kept when it is freed
+    std::uint32_t generation = 1;
+    std::uint32_t parent = kNoRecord;
+    // Next, so that a small action's values sit on the second line.
     TweenAction action;
 
+    Handle<Object> target;
+    bool completing = false; // inside kill(complete), so a second one only stops it
+    bool killed = false;     // ended early: a looping parent sequence does not bring it back
+    bool inSequenceList = false;
+    float delay = 0.0f;
+    int loops = 1;
+    int loopsDone = 0;
+    MotionCallback onUpdate;
+    MotionCallback onComplete;
+
+    template <class Action>
+    void setAction(Action a) {
+        applyTo = &action.emplace<Action>(std::move(a));
+        apply = &applyAction<Action>;
+        callsOut = kCallsOut<Action>;
+    }
     bool isSequence() const { return std::holds_alternative<Timeline>(action); }
     // Delay plus every loop; infinite for endless loops.
     double totalDuration() const {

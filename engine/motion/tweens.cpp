@@ -42,6 +42,17 @@ void callIfSet(const MotionCallback& callback) {
     if (callback) callback();
 }
 
+bool stillRuns(const TweenRecord& r) {
+    return r.state == State::Alive && !r.targetGone();
+}
+
+// Writes the eased value for `to` seconds into the loop; false when that ended the tween.
+inline bool applyAt(TweenRecord& r, Object* target, double to) {
+    float p = r.duration > 0.0f ? r.ease(static_cast<float>(to / r.duration)) : 1.0f;
+    r.apply(r.applyTo, target, p);
+    return !r.callsOut || stillRuns(r); // only outside code can end it while it writes
+}
+
 } // namespace
 
 // ---- handles ----
@@ -88,11 +99,14 @@ void MotionHandle::onCompleteImpl(MotionCallback callback) const {
 }
 
 void MotionHandle::onUpdateImpl(MotionCallback callback) const {
-    if (TweenRecord* r = record(); r && r->state == State::Alive) r->onUpdate = std::move(callback);
+    if (TweenRecord* r = record(); r && r->state == State::Alive) {
+        r->onUpdate = std::move(callback);
+        r->hasOnUpdate = static_cast<bool>(r->onUpdate);
+    }
 }
 
 Tween& Tween::setEase(Ease ease) {
-    if (TweenRecord* r = record()) r->ease = ease;
+    if (TweenRecord* r = record()) r->ease = easeFunction(ease);
     return *this;
 }
 
@@ -169,11 +183,13 @@ Tweens::Created Tweens::create(Object* target, bool sequenceList) {
     if (m_free.empty()) {
         auto first = static_cast<std::uint32_t>(m_chunks.size() * kChunkSize);
         m_chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+        for (std::uint32_t i = 0; i < kChunkSize; ++i)
+            m_chunks.back()[i].index = first + i;
         // A record is in one list at most, and in the spares once: these never grow in a step.
         std::size_t records = m_chunks.size() * kChunkSize;
         m_free.reserve(records);
-        m_sequenceList.reserve(records);
-        m_tweenList.reserve(records);
+        m_sequenceList.records.reserve(records);
+        m_tweenList.records.reserve(records);
         m_spareItems.reserve(records + kSpareTimelines);
         for (std::uint32_t i = kChunkSize; i-- > 0;)
             m_free.push_back(first + i); // lowest index first out
@@ -185,7 +201,7 @@ Tweens::Created Tweens::create(Object* target, bool sequenceList) {
     r.hasTarget = target != nullptr;
     r.target = target;
     r.inSequenceList = sequenceList;
-    (sequenceList ? m_sequenceList : m_tweenList).push_back(index);
+    (sequenceList ? m_sequenceList : m_tweenList).records.push_back(&r);
     return {index, r};
 }
 
@@ -199,6 +215,7 @@ void Tweens::release(std::uint32_t index) {
     }
     std::uint32_t generation = r.generation + 1;
     r = TweenRecord{};
+    r.index = index;
     r.generation = generation == 0 ? 1 : generation;
     m_free.push_back(index);
 }
@@ -207,7 +224,7 @@ template <class Action>
 Tween Tweens::makeTween(Object* target, float duration, Action action) {
     Created c = create(target, false);
     c.record.duration = checkedSeconds(duration, "duration");
-    c.record.action = std::move(action);
+    c.record.setAction(std::move(action));
     return handleOf<Tween>(c);
 }
 
@@ -243,16 +260,20 @@ Tween Tweens::localPath(Object& target, std::vector<Vec3> points, float duration
     return makeTween(&target, duration, PathAction{std::move(points), Space::Local, options, {}});
 }
 
+Tween Tweens::localPath(Object& target, CatmullRomPath path, float duration, PathOptions options) {
+    return makeTween(&target, duration, PathAction{{}, Space::Local, options, std::move(path), true});
+}
+
 template <class T>
 Tween Tweens::to(std::type_identity_t<InplaceFunction<T()>> getter,
                  std::type_identity_t<InplaceFunction<void(T)>> setter, T to, float duration, Object* owner) {
-    return makeTween(owner, duration, ValueAction<T>{std::move(getter), std::move(setter), to, to});
+    return makeTween(owner, duration, ValueAction<T>{to, to, std::move(setter), std::move(getter)});
 }
 
 template <class T>
 Tween Tweens::fromTo(T from, T to, float duration, std::type_identity_t<InplaceFunction<void(T)>> onValue,
                      Object* owner) {
-    return makeTween(owner, duration, ValueAction<T>{nullptr, std::move(onValue), from, to});
+    return makeTween(owner, duration, ValueAction<T>{from, to, std::move(onValue), nullptr});
 }
 
 #define FROG_VALUE_TWEEN(T)                                                                                  \
@@ -280,6 +301,7 @@ Timer Tweens::after(float seconds, MotionCallback callback, Object* owner, TimeM
     Created c = create(owner, true);
     c.record.duration = checkedSeconds(seconds, "timer");
     c.record.mode = mode;
+    c.record.setAction(WaitAction{});
     c.record.onComplete = std::move(callback);
     return Timer(handleOf<MotionHandle>(c));
 }
@@ -287,11 +309,13 @@ Timer Tweens::after(float seconds, MotionCallback callback, Object* owner, TimeM
 // ---- building sequences ----
 
 void Tweens::detachFromList(std::uint32_t index) {
-    std::vector<std::uint32_t>& list = at(index).inSequenceList ? m_sequenceList : m_tweenList;
+    TweenRecord* record = &at(index);
+    std::vector<TweenRecord*>& list = (record->inSequenceList ? m_sequenceList : m_tweenList).records;
     // Leave a hole rather than shift: a step may be walking this list. Usually it is the newest entry.
     for (std::size_t i = list.size(); i-- > 0;)
-        if (list[i] == index) {
-            list[i] = kNoRecord;
+        if (list[i] == record) {
+            list[i] = nullptr;
+            ++m_changes;
             return;
         }
 }
@@ -354,15 +378,19 @@ void Tweens::addInterval(const MotionHandle& sequence, double seconds) {
 // ---- time ----
 
 bool Tweens::stillRuns(std::uint32_t index) const {
-    const TweenRecord& r = at(index);
-    return r.state == State::Alive && !r.targetGone();
+    return engine::stillRuns(at(index));
+}
+
+void Tweens::markEnded(TweenRecord& r) {
+    r.state = State::Finished;
+    ++m_changes;
 }
 
 double Tweens::advance(std::uint32_t index, double dt) {
     TweenRecord& r = at(index);
     if (r.state != State::Alive) return dt;
     if (r.targetGone()) { // ends without touching what is gone, and without callbacks
-        r.state = State::Finished;
+        markEnded(r);
         r.killed = true;
         return dt;
     }
@@ -399,7 +427,7 @@ double Tweens::advance(std::uint32_t index, double dt) {
             if (!stillRuns(index)) return 0.0;
             // Finished first: the callback may make new motions but cannot change this one, and
             // a looping parent sequence calls it again on its next loop.
-            r.state = State::Finished;
+            markEnded(r);
             callIfSet(r.onComplete);
             return dt;
         }
@@ -412,10 +440,8 @@ double Tweens::advance(std::uint32_t index, double dt) {
 
 bool Tweens::moveWithinLoop(std::uint32_t index, double to) {
     TweenRecord& r = at(index);
-    if (r.isSequence()) return mapTimeline(index, to);
-    float p = r.duration > 0.0f ? evaluateEase(r.ease, static_cast<float>(to / r.duration)) : 1.0f;
-    std::visit([&](auto& action) { action.apply(r.target.get(), p); }, r.action);
-    return stillRuns(index);
+    if (!r.apply) return mapTimeline(index, to);
+    return applyAt(r, r.target.get(), to);
 }
 
 bool Tweens::mapTimeline(std::uint32_t index, double to) {
@@ -446,7 +472,7 @@ void Tweens::rewind(std::uint32_t index) {
     TweenRecord& r = at(index);
     auto* timeline = std::get_if<Timeline>(&r.action);
     if (!timeline) {
-        std::visit([&](auto& action) { action.apply(r.target.get(), 0.0f); }, r.action);
+        r.apply(r.applyTo, r.target.get(), 0.0f);
         return;
     }
     // Latest first, so where two children move the same value the earliest start value is left.
@@ -477,52 +503,71 @@ void Tweens::finish(std::uint32_t index, bool complete) {
             std::visit([&](auto& action) { action.begin(r.target.get()); }, r.action);
         }
         if (stillRuns(index) && moveWithinLoop(index, r.duration)) {
-            r.state = State::Finished;
+            markEnded(r);
             callIfSet(r.onComplete);
         }
     }
-    r.state = State::Finished;
+    markEnded(r);
     r.killed = true;
 }
 
 // ---- steps ----
 
-void Tweens::stepList(std::vector<std::uint32_t>& list) {
+bool Tweens::stepWithinLoop(TweenRecord& r, Object* target, double dt) {
+    if (!r.started || r.delayLeft > 0.0 || !r.apply) return false;
+    const double room = static_cast<double>(r.duration) - r.loopTime;
+    if (!(dt < room - kReachTolerance)) return false;
+    const double to = r.loopTime + dt;
+    if (!applyAt(r, target, to)) return true;
+    r.loopTime = to;
+    if (r.hasOnUpdate) r.onUpdate();
+    return true;
+}
+
+void Tweens::stepList(StepList& list) {
     const GameTime& time = m_scene.time();
-    // Motions made during this step (by callbacks) wait for the next one.
-    const std::size_t count = list.size();
+    const double gameDt = time.deltaTime(), realDt = time.unscaledDeltaTime();
+    // Motions made during this step (by callbacks) wait for the next one. The list may grow (and
+    // move) meanwhile, so it is read by position.
+    const std::size_t count = list.records.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t index = list[i];
-        if (index == kNoRecord) continue;
-        TweenRecord& r = at(index);
-        if (r.state != State::Alive) continue;
-        if (r.targetGone()) {
-            r.state = State::Finished;
-            r.killed = true;
-            continue;
+        TweenRecord* r = list.records[i];
+        if (!r || r->state != State::Alive) continue;
+        Object* target = nullptr;
+        if (r->hasTarget) {
+            target = r->target.get();
+            if (!target || target->isDestroying()) {
+                markEnded(*r);
+                r->killed = true;
+                continue;
+            }
+            if (!target->activeInHierarchy()) continue; // paused with its object
         }
-        if (r.hasTarget && !r.target->activeInHierarchy()) continue; // paused with its object
+        const double dt = r->mode == TimeMode::Real ? realDt : gameDt;
         try {
-            advance(index, r.mode == TimeMode::Real ? time.unscaledDeltaTime() : time.deltaTime());
+            if (!stepWithinLoop(*r, target, dt)) advance(r->index, dt);
         } catch (const std::exception& e) {
             log::errorf("a tween callback failed and the tween was stopped: ", e.what());
-            finish(index, false);
+            finish(r->index, false);
         } catch (...) {
             log::error("a tween callback failed and the tween was stopped");
-            finish(index, false);
+            finish(r->index, false);
         }
     }
+    // Ended motions and holes go in one pass that keeps the order; a step where none ended skips it.
+    if (list.tidiedAt == m_changes) return;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        std::uint32_t index = list[i];
-        if (index == kNoRecord) continue;
-        if (at(index).state != State::Alive) {
-            release(index);
+    for (std::size_t i = 0; i < list.records.size(); ++i) {
+        TweenRecord* r = list.records[i];
+        if (!r) continue;
+        if (r->state != State::Alive) {
+            release(r->index);
             continue;
         }
-        list[kept++] = index;
+        list.records[kept++] = r;
     }
-    list.resize(kept);
+    list.records.resize(kept);
+    list.tidiedAt = m_changes;
 }
 
 void Tweens::stepSequencesAndTimers() {
@@ -552,16 +597,16 @@ int Tweens::kill(const Object& target, bool complete) {
 }
 
 void Tweens::killAll() {
-    for (auto* list : {&m_sequenceList, &m_tweenList})
+    for (auto* list : {&m_sequenceList.records, &m_tweenList.records})
         for (std::size_t i = 0; i < list->size(); ++i)
-            if ((*list)[i] != kNoRecord) finish((*list)[i], false);
+            if (TweenRecord* r = (*list)[i]) finish(r->index, false);
 }
 
 int Tweens::activeCount() const {
     int count = 0;
-    for (const auto* list : {&m_sequenceList, &m_tweenList})
-        for (std::uint32_t index : *list)
-            if (index != kNoRecord && isAlive(index, at(index).generation)) ++count;
+    for (const auto* list : {&m_sequenceList.records, &m_tweenList.records})
+        for (const TweenRecord* r : *list)
+            if (r && isAlive(r->index, r->generation)) ++count;
     return count;
 }
 

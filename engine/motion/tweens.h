@@ -15,6 +15,7 @@
 
 #include "engine/core/inplace_function.h"
 #include "engine/core/math.h"
+#include "engine/motion/catmull_rom_path.h"
 #include "engine/motion/ease.h"
 
 #include <cstdint>
@@ -192,6 +193,10 @@ public:
     // parent's space for localPath), at constant speed, ending exactly on the last point.
     Tween path(Object& target, std::vector<Vec3> points, float duration, PathOptions options = {});
     Tween localPath(Object& target, std::vector<Vec3> points, float duration, PathOptions options = {});
+    // Along a curve built beforehand in the parent's space (at a level's load, so that starting it
+    // allocates nothing); the object starts from the curve's first point, not from where it stands.
+    // options.resolution is the curve's own.
+    Tween localPath(Object& target, CatmullRomPath path, float duration, PathOptions options = {});
 
     // Any value (float, Vec2, Vec3, Vec4 or Color) through a getter and a setter: the start is read
     // when the tween starts. With an owner, the tween pauses and ends with that object. Other
@@ -254,16 +259,26 @@ private:
     void rewind(std::uint32_t index);
     void finish(std::uint32_t index, bool complete);
     bool stillRuns(std::uint32_t index) const;
+    void markEnded(TweenRecord& record);
     void detachFromList(std::uint32_t index);
-    void stepList(std::vector<std::uint32_t>& list);
+    // Motions of one frame step, in the order they were made.
+    struct StepList {
+        std::vector<TweenRecord*> records; // none: a hole left by a tween moved into a sequence
+        std::uint64_t tidiedAt = 0;        // m_changes when ended motions and holes last went
+    };
+    // The usual step of a tween or timer: inside its loop, started, no sequence. Does nothing and
+    // says false otherwise.
+    bool stepWithinLoop(TweenRecord& record, Object* target, double dt);
+    void stepList(StepList& list);
     void release(std::uint32_t index);
 
     Scene& m_scene;
     // Records live in fixed chunks so they never move while callbacks run; freed ones are reused.
     std::vector<std::unique_ptr<TweenRecord[]>> m_chunks;
     std::vector<std::uint32_t> m_free;
-    std::vector<std::uint32_t> m_sequenceList; // timed sequences and timers
-    std::vector<std::uint32_t> m_tweenList;
+    StepList m_sequenceList; // timed sequences and timers
+    StepList m_tweenList;
+    std::uint64_t m_changes = 0; // counts motions ended and holes made, so a step knows when to tidy
     // Item lists of ended sequences, cleared with their capacity kept, for the sequences made next.
     std::vector<std::vector<TimelineItem>> m_spareItems;
 };

@@ -47,6 +47,7 @@ void ParticleBurst::play() {
     }
     m_elapsed = 0;
     m_playing = true;
+    m_placed = false;
 }
 
 void ParticleBurst::stop() {
@@ -84,6 +85,15 @@ void ParticleBurst::update() {
         else
             stop();
         return;
+    }
+    if (!m_placed) {
+        // Every particle left from the same point: move them to where the emitter stands now.
+        m_placed = true;
+        if (!m_particles.empty()) {
+            Vec3 moved = transform().position() - m_particles.front().position;
+            for (Particle& p : m_particles)
+                p.position += moved;
+        }
     }
     for (Particle& p : m_particles) {
         p.age += dt;

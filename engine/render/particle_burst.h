@@ -1,7 +1,9 @@
 #pragma once
 // A one-shot burst of particles: on play, `count` particles leave the object's position in random
 // directions at up to `speed`, fall with `gravity`, fade and shrink, and are gone after `lifetime`
-// seconds of game time. Particles live in world space, so a moving emitter leaves them behind.
+// seconds of game time. Particles live in world space, so a moving emitter leaves them behind; until the
+// burst's first step they still start from where the emitter is then, so an effect taken from a pool
+// (enabled, so played, before it is placed) bursts where it was placed in that frame.
 // Drawn camera-facing and blended over the scene: soft round dots, or hearts (a kiss).
 
 #include "engine/core/math.h"
@@ -57,6 +59,7 @@ private:
 
     std::vector<Particle> m_particles;
     bool m_playing = false;
+    bool m_placed = false; // the first step has taken the emitter's position
     float m_elapsed = 0;
     std::uint32_t m_seed = 0;
 };

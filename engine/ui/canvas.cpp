@@ -78,6 +78,17 @@ void Canvas::applyScreen(Vec2 screenSize) {
     transform().setLocalScale(Vec3(s, s, 1.0f));
 }
 
+// These change which draw list and which pointer targets the subtree makes: the UI system looks again.
+void Canvas::setSortingOrder(int order) {
+    if (order != m_sortingOrder) markObjectChanged();
+    m_sortingOrder = order;
+}
+
+void Canvas::setOverrideSorting(bool on) {
+    if (on != m_overrideSorting) markObjectChanged();
+    m_overrideSorting = on;
+}
+
 void Canvas::onEnable() {
     if (UiSystem* ui = scene().service<UiSystem>()) {
         ui->addCanvas(*this);
@@ -87,6 +98,23 @@ void Canvas::onEnable() {
 
 void Canvas::onDisable() {
     if (UiSystem* ui = scene().service<UiSystem>()) ui->removeCanvas(*this);
+}
+
+// A new scale is a new canvas rectangle for everything below.
+void CanvasScaler::setReferenceResolution(Vec2 r) {
+    if (r != m_reference) markObjectChanged();
+    m_reference = r;
+}
+
+void CanvasScaler::setMatchWidthOrHeight(float m) {
+    m = clamp01(m);
+    if (m != m_match) markObjectChanged();
+    m_match = m;
+}
+
+void CanvasGroup::setBlocksRaycasts(bool on) {
+    if (on != m_blocksRaycasts) markObjectChanged(); // the pointer targets below change
+    m_blocksRaycasts = on;
 }
 
 float CanvasScaler::scaleFactorFor(Vec2 screen) const {

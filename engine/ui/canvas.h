@@ -13,9 +13,9 @@ namespace engine {
 class Canvas final : public Component {
 public:
     int sortingOrder() const { return m_sortingOrder; }
-    void setSortingOrder(int order) { m_sortingOrder = order; }
+    void setSortingOrder(int order);
     bool overrideSorting() const { return m_overrideSorting; }
-    void setOverrideSorting(bool on) { m_overrideSorting = on; }
+    void setOverrideSorting(bool on);
 
     // No enabled canvas on any ancestor.
     bool isRootCanvas() const;
@@ -52,9 +52,9 @@ private:
 class CanvasScaler final : public Component {
 public:
     Vec2 referenceResolution() const { return m_reference; }
-    void setReferenceResolution(Vec2 r) { m_reference = r; }
+    void setReferenceResolution(Vec2 r);
     float matchWidthOrHeight() const { return m_match; }
-    void setMatchWidthOrHeight(float m) { m_match = clamp01(m); }
+    void setMatchWidthOrHeight(float m);
     float scaleFactorFor(Vec2 screenSize) const;
 
 private:
@@ -68,7 +68,7 @@ public:
     float alpha() const { return m_alpha; }
     void setAlpha(float a) { m_alpha = clamp01(a); }
     bool blocksRaycasts() const { return m_blocksRaycasts; }
-    void setBlocksRaycasts(bool on) { m_blocksRaycasts = on; }
+    void setBlocksRaycasts(bool on);
     bool interactable() const { return m_interactable; }
     void setInteractable(bool on) { m_interactable = on; }
 

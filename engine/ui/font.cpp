@@ -86,14 +86,21 @@ struct Font::Impl {
         return metrics.emplace(cp, m).first->second;
     }
 
+    // The pixels come with the first glyph (white, coverage in alpha): a font only measured (headless,
+    // or before anything draws) never fills 4 MB it would not read. Until then only glyph rectangles,
+    // of which there are none, would be read from them.
     void resetAtlas() {
         atlas->width = atlas->height = kAtlasSize;
-        atlas->pixels.assign(std::size_t(kAtlasSize) * kAtlasSize * 4, 0);
-        for (std::size_t i = 0; i < atlas->pixels.size(); i += 4)
-            atlas->pixels[i] = atlas->pixels[i + 1] = atlas->pixels[i + 2] = 255;
+        atlas->pixels.clear();
         ++atlas->revision;
         glyphs.clear();
         shelfX = shelfY = shelfHeight = 0;
+    }
+
+    void fillBlankAtlas() {
+        atlas->pixels.assign(std::size_t(kAtlasSize) * kAtlasSize * 4, 0);
+        for (std::size_t i = 0; i < atlas->pixels.size(); i += 4)
+            atlas->pixels[i] = atlas->pixels[i + 1] = atlas->pixels[i + 2] = 255;
     }
 
     // Space for a w x h bitmap, or false when the atlas is full.
@@ -112,6 +119,7 @@ struct Font::Impl {
     }
 
     void blit(const unsigned char* coverage, int w, int h, int x, int y) {
+        if (atlas->pixels.empty()) fillBlankAtlas();
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col)
                 atlas->pixels[(std::size_t(y + row) * kAtlasSize + std::size_t(x + col)) * 4 + 3] =

@@ -21,6 +21,11 @@ void QuadWriter::addRect(const Rect& r, Vec4 uv, const Texture* texture) {
     add(corners, uvs, texture);
 }
 
+void Graphic::setRaycastTarget(bool on) {
+    if (on != m_raycastTarget) markObjectChanged(); // the UI system gathers its pointer targets again
+    m_raycastTarget = on;
+}
+
 RectTransform* Graphic::rectTransform() const {
     return object().getComponent<RectTransform>();
 }

@@ -38,7 +38,7 @@ public:
     // Alpha alone, as fades animate it.
     void setAlpha(float a) { m_color.a = a; }
     bool raycastTarget() const { return m_raycastTarget; }
-    void setRaycastTarget(bool on) { m_raycastTarget = on; }
+    void setRaycastTarget(bool on);
     // A multiplier on top of the colour that controls own (a button's press tint), white when unused.
     Color tint() const { return m_tint; }
     void setTint(Color c) { m_tint = c; }

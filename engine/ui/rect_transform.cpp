@@ -16,14 +16,13 @@ const Canvas* rootCanvasOn(const Object& object) {
     return c && c->enabled() && c->isRootCanvas() ? c : nullptr;
 }
 
-// Canvas units to screen pixels for `object`'s local space: up to the root canvas, which maps to the screen.
+} // namespace
+
 Mat4 uiToScreen(const Object& object) {
     if (const Canvas* c = rootCanvasOn(object)) return c->toScreenMatrix();
     Mat4 local = object.transform().localMatrix();
     return object.parent() ? uiToScreen(*object.parent()) * local : local;
 }
-
-} // namespace
 
 Rect uiRectOf(const Object* object) {
     if (!object) return {};
@@ -52,18 +51,21 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::setAnchorMin(Vec2 v) {
     syncFromTransform();
+    noteRectangleChange(m_anchorMin != v);
     m_anchorMin = v;
     applyLayout();
 }
 
 void RectTransform::setAnchorMax(Vec2 v) {
     syncFromTransform();
+    noteRectangleChange(m_anchorMax != v);
     m_anchorMax = v;
     applyLayout();
 }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     syncFromTransform();
+    noteRectangleChange(m_anchorMin != min || m_anchorMax != max);
     m_anchorMin = min;
     m_anchorMax = max;
     applyLayout();
@@ -71,11 +73,13 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 
 void RectTransform::setPivot(Vec2 v) {
     syncFromTransform();
+    noteRectangleChange(m_pivot != v);
     m_pivot = v;
     applyLayout();
 }
 
 void RectTransform::setAnchoredPosition(Vec2 v) {
+    // Moves this element only: its rectangle, which its children lay out in, stays the same.
     syncFromTransform();
     m_anchoredPosition = v;
     applyLayout();
@@ -83,6 +87,7 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
 
 void RectTransform::setSizeDelta(Vec2 v) {
     syncFromTransform();
+    noteRectangleChange(m_sizeDelta != v);
     m_sizeDelta = v;
     applyLayout();
 }
@@ -98,6 +103,7 @@ void RectTransform::stretchToParent() {
     m_sizeDelta = {0, 0};
     m_anchoredPosition = {0, 0};
     m_hasWritten = false;
+    noteRectangleChange(true);
     applyLayout();
 }
 
@@ -115,6 +121,11 @@ Vec2 RectTransform::localPositionIn(const Rect& parentRect) const {
     // The pivot sits at the anchored position from the point the pivot picks between the two anchors.
     Vec2 reference = parentRect.min() + parentRect.size() * lerp2(m_anchorMin, m_anchorMax, m_pivot);
     return reference + m_anchoredPosition;
+}
+
+void RectTransform::noteRectangleChange(bool rectangleChanges) {
+    // What lays out in this rectangle follows it at the next layout pass.
+    if (rectangleChanges) object().markChanged();
 }
 
 void RectTransform::applyLayout() {

@@ -33,7 +33,7 @@ public:
     Rect rectIn(const Rect& parentRect) const;
     // Local x, y of the pivot in the parent's space.
     Vec2 localPositionIn(const Rect& parentRect) const;
-    // Writes the local position the anchors imply (the UI system does this every frame).
+    // Writes the local position the anchors imply (the UI system does this for what changed).
     void applyLayout();
     // The same for an element known not to be a root canvas, given its parent's rectangle.
     void applyLayoutIn(const Rect& parentRect);
@@ -45,6 +45,9 @@ public:
     bool screenToLocal(Vec2 screen, Vec2& local) const;
 
 private:
+    // Before a change of this element's own layout: marks its subtree for the next layout pass when its
+    // rectangle changes.
+    void noteRectangleChange(bool rectangleChanges);
     Rect parentRectOf() const;
     void syncFromTransform() const;
 
@@ -61,6 +64,10 @@ private:
 // The rectangle children of `object` lay out in: a root canvas's screen rectangle, a RectTransform's own
 // rectangle, or (for an object with neither) its parent's.
 Rect uiRectOf(const Object* object);
+
+// Canvas units to screen pixels for `object`'s local space: up to the root canvas, which maps to the screen
+// (the product the UI system's walk forms on its way down, in the same order).
+Mat4 uiToScreen(const Object& object);
 
 // The 2D part of a placement matrix applied to a point (UI layout ignores depth).
 Vec2 applyToPoint(const Mat4& m, Vec2 p);

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -36,12 +37,24 @@ Object* handlerObject(Object* object) {
 template <class H, class Call>
 void send(Object* object, Call call) {
     if (!object) return;
-    std::vector<Handle<Component>> targets;
-    for (const auto& c : object->components())
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && !c->isDestroying())
-            targets.emplace_back(c.get());
-    for (auto& handle : targets)
-        if (Component* c = handle.get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+    // Taken first, since a handler may change the list; on the stack, so that a press allocates nothing
+    // (an object with more handlers than that, which none of ours has, takes a list).
+    constexpr std::size_t kOnStack = 8;
+    std::array<Handle<Component>, kOnStack> few;
+    std::vector<Handle<Component>> many;
+    std::size_t count = 0;
+    for (const auto& c : object->components()) {
+        if (!dynamic_cast<H*>(c.get()) || !c->isActiveAndEnabled() || c->isDestroying()) continue;
+        if (count == kOnStack) many.assign(few.begin(), few.end());
+        if (count < kOnStack)
+            few[count] = c.get();
+        else
+            many.emplace_back(c.get());
+        ++count;
+    }
+    Handle<Component>* targets = count > kOnStack ? many.data() : few.data();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = targets[i].get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
 }
 
 bool isLayoutPart(const Component& c) {
@@ -79,9 +92,14 @@ UiSystem::LayoutParts UiSystem::layoutPartsOf(const Object& object) {
     return parts;
 }
 
-UiSystem::UiSystem(Vec2 screenSize) : m_screenSize(screenSize) {}
+UiSystem::UiSystem(Vec2 screenSize) : m_screenSize(screenSize) {
+    // Room for the deepest chain of ours from the start, so that no press in a run grows them.
+    m_hovered.reserve(32);
+    m_hoverBefore.reserve(32);
+}
 
 void UiSystem::attach(Scene& scene) {
+    m_scene = &scene;
     scene.setService<UiSystem>(this);
     std::vector<Canvas*> found;
     for (Object* root : scene.roots())
@@ -94,16 +112,22 @@ void UiSystem::attach(Scene& scene) {
 }
 
 void UiSystem::setScreenSize(Vec2 size) {
-    if (size.x > 0 && size.y > 0) m_screenSize = size;
+    if (!(size.x > 0 && size.y > 0) || size == m_screenSize) return;
+    m_screenSize = size;
+    m_layOutAll = m_targetsStale = true;
 }
 
+// A canvas that comes or goes can make another one a root or no longer one: everything is looked at again.
 void UiSystem::addCanvas(Canvas& canvas) {
+    if (!m_scene) m_scene = &canvas.scene();
+    m_layOutAll = m_targetsStale = true;
     for (auto& h : m_canvases)
         if (h == &canvas) return;
     m_canvases.emplace_back(&canvas);
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
+    m_layOutAll = m_targetsStale = true;
     std::erase_if(m_canvases, [&](const Handle<Canvas>& h) { return !h || h == &canvas; });
 }
 
@@ -116,15 +140,67 @@ std::size_t UiSystem::newBatch(int order) {
     return m_batchCount++;
 }
 
-void UiSystem::collect(bool quads) {
-    m_batchCount = 0;
+// Lays out what changed since the last pass: an element whose own layout, place, activation or parts
+// changed, with its whole subtree (its rectangle is its children's); an element below nothing changed is
+// left as it is, since what it was placed from is the same. The same placements as laying out every
+// element from the top down each time (RectTransformLayout's tests hold both ways to the same results).
+void UiSystem::layOutChanged() {
     std::erase_if(m_canvases, [](const Handle<Canvas>& h) { return !h; });
+    if (!m_scene) return;
+    const std::uint64_t reading = m_scene->hierarchyClock();
     // A copy of the handles: laying out never changes the registry, but stay safe if it ever does.
     m_canvasScratch.assign(m_canvases.begin(), m_canvases.end()); // keeps its capacity: no allocation
     for (auto& handle : m_canvasScratch) {
         Canvas* canvas = handle.get();
         if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         canvas->applyScreen(m_screenSize);
+        Object& root = canvas->object();
+        bool all = m_layOutAll || root.changedAt() > m_laidOutAt;
+        if (!all && root.subtreeChangedAt() <= m_laidOutAt) continue;
+        if (root.isDestroying()) continue;
+        Rect rect = canvas->rect();
+        for (std::size_t i = 0; i < root.childCount(); ++i)
+            if (Object& child = *root.child(i); all || child.subtreeChangedAt() > m_laidOutAt)
+                layOutBelow(child, rect, all);
+    }
+    m_laidOutAt = reading;
+    m_layOutAll = false;
+}
+
+void UiSystem::layOutBelow(Object& object, const Rect& parentRect, bool all) {
+    if (!object.activeSelf() || object.destroyRequested()) return;
+    all = all || object.changedAt() > m_laidOutAt;
+    Rect rect = parentRect;
+    if (RectTransform* rt = layoutPartsOf(object).rect) {
+        if (all) {
+            rt->applyLayoutIn(parentRect);
+            ++m_layoutCount;
+        }
+        rect = rt->rectIn(parentRect);
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        if (Object& child = *object.child(i); all || child.subtreeChangedAt() > m_laidOutAt)
+            layOutBelow(child, rect, all);
+}
+
+bool UiSystem::targetsStale() const {
+    if (m_targetsStale) return true;
+    for (const auto& handle : m_canvases)
+        if (const Canvas* canvas = handle.get(); canvas && canvas->object().subtreeChangedAt() > m_targetsAt)
+            return true;
+    return false;
+}
+
+// Gathers the pointer targets (and with `quads` the draw lists) of every root canvas, laid out first.
+void UiSystem::collect(bool quads) {
+    layOutChanged();
+    m_batchCount = 0;
+    m_targetsAt = m_scene ? m_scene->hierarchyClock() : 0;
+    m_targetsStale = false;
+    m_canvasScratch.assign(m_canvases.begin(), m_canvases.end());
+    for (auto& handle : m_canvasScratch) {
+        Canvas* canvas = handle.get();
+        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         Walk how{quads};
         std::size_t batch = newBatch(canvas->sortingOrder());
         Object& root = canvas->object();
@@ -135,13 +211,9 @@ void UiSystem::collect(bool quads) {
 
 void UiSystem::walk(Object& object, const Mat4& parentToScreen, const Rect& parentRect, float alpha,
                     bool blocks, std::size_t batch, const Walk& how) {
-    if (!object.activeSelf() || object.isDestroying()) return;
+    if (!object.activeSelf() || object.destroyRequested()) return;
     LayoutParts parts = layoutPartsOf(object);
-    Rect rect = parentRect;
-    if (parts.rect) {
-        parts.rect->applyLayoutIn(parentRect);
-        rect = parts.rect->rectIn(parentRect);
-    }
+    Rect rect = parts.rect ? parts.rect->rectIn(parentRect) : parentRect;
     Mat4 toScreen = parentToScreen * object.transform().localMatrix();
     if (parts.canvas && parts.canvas->enabled() && parts.canvas->overrideSorting())
         batch = newBatch(parts.canvas->sortingOrder());
@@ -168,7 +240,8 @@ void UiSystem::visit(Object& object, const LayoutParts& parts, const Mat4& toScr
                 graphic->populate(writer, rect);
             }
         }
-        if (blocks && graphic->raycastTarget()) m_batches[batch].hits.push_back({graphic, toScreen, rect});
+        if (blocks && graphic->raycastTarget())
+            m_batches[batch].hits.push_back({graphic, toScreen, rect, object.scene().transformClock()});
     }
     for (std::size_t i = 0; i < object.childCount(); ++i)
         walk(*object.child(i), toScreen, rect, alpha, blocks, batch, how);
@@ -197,15 +270,22 @@ const std::vector<UiDrawList>& UiSystem::buildDrawLists(Vec2 screenSize) {
     return m_lists;
 }
 
+// Nothing headless reads the pointer targets or the draw lists here: they are gathered when asked for.
 void UiSystem::layOut(Vec2 screenSize) {
     setScreenSize(screenSize);
-    collect(false);
+    layOutChanged();
 }
 
-Object* UiSystem::topHit(Vec2 p) const {
+Object* UiSystem::topHit(Vec2 p) {
     for (auto it = m_sorted.rbegin(); it != m_sorted.rend(); ++it) {
-        const auto& hits = m_batches[*it].hits;
+        auto& hits = m_batches[*it].hits;
         for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
+            // The targets stay while the hierarchy does; a placement that moved since is taken again.
+            const Transform& placement = h->graphic->transform();
+            if (placement.chainChangedAt() > h->placedAt) {
+                h->toScreen = uiToScreen(h->graphic->object());
+                h->placedAt = h->graphic->scene().transformClock();
+            }
             Vec2 local;
             if (inverseApplyToPoint(h->toScreen, p, local) && h->rect.contains(local))
                 return &h->graphic->object();
@@ -215,7 +295,8 @@ Object* UiSystem::topHit(Vec2 p) const {
 }
 
 Object* UiSystem::raycast(Vec2 screenPosition) {
-    collect(false);
+    layOutChanged();
+    if (targetsStale()) collect(false);
     return topHit(screenPosition);
 }
 

@@ -2,6 +2,8 @@
 // The UI service of a scene: lays out every canvas, delivers pointer events to the topmost raycast target
 // (input step) and builds the canvases' draw lists in sorting order (render step). It also holds the fonts.
 // Register it with `attach(scene)`; it must outlive the scene, whose canvases unregister as they go.
+// Layout and the pointer targets are kept between frames and redone only below what changed (the
+// hierarchy's change readings, Object::changedAt): a UI that stands still costs nothing headless.
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/string_table.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,8 +51,11 @@ public:
     // Render step: one list per canvas that draws on its own, back to front (ascending sorting order, then
     // hierarchy order); quads inside a list back to front in hierarchy order.
     const std::vector<UiDrawList>& buildDrawLists(Vec2 screenSize);
-    // Render step with nothing to draw on (headless): lays every canvas out, as building the lists does.
+    // Render step with nothing to draw on (headless): lays the canvases out, as building the lists does.
     void layOut(Vec2 screenSize);
+    // Element layouts applied so far (a RectTransform placed in its parent's rectangle): what changed
+    // is laid out again, its subtree with it, and nothing else.
+    std::size_t layoutCount() const { return m_layoutCount; }
     // Sorting order of each list of the last build, parallel to the lists.
     const std::vector<int>& drawListOrders() const { return m_orders; }
 
@@ -90,6 +96,7 @@ private:
         Graphic* graphic;
         Mat4 toScreen;
         Rect rect;
+        std::uint64_t placedAt; // the transform clock when toScreen was taken
     };
     struct Batch {
         int order = 0;
@@ -102,6 +109,9 @@ private:
         bool quads; // draw lists too, or only the raycast targets
     };
 
+    void layOutChanged();
+    void layOutBelow(Object& object, const Rect& parentRect, bool all);
+    bool targetsStale() const;
     void collect(bool quads);
     void walk(Object& object, const Mat4& parentToScreen, const Rect& parentRect, float alpha, bool blocks,
               std::size_t batch, const Walk& how);
@@ -109,7 +119,7 @@ private:
                bool blocks, std::size_t batch, const Walk& how);
     std::size_t newBatch(int order);
     void sortBatches();
-    Object* topHit(Vec2 screenPosition) const;
+    Object* topHit(Vec2 screenPosition);
     std::shared_ptr<Font> imageFont(std::string_view path);
     std::shared_ptr<Font> trueTypeFont(std::string_view name);
     const std::vector<std::string>& fallbackFontNames();
@@ -118,7 +128,15 @@ private:
     void pointerUp(Object* hit, const PointerEventData& event);
 
     Vec2 m_screenSize;
+    Scene* m_scene = nullptr;
     std::vector<Handle<Canvas>> m_canvases;
+    // What the last layout pass and the last gathering of pointer targets saw, by the scene's hierarchy
+    // clock; the flags ask for everything (a new screen size, a canvas come or gone).
+    std::uint64_t m_laidOutAt = 0;
+    bool m_layOutAll = true;
+    std::uint64_t m_targetsAt = 0;
+    bool m_targetsStale = true;
+    std::size_t m_layoutCount = 0;
     std::vector<Handle<Canvas>> m_canvasScratch;
     std::vector<Batch> m_batches;
     std::size_t m_batchCount = 0;

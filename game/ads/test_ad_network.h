@@ -37,7 +37,7 @@ struct AdNetworkChoice {
 // overlay shows meanwhile), then covers the screen: a rewarded ad counts down RewardSeconds and earns its
 // reward only when the countdown has run (its close button answers failure before); an interstitial can
 // be skipped after SkipSeconds. Its clock is real time, so a slowed game does not stretch an ad.
-class TestAdUI : public engine::Component {
+class TestAdUI final : public engine::Component {
 public:
     enum class Kind { Rewarded, Interstitial };
     static constexpr float RewardSeconds = 5;

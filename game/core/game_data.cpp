@@ -3,6 +3,7 @@
 #include "game/core/game_data.h"
 
 #include "engine/core/log.h"
+#include "engine/io/json.h"
 #include "game/core/json_fields.h"
 
 #include <algorithm>
@@ -87,9 +88,13 @@ bool AdvanceLevel(GameData& data) {
     return true;
 }
 
+void GameDateTime::WriteText(char (&text)[32]) const {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+}
+
 std::string GameDateTime::ToText() const {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+    WriteText(text);
     return text;
 }
 
@@ -117,22 +122,58 @@ GameDateTime GameDateTime::Today() {
     return GameDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0};
 }
 
+void WriteGameDataJson(const GameData& d, std::string& out) {
+    // By hand rather than through a JSON tree: the finish of every run saves, and a tree is dozens of
+    // allocations. The members and their form are the tree's: tests hold the two side by side.
+    auto member = [&out](const char* name) {
+        if (out.size() > 1) out.push_back(','); // past the opening brace
+        out.push_back('"');
+        out.append(name).append("\":");
+    };
+    auto boolean = [&out](bool on) { out.append(on ? "true" : "false"); };
+    out.assign("{");
+    member("Nipple");
+    engine::appendJsonInt(out, d.Nipple);
+    member("TeamCount");
+    engine::appendJsonInt(out, d.TeamCount);
+    member("OpenSound");
+    boolean(d.OpenSound);
+    member("OpenShake");
+    boolean(d.OpenShake);
+    member("LastBuyTime");
+    if (d.LastBuyTime) {
+        char stamp[32];
+        d.LastBuyTime->WriteText(stamp);
+        engine::appendJsonString(out, stamp);
+    } else {
+        out.append("null");
+    }
+    member("LastBuyCount");
+    engine::appendJsonInt(out, d.LastBuyCount);
+    member("SkinIndex");
+    engine::appendJsonInt(out, d.SkinIndex);
+    member("SkinUnLockLst");
+    out.push_back('[');
+    for (std::size_t i = 0; i < d.SkinUnLockLst.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        engine::appendJsonInt(out, d.SkinUnLockLst[i]);
+    }
+    out.push_back(']');
+    member("money");
+    engine::appendJsonInt(out, d.money);
+    member("level");
+    engine::appendJsonInt(out, d.level);
+    member("Language");
+    engine::appendJsonString(out, d.Language);
+    member("HintsShown");
+    engine::appendJsonInt(out, d.HintsShown);
+    out.push_back('}');
+}
+
 std::string GameDataToJson(const GameData& d) {
-    json::OrderedJson j;
-    j["Nipple"] = d.Nipple;
-    j["TeamCount"] = d.TeamCount;
-    j["OpenSound"] = d.OpenSound;
-    j["OpenShake"] = d.OpenShake;
-    j["LastBuyTime"] =
-        d.LastBuyTime ? json::OrderedJson(d.LastBuyTime->ToText()) : json::OrderedJson(nullptr);
-    j["LastBuyCount"] = d.LastBuyCount;
-    j["SkinIndex"] = d.SkinIndex;
-    j["SkinUnLockLst"] = d.SkinUnLockLst;
-    j["money"] = d.money;
-    j["level"] = d.level;
-    j["Language"] = d.Language;
-    j["HintsShown"] = d.HintsShown;
-    return j.dump();
+    std::string text;
+    WriteGameDataJson(d, text);
+    return text;
 }
 
 GameDataReading GameDataFromJson(std::string_view text) {

@@ -15,6 +15,8 @@ struct GameDateTime {
 
     // "YYYY-MM-DDTHH:MM:SS"
     std::string ToText() const;
+    // The same into a caller's buffer, allocating nothing.
+    void WriteText(char (&text)[32]) const;
     // None unless the text is in the form ToText writes and names a real date and time.
     static std::optional<GameDateTime> FromText(std::string_view text);
     // The current local date with time of day zero.
@@ -47,6 +49,8 @@ struct GameData {
 };
 
 std::string GameDataToJson(const GameData& data);
+// The same text into `out` (replacing what it held): no allocation once `out` has grown to a record's size.
+void WriteGameDataJson(const GameData& data, std::string& out);
 
 // `a + b` held within int range: the counts that only grow (diamonds, levels, rewards) stop at the
 // largest int instead of wrapping negative.

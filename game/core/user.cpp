@@ -33,7 +33,8 @@ engine::Preferences* User::preferences(const char* step) const {
 bool User::save() {
     engine::Preferences* prefs = preferences("save");
     if (!prefs) return false;
-    if (!prefs->setString(_key, GameDataToJson(_data)) || !prefs->save()) {
+    WriteGameDataJson(_data, _text);
+    if (!prefs->setString(_key, _text) || !prefs->save()) {
         if (!_saveFailing)
             engine::log::errorf("User.save: the record under ", _key, " was not saved: progress cannot be ",
                                 "saved for now; play goes on and the record is kept in memory");

@@ -40,6 +40,7 @@ private:
 
     GameData _data;
     std::string _key;
+    std::string _text; // the record's text, kept so that a save allocates nothing
     bool _saveFailing = false;
 };
 

@@ -112,6 +112,16 @@ void PartMove::Init() {
     engine::Object* group = object().parent();
     m_trigger->transform().setPosition(group ? group->transform().transformPoint(m_triggerPos)
                                              : m_triggerPos);
+    m_route = route();
+}
+
+engine::CatmullRomPath PartMove::route() const {
+    // Towards the runner (-z), swinging 1.2 to each side every 10 units, from where the snake lies.
+    engine::Vec3 a = m_target->transform().localPosition();
+    std::vector<engine::Vec3> points{a};
+    for (int i = 1; i <= 6; ++i)
+        points.push_back(a + engine::Vec3(i % 2 ? 1.2f : -1.2f, 0, -10.0f * i));
+    return engine::CatmullRomPath(std::move(points), PathResolution);
 }
 
 engine::Vec3 PartMove::TriggerPos() const {
@@ -129,14 +139,12 @@ void PartMove::OnActive() {
     if (!m_target || m_path.isActive()) return;
     engine::Tweens* service = tweens("the snake's path");
     if (!service) return;
-    // Towards the runner (-z), swinging 1.2 to each side every 10 units.
-    engine::Vec3 a = m_target->transform().localPosition();
-    std::vector<engine::Vec3> points;
-    for (int i = 1; i <= 6; ++i)
-        points.push_back(a + engine::Vec3(i % 2 ? 1.2f : -1.2f, 0, -10.0f * i));
-    m_path =
-        service->localPath(*m_target, std::move(points), PathDuration, {.resolution = 10, .faceTravel = true})
-            .setEase(engine::Ease::Linear);
+    // Built at the level's load, so the frame the snake sets off allocates nothing; a second start (the
+    // first path handed over) builds it again.
+    if (m_route.points().empty()) m_route = route();
+    m_path = service->localPath(*m_target, std::move(m_route), PathDuration, {.faceTravel = true})
+                 .setEase(engine::Ease::Linear);
+    m_route = engine::CatmullRomPath();
 }
 
 void PartMove::TriggerEnter(engine::Collider& other) {

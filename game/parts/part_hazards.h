@@ -5,6 +5,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/motion/catmull_rom_path.h"
 #include "engine/motion/tweens.h"
 #include "game/parts/part_base.h"
 
@@ -41,6 +42,7 @@ private:
 class PartMove : public PartBase {
 public:
     static constexpr float PathDuration = 15.0f;
+    static constexpr int PathResolution = 10;
 
     void Init() override;
     void SetData(const PartConfigBase& config) override;
@@ -62,10 +64,13 @@ public:
 
 private:
     void stop();
+    // The path from where the snake lies now.
+    engine::CatmullRomPath route() const;
 
     engine::Vec3 m_triggerPos{0, 0, 0};
     engine::Handle<engine::Object> m_target;
     engine::Handle<engine::Object> m_trigger;
+    engine::CatmullRomPath m_route; // built at Init, handed to the path tween when the snake starts
     engine::Tween m_path;
     engine::Sequence m_swallow;
 };

@@ -3,11 +3,13 @@
 // sideways, carries the transformation level that picks its body parts and clothes, collects
 // diamonds, and at the finish walks to its character, plays the ending and publishes the result.
 // Course parts reach it through SetDiamond, SetProperty, AddDecorate and MoveEnd.
+// It is the interface; the work is done by parts with one job each, which it owns: RunnerSteering (the
+// drag), RunnerAppearance (the look at a level), RunnerPurse (the money) and RunnerEnding (the finish).
+// It keeps the run record, the physics, the per-frame dispatch and the rule of the level changes.
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/motion/tweens.h"
 #include "game/level/level_group_config.h"
 #include "game/player/player_define.h"
 #include "game/player/runner_appearance.h"
@@ -15,7 +17,6 @@
 #include "game/player/runner_purse.h"
 #include "game/player/runner_steering.h"
 
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -106,7 +107,6 @@ public:
     const std::map<std::string, engine::Handle<engine::Object>>& Clothes() const { return m_look.Clothes(); }
     const DecorateSlots& Decorates() const { return m_look.Decorates(); }
     engine::Object* FrogPrince() const { return m_look.FrogPrince(); }
-    const RunnerAppearance& Look() const { return m_look; }
     CameraFlow* cameraFlow() const { return m_ending.Camera(); }
     // The ending's kiss effect while it is out.
     EffectParam* KissEffect() const { return m_ending.KissEffect(); }
@@ -131,7 +131,7 @@ private:
     RunnerAppearance m_look{*this};     // body stage, garments, prince and animation of the model
     RunnerPurse m_purse{*this, m_data}; // the run's diamonds, the prize and the finish payout
     RunnerEnding m_ending{*this, m_data, m_look, m_purse}; // the finish walk, endings and result
-    engine::Handle<engine::CharacterController> m_cc;
+    engine::Handle<engine::CharacterController> m_cc; // moves the runner while it runs; off at the finish
     engine::Handle<engine::RigidBody> m_rigidbody;
     engine::Handle<engine::CapsuleCollider> m_capsuleCollider;
     engine::Vec3 m_dir{0, 0, 0}; // this frame's velocity: forward at the run's speed, sideways from the drag

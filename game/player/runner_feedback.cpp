@@ -28,6 +28,9 @@ RunnerFeedback& RunnerFeedback::Prepare(engine::Object& runner) {
         if (!renderer->sharedMaterial()) continue;
         feedback->m_body.push_back({renderer, renderer->sharedMaterial()->color()});
     }
+    // Each block gets its colour entry now, at the level's load, so that the first hit of a run grows no
+    // block (and the body looks as its materials do, the block holding their own colours).
+    feedback->tint(0);
     return *feedback;
 }
 

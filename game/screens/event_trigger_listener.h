@@ -4,9 +4,8 @@
 // drag relays exist for callers that forward those events themselves.
 
 #include "engine/core/component.h"
+#include "engine/core/inplace_function.h"
 #include "engine/ui/pointer_events.h"
-
-#include <functional>
 
 namespace engine {
 class Object;
@@ -21,7 +20,8 @@ class EventTriggerListener : public engine::Component,
                              public engine::PointerExitHandler,
                              public engine::PointerUpHandler {
 public:
-    using VoidDelegate = std::function<void(engine::Object&)>;
+    // Kept in place: the relay copies the callback before calling it, and a press must not allocate.
+    using VoidDelegate = engine::InplaceFunction<void(engine::Object&)>;
 
     VoidDelegate onClick;
     VoidDelegate onDown;

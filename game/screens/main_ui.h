@@ -27,7 +27,7 @@ class SettingUI;
 class LookVideoUI;
 class ShopSkinUI;
 
-class MainUI : public engine::Component, public UIInterface, public MainScreen {
+class MainUI final : public engine::Component, public UIInterface, public MainScreen {
 public:
     static constexpr const char* kShopSkinUIPath = "UI/ShopSkinUI";
     static constexpr const char* kNoNetWarningUIPath = "UtilityUI/NoNetWarningUI";

@@ -16,7 +16,7 @@ class Text;
 
 namespace game {
 
-class PauseUI : public engine::Component, public UIInterface {
+class PauseUI final : public engine::Component, public UIInterface {
 public:
     // Finds its children and wires its buttons.
     void awake() override;

@@ -71,6 +71,7 @@ void SettingUI::Hide() {
 void SettingUI::ToggleSound() {
     User& user = User::Instance(scene());
     bool on = user.Data().OpenSound = !user.Data().OpenSound;
+    engine::log::trace(on ? "SettingUI: sound on" : "SettingUI: sound off");
     user.save();
     if (SoundMgr* sound = SoundMgr::Existing(scene()))
         SoundExtension::Mute_SoundGroup(*sound, !on);

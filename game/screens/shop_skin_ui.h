@@ -38,7 +38,7 @@ private:
     bool m_isUnlock = false;
 };
 
-class ShopSkinUI : public engine::Component, public UIInterface {
+class ShopSkinUI final : public engine::Component, public UIInterface {
 public:
     static constexpr const char* kSkinItemPath = "UI/ShopSkinItem";
     static constexpr int SkinCount = 2;

@@ -19,7 +19,7 @@ namespace game {
 
 class SpriteArray;
 
-class UnlockUI : public engine::Component, public UIInterface {
+class UnlockUI final : public engine::Component, public UIInterface {
 public:
     static constexpr int UnlockSkin = 1;
     static constexpr int VideoReward = 500;

@@ -12,7 +12,7 @@
 
 namespace game {
 
-class LoadingUI : public engine::Component, public UIInterface {
+class LoadingUI final : public engine::Component, public UIInterface {
 public:
     static constexpr float kFrameSeconds = 0.03f;
 

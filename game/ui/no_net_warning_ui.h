@@ -16,7 +16,7 @@ class Text;
 
 namespace game {
 
-class NoNetWarningUI : public engine::Component, public UIInterface {
+class NoNetWarningUI final : public engine::Component, public UIInterface {
 public:
     static constexpr float CheckSeconds = 1;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -85,6 +86,54 @@ TEST(Hierarchy, ActiveInHierarchyFollowsParents) {
     EXPECT_FALSE(b.activeInHierarchy());
     c.setActive(true);
     EXPECT_TRUE(b.activeInHierarchy());
+}
+
+namespace {
+struct Marker : Component {};
+} // namespace
+
+// What a system keeping derived state of a subtree relies on: every change of the hierarchy shows on the
+// object changed and on each object above it, and on nothing beside it.
+TEST(Hierarchy, ChangesShowOnTheObjectAndAboveIt) {
+    Scene scene;
+    Object& root = scene.createObject("Root");
+    Object& branch = scene.createObject("Branch", &root);
+    Object& leaf = scene.createObject("Leaf", &branch);
+    Object& aside = scene.createObject("Aside", &root);
+    Object& elsewhere = scene.createObject("Elsewhere");
+    Marker* marker = &leaf.addComponent<Marker>();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Object* changed; // the object whose own reading moves; null: only readings of a subtree move
+        Object* below;   // the lowest object whose subtree reading moves
+    };
+    const Case cases[] = {
+        {"deactivated", [&] { leaf.setActive(false); }, &leaf, &leaf},
+        {"activated", [&] { leaf.setActive(true); }, &leaf, &leaf},
+        {"a component disabled", [&] { marker->setEnabled(false); }, &leaf, &leaf},
+        {"a component added", [&] { leaf.addComponent<Marker>(); }, &leaf, &leaf},
+        {"a component destroyed", [&] { scene.destroy(marker); }, &leaf, &leaf},
+        {"a child created", [&] { scene.createObject("Bud", &leaf); }, nullptr, &leaf},
+        {"a child destroyed now", [&] { scene.destroyImmediate(leaf.child(0)); }, nullptr, &leaf},
+        {"moved in its siblings", [&] { leaf.setAsFirstSibling(); }, &leaf, &leaf},
+        {"moved to another parent", [&] { leaf.setParent(&aside); }, &leaf, &leaf},
+        {"asked to be destroyed", [&] { scene.destroy(&leaf); }, &leaf, &leaf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t before = scene.hierarchyClock();
+        c.change();
+        if (c.changed) EXPECT_GT(c.changed->changedAt(), before);
+        for (Object* o = c.below; o; o = o->parent())
+            EXPECT_GT(o->subtreeChangedAt(), before) << o->name();
+        EXPECT_LE(elsewhere.subtreeChangedAt(), before);
+        EXPECT_LE(root.changedAt(), before) << "only what changed, not what is above it";
+    }
+    std::uint64_t before = scene.hierarchyClock();
+    leaf.transform().setLocalPosition({1, 2, 3});
+    EXPECT_EQ(scene.hierarchyClock(), before) << "moving is no change of the hierarchy";
+    EXPECT_LE(branch.subtreeChangedAt(), before) << "the leaf left the branch for the aside earlier";
 }
 
 TEST(Math, EulerRoundTripAndAxes) {

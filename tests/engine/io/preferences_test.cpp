@@ -3,10 +3,13 @@
 #include "engine/core/stop_request.h"
 #include "engine/io/preferences.h"
 #include "tests/engine/io/io_test_support.h"
+#include "tests/support/fault_file_system.h"
 #include "tests/support/log_capture.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace engine;
 using Step = test::FailingFileSystem::Step;
@@ -254,4 +257,85 @@ TEST(Preferences, AFileThatCannotBeReadIsNeverReplaced) {
     prefs.setString("FrogRun_SAVE_DATA", "fresh");
     EXPECT_FALSE(prefs.save());
     EXPECT_EQ(dir.read("prefs.json"), "{\"FrogRun_SAVE_DATA\": \"precious\"}");
+}
+
+TEST(Preferences, TheFileIsWhatTheJsonLibraryWritesForTheSameValues) {
+    // The file is written by hand; old and new builds must read the same bytes.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> strings;
+        std::vector<std::pair<std::string, int>> ints;
+        std::vector<std::pair<std::string, float>> floats;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}, {}},
+        {"the saved record",
+         {{"FrogRun_SAVE_DATA", "{\"Nipple\":0,\"SkinUnLockLst\":[0,1],\"Language\":\"zh-Hans\"}"}},
+         {},
+         {}},
+        {"escapes and UTF-8",
+         {{"quote\"back\\slash", "tab\tline\nret\rbell\x07 feed\f back\b del\x7f"},
+          {"é 中文", "grenouille é \xf0\x9f\x90\xb8"},
+          {"", ""}},
+         {},
+         {}},
+        {"numbers",
+         {{"b", "x"}},
+         {{"a", 0}, {"min", std::numeric_limits<int>::min()}, {"max", std::numeric_limits<int>::max()}},
+         {{"f", 0.1f}, {"whole", 2.0f}, {"big", 3.0e38f}, {"small", -1.5e-7f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder dir;
+        PosixFileSystem fs;
+        Preferences prefs(fs, dir.path());
+        Json expected = Json::object();
+        for (const auto& [key, value] : c.strings)
+            prefs.setString(key, value), expected[key] = value;
+        for (const auto& [key, value] : c.ints)
+            prefs.setInt(key, value), expected[key] = value;
+        for (const auto& [key, value] : c.floats)
+            prefs.setFloat(key, value), expected[key] = value;
+        ASSERT_TRUE(prefs.save());
+        EXPECT_EQ(dir.read("prefs.json"), *writeJson(expected, "expected", JsonStyle::Pretty) + "\n");
+    }
+}
+
+TEST(Preferences, ASaveOfTheBytesLastSavedWritesNothingUnlessTheFileChanged) {
+    test::TempFolder dir;
+    PosixFileSystem real;
+    test::FaultyFileSystem fs(real);
+    Preferences prefs(fs, dir.path());
+    auto renames = [&] { return fs.calls(test::FaultKind::Rename); };
+    prefs.setString("FrogRun_SAVE_DATA", "{\"level\":3}");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(renames(), 1);
+
+    prefs.setString("FrogRun_SAVE_DATA", "{\"level\":3}");
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(renames(), 1) << "the same bytes are already durable";
+
+    prefs.setString("FrogRun_SAVE_DATA", "{\"level\":4}");
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(renames(), 2);
+    EXPECT_EQ(Preferences(real, dir.path()).getString("FrogRun_SAVE_DATA"), "{\"level\":4}");
+
+    std::filesystem::remove(dir.file("prefs.json"));
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(renames(), 3) << "a file removed meanwhile is written again";
+    dir.write("prefs.json", "{}\n");
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(renames(), 4) << "so is a file replaced by another of another size";
+    EXPECT_EQ(Preferences(real, dir.path()).getString("FrogRun_SAVE_DATA"), "{\"level\":4}");
+
+    prefs.setString("FrogRun_SAVE_DATA", "{\"level\":5}");
+    fs.inject({.kind = test::FaultKind::SyncDirectory, .nth = fs.calls(test::FaultKind::SyncDirectory) + 1});
+    {
+        test::LogCapture log;
+        EXPECT_FALSE(prefs.save());
+    }
+    EXPECT_EQ(renames(), 5);
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(renames(), 6)
+        << "after a failed save, the same bytes are written again: they may not be durable";
 }

@@ -144,6 +144,31 @@ TEST_F(TweenTest, PathEndsOnItsLastPointFacingAlongTravel) {
     EXPECT_EQ(snake.transform().localPosition(), a + Vec3(-1.2f, 0, -60)); // and stays there
 }
 
+TEST_F(TweenTest, APathBuiltBeforehandMovesAsOneBuiltWhenTheTweenStarts) {
+    // A snake's path is built at its level's load; it must slither exactly as one built at its start.
+    Object& part = object("part");
+    part.transform().setLocalPosition({0, 0, 80});
+    Object& late = object("late", &part);
+    Object& early = object("early", &part);
+    Vec3 a(0.5f, 0, 2);
+    late.transform().setLocalPosition(a);
+    early.transform().setLocalPosition(a);
+    std::vector<Vec3> points;
+    for (int i = 1; i <= 6; ++i)
+        points.push_back(a + Vec3(i % 2 ? 1.2f : -1.2f, 0, -10.0f * i));
+    std::vector<Vec3> from{a};
+    from.insert(from.end(), points.begin(), points.end());
+    PathOptions options{.resolution = 10, .faceTravel = true};
+    tweens.localPath(late, points, 15.0f, options).setEase(Ease::Linear);
+    Tween built = tweens.localPath(early, CatmullRomPath(from, 10), 15.0f, options).setEase(Ease::Linear);
+    for (int i = 0; i < 151; ++i) {
+        frame(0.1f);
+        ASSERT_EQ(early.transform().localPosition(), late.transform().localPosition()) << "frame " << i;
+        ASSERT_EQ(early.transform().localRotation(), late.transform().localRotation()) << "frame " << i;
+    }
+    EXPECT_FALSE(built.isActive());
+}
+
 TEST_F(TweenTest, WorldPathStartsFromWhereTheObjectIs) {
     Object& o = object("o");
     o.transform().setPosition({0, 0, 0});

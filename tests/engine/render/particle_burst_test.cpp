@@ -60,6 +60,25 @@ TEST(ParticleBurst, PlaysWhenEnabledLoopsOnRequestAndStopsWhenDisabled) {
     EXPECT_TRUE(burst.particles().empty());
 }
 
+TEST(ParticleBurst, ABurstPlacedInTheFrameItStartedLeavesFromWhereItWasPlaced) {
+    Scene scene;
+    Object& object = scene.createObject("Effect");
+    object.setActive(false);
+    ParticleBurst& burst = object.addComponent<ParticleBurst>();
+    burst.count = 8;
+    burst.speed = 0;
+    burst.gravity = 0;
+    object.setActive(true); // plays here, at the origin
+    ASSERT_TRUE(burst.isPlaying());
+    object.transform().setPosition({4, 1, 30}); // placed after it was taken from a pool
+    step(scene, 2);
+    for (const Particle& p : burst.particles())
+        EXPECT_EQ(p.position, Vec3(4, 1, 30));
+    object.transform().setPosition({0, 0, 0}); // once flying, the particles stay in the world
+    step(scene, 1);
+    EXPECT_EQ(burst.particles()[0].position, Vec3(4, 1, 30));
+}
+
 TEST(ParticleBurst, ABurstThatCannotFlyIsAnError) {
     Scene scene;
     ParticleBurst& burst = scene.createObject("bad").addComponent<ParticleBurst>();

@@ -188,3 +188,128 @@ TEST_F(RectTransformLayout, ScreenPointsMapToCanvasPoints) {
     EXPECT_NEAR(local.x, 0, 1e-3f);
     EXPECT_NEAR(local.y, 10, 1e-3f);
 }
+
+namespace {
+
+// A panel with a stretched child and a corner badge on it, and a sibling panel elsewhere.
+class LayoutOnChange : public test::UiFixture {
+public: // the cases below change the fixture through a reference to it
+    using UiFixture::canvasObject;
+    using UiFixture::element;
+
+    void SetUp() override {
+        UiFixture::SetUp();
+        panel = &element("Panel", nullptr, {-100, 0}, {400, 300});
+        child = &element("Child", panel, {0, 0}, {-40, -40});
+        child->getComponent<RectTransform>()->setAnchors({0, 0}, {1, 1});
+        badge = &element("Badge", child, {-10, -10}, {30, 30});
+        badge->getComponent<RectTransform>()->setAnchors({1, 1}, {1, 1});
+        other = &element("Other", nullptr, {200, 300}, {100, 100});
+        ui.layOut(kScreen);
+    }
+
+    // Every element sits where laying the whole canvas out from the top would put it.
+    void expectPlacedFromTheirParents() {
+        for (Object* o : {panel, child, badge, other}) {
+            const RectTransform& rt = *o->getComponent<RectTransform>();
+            rt.anchoredPosition(); // takes in a direct move of the transform, as a layout does
+            Vec2 want = rt.localPositionIn(uiRectOf(o->parent()));
+            EXPECT_EQ(Vec2(o->transform().localPosition()), want) << o->name();
+        }
+    }
+
+    std::size_t layoutsOfNextPass() {
+        std::size_t before = ui.layoutCount();
+        ui.layOut(kScreen);
+        return ui.layoutCount() - before;
+    }
+
+    static constexpr Vec2 kScreen{540, 960};
+    Object* panel = nullptr;
+    Object* child = nullptr;
+    Object* badge = nullptr;
+    Object* other = nullptr;
+};
+
+} // namespace
+
+TEST_F(LayoutOnChange, AStillTreeIsNotLaidOutAgain) {
+    expectPlacedFromTheirParents();
+    EXPECT_EQ(layoutsOfNextPass(), 0u);
+    ui.raycast(kCentre);
+    EXPECT_EQ(layoutsOfNextPass(), 0u) << "looking for pointer targets lays nothing out either";
+    // Moving an element moves it at once and leaves the rectangle its children lay out in alone.
+    panel->getComponent<RectTransform>()->setAnchoredPosition({-120, 10});
+    EXPECT_EQ(layoutsOfNextPass(), 0u);
+    badge->transform().setLocalPosition({0, 0, 0}); // a tween of the local position
+    EXPECT_EQ(layoutsOfNextPass(), 0u);
+    expectPlacedFromTheirParents();
+}
+
+TEST_F(LayoutOnChange, AChangeLaysOutTheElementAndWhatLaysOutInIt) {
+    struct Case {
+        const char* name;
+        std::function<void(LayoutOnChange&)> change;
+        std::size_t layouts; // elements laid out by the next pass
+    };
+    // In turn, on the same tree.
+    const Case cases[] = {
+        {"the panel grows",
+         [](LayoutOnChange& f) {
+             f.panel->getComponent<RectTransform>()->setSizeDelta({600, 320});
+         },
+         3},
+        {"the panel's pivot moves",
+         [](LayoutOnChange& f) {
+             f.panel->getComponent<RectTransform>()->setPivot({0, 0});
+         },
+         3},
+        {"the child's anchors change",
+         [](LayoutOnChange& f) {
+             f.child->getComponent<RectTransform>()->setAnchors({0, 0}, {0.5f, 1});
+         },
+         2},
+        {"the badge's size changes",
+         [](LayoutOnChange& f) {
+             f.badge->getComponent<RectTransform>()->setSizeDelta({50, 20});
+         },
+         1},
+        {"the panel is shown again after growing while hidden",
+         [](LayoutOnChange& f) {
+             f.panel->setActive(false);
+             f.panel->getComponent<RectTransform>()->setSizeDelta({200, 200});
+             EXPECT_EQ(f.layoutsOfNextPass(), 0u) << "a hidden subtree waits";
+             f.panel->setActive(true);
+         },
+         3},
+        {"the canvas scaler matches the width",
+         [](LayoutOnChange& f) { f.canvasObject->getComponent<CanvasScaler>()->setMatchWidthOrHeight(0); },
+         4},
+        {"an element is added to the child",
+         [](LayoutOnChange& f) {
+             f.element("New", f.child, {5, 5}, {10, 10});
+         },
+         1},
+        {"the badge moves to the other panel", [](LayoutOnChange& f) { f.badge->setParent(f.other, false); },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*this);
+        EXPECT_EQ(layoutsOfNextPass(), c.layouts);
+        expectPlacedFromTheirParents();
+        EXPECT_EQ(layoutsOfNextPass(), 0u) << "laid out once, then still";
+    }
+}
+
+TEST_F(LayoutOnChange, ANewScreenSizeLaysEverythingOut) {
+    ui.layOut({1080, 1920});
+    expectPlacedFromTheirParents();
+    std::size_t before = ui.layoutCount();
+    ui.layOut({1920, 1080});
+    EXPECT_EQ(ui.layoutCount() - before, 4u);
+    expectPlacedFromTheirParents();
+    Rect c = canvas->rect();
+    EXPECT_NEAR(other->transform().localPosition().x, 200, 1e-3f) << "anchored at the centre";
+    EXPECT_NEAR(c.width, 1920 * 1334.f / 1080, 0.05f);
+}

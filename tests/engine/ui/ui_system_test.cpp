@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "ui_fixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,21 @@ TEST_F(UiEvents, EventsBubbleToTheNearestHandlerAndSkipInactiveHandlers) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(UiEvents, EveryHandlerOfAnObjectHearsTheEventHoweverMany) {
+    // A few are held on the stack; more than that must still all be told, each once.
+    for (int count : {1, 8, 9, 20}) {
+        SCOPED_TRACE(count);
+        events.clear();
+        Object& crowd = imageAt("Crowd" + std::to_string(count), nullptr, {0, 0}, {100, 100}).object();
+        for (int i = 0; i < count; ++i)
+            crowd.addComponent<Listener>();
+        tap(kCentre);
+        EXPECT_EQ(std::count(events.begin(), events.end(), crowd.name() + ".click"), count);
+        EXPECT_EQ(std::count(events.begin(), events.end(), crowd.name() + ".down"), count);
+        crowd.setActive(false);
+    }
+}
+
 TEST_F(UiEvents, PressedObjectDeactivatedBeforeReleaseGetsNoClick) {
     Object& target = imageAt("Target", nullptr, {0, 0}, {100, 100}).object();
     target.addComponent<Listener>();
@@ -260,4 +276,36 @@ TEST(UiSystemAttach, TakesInCanvasesThatExistedBefore) {
     EXPECT_EQ(ui.raycast({270, 480}), &box);
     hidden.setActive(true);
     EXPECT_EQ(ui.buildDrawLists({540, 960}).size(), 2u) << "enabled later, registered then";
+}
+
+// The pointer targets are kept between raycasts: whatever moves, goes or comes must be seen.
+TEST_F(UiEvents, KeptTargetsFollowWhatMovesGoesAndComes) {
+    Image& back = imageAt("Back", nullptr, {0, 0}, {400, 400});
+    Image& box = imageAt("Box", nullptr, {0, 0}, {100, 100});
+    EXPECT_EQ(hitName(kCentre), "Box");
+    float s = canvas->scaleFactor();
+
+    box.transform().setLocalPosition({150, 0, 0}); // a tween of the local position
+    EXPECT_EQ(hitName(kCentre), "Back");
+    EXPECT_EQ(hitName(kCentre + Vec2(150 * s, 0)), "Box");
+    back.transform().setLocalScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(hitName(kCentre + Vec2(150 * s, 0)), "Box");
+    EXPECT_EQ(hitName(kCentre + Vec2(0, 150 * s)), "none") << "the back shrank to half";
+
+    box.object().getComponent<RectTransform>()->setSizeDelta({400, 400});
+    EXPECT_EQ(hitName(kCentre), "Box") << "grown over the centre";
+
+    scene.destroy(&box.object());
+    EXPECT_EQ(hitName(kCentre), "Back") << "a target being destroyed is none any more";
+    scene.destroyPending();
+    EXPECT_EQ(hitName(kCentre), "Back");
+
+    Object& overlay = scene.createObject("Overlay");
+    overlay.addComponent<Canvas>().setSortingOrder(3);
+    Image& cover = imageAt("Cover", &overlay, {0, 0}, {50, 50});
+    EXPECT_EQ(hitName(kCentre), "Cover") << "a new canvas over the old one";
+    cover.object().setParent(canvasObject, false);
+    EXPECT_EQ(hitName(kCentre), "Cover") << "moved to the end of the first canvas";
+    cover.object().setAsFirstSibling();
+    EXPECT_EQ(hitName(kCentre), "Back") << "and then under the back";
 }

@@ -2,6 +2,7 @@
 // wrapping, so no save holds a value the next launch would reset.
 
 #include "game/core/game_data.h"
+#include "game/core/json_fields.h"
 #include "tests/support/log_capture.h"
 
 #include <climits>
@@ -69,4 +70,50 @@ TEST(GameDataSkins, AMillionBadEntriesGiveOneLineEachKind) {
     EXPECT_LE(log.errors().size(), 3u);
     EXPECT_TRUE(log.hasError("500000 entries are no skin index (the first: a string)"));
     EXPECT_TRUE(log.hasError("SkinUnLockLst: 500000 entries dropped (the first: 7 is no skin)"));
+}
+
+TEST(GameDataText, IsWhatAJsonTreeOfTheRecordWrites) {
+    // The text is written by hand so that a save allocates nothing; old builds read it through a tree,
+    // so it must be the tree's text byte for byte.
+    auto byTree = [](const GameData& d) {
+        json::OrderedJson j;
+        j["Nipple"] = d.Nipple;
+        j["TeamCount"] = d.TeamCount;
+        j["OpenSound"] = d.OpenSound;
+        j["OpenShake"] = d.OpenShake;
+        j["LastBuyTime"] =
+            d.LastBuyTime ? json::OrderedJson(d.LastBuyTime->ToText()) : json::OrderedJson(nullptr);
+        j["LastBuyCount"] = d.LastBuyCount;
+        j["SkinIndex"] = d.SkinIndex;
+        j["SkinUnLockLst"] = d.SkinUnLockLst;
+        j["money"] = d.money;
+        j["level"] = d.level;
+        j["Language"] = d.Language;
+        j["HintsShown"] = d.HintsShown;
+        return j.dump();
+    };
+    GameData fresh;
+    GameData played;
+    played.Nipple = -3;
+    played.TeamCount = INT_MAX;
+    played.OpenSound = false;
+    played.LastBuyTime = GameDateTime{2026, 12, 26, 0, 0, 0};
+    played.LastBuyCount = 12;
+    played.SkinIndex = 1;
+    played.SkinUnLockLst = {0, 1};
+    played.money = INT_MIN;
+    played.level = 175;
+    played.Language = "zh-Hans \"quoted\" \\ \n\t\x01 é";
+    played.HintsShown = 15;
+    GameData noSkins;
+    noSkins.SkinUnLockLst.clear();
+    std::string kept = std::string(500, 'x'); // a buffer that held a longer text is overwritten whole
+    for (const GameData* d : {&fresh, &played, &noSkins}) {
+        EXPECT_EQ(GameDataToJson(*d), byTree(*d));
+        WriteGameDataJson(*d, kept);
+        EXPECT_EQ(kept, byTree(*d));
+        if (d != &noSkins) { // (reading adds skin 0)
+            EXPECT_EQ(GameDataFromJson(kept).data, *d);
+        }
+    }
 }

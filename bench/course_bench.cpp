@@ -1,11 +1,14 @@
-// The course under load: building the largest level (goal under 5 ms), a headless run of level 1 from
-// the start press to its Result (game seconds per CPU second; goal at least 1000x), and the heap
-// allocations of a frame while the frog runs (goal none). Global operator new is replaced below to count.
+// The course under load: building the largest level warm and the first level of a process cold, each
+// against a bare parse of the level file; a headless run of level 1 from the start press to its Result
+// (game seconds per CPU second; goal at least 1000x), and the heap allocations of a frame while the frog
+// runs (goal none). Global operator new is replaced below to count.
 
 #include "bench/allocation_counter.h"
 #include "engine/core/log.h"
 #include "game/builder/game_level_mgr.h"
+#include "game/core/project.h"
 #include "game/core/user.h"
+#include "game/flow/flow_ports.h"
 #include "game/flow/game_main.h"
 #include "game/level/table_data.h"
 #include "game/player/player.h"
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -38,24 +42,35 @@ struct BootedGame {
     test::PlayEngine play;
 };
 
-void BM_LoadLargestLevel(benchmark::State& state) {
-    BootedGame game;
+struct LargestLevel {
+    int id = 1;
+    std::size_t parts = 0;
+};
+
+// Builds every level of the table once and names the one with the most parts.
+LargestLevel findLargestLevel(BootedGame& game) {
     GameLevelMgr& builder = *game.builder();
-    int largest = 1;
-    std::size_t most = 0;
+    LargestLevel largest;
     for (const LevelTable& row : TableDataMgr::Instance(game.play.scene()).GetValues<LevelTable>()) {
         builder.LoadLevel(row.ID);
         game.play.frames(1);
-        if (builder.AllParts().size() > most) most = builder.AllParts().size(), largest = row.ID;
+        if (builder.AllParts().size() > largest.parts) largest = {row.ID, builder.AllParts().size()};
     }
+    return largest;
+}
+
+void BM_LoadLargestLevel(benchmark::State& state) {
+    BootedGame game;
+    GameLevelMgr& builder = *game.builder();
+    const LargestLevel largest = findLargestLevel(game);
     for (auto _ : state) {
-        builder.LoadLevel(largest);
+        builder.LoadLevel(largest.id);
         state.PauseTiming();
         game.play.frames(1); // the previous course goes at the end of the frame; parts start
         state.ResumeTiming();
     }
-    state.counters["level"] = largest;
-    state.counters["parts"] = double(most);
+    state.counters["level"] = largest.id;
+    state.counters["parts"] = double(largest.parts);
 }
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
 
@@ -70,6 +85,79 @@ void BM_BareParseOfTheLevelFile(benchmark::State& state) {
     state.counters["bytes"] = double(text->size());
 }
 BENCHMARK(BM_BareParseOfTheLevelFile)->Unit(benchmark::kMillisecond);
+
+// Cold: the first build of a process, in a fresh engine (no resource, template, mesh or material cached)
+// and a fresh builder (the level file not yet read into records), after the game's own boot, as a player's
+// first level is built. Only the build counts, in this thread's CPU time. Argument 0 builds the level the
+// game asks for (level 1 on a fresh data folder); 1 builds the largest level in its place.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Stands in for the game's level builder and times its first LoadLevel.
+struct TimedFirstBuild : LevelBuilder {
+    explicit TimedFirstBuild(LevelBuilder* builder, int replacement) : inner(builder), level(replacement) {}
+    void LoadLevel(int levelID) override {
+        double from = threadSeconds();
+        inner->LoadLevel(builds == 0 && level ? level : levelID);
+        if (builds++ == 0) seconds = threadSeconds() - from;
+    }
+    void StartRun() override { inner->StartRun(); }
+    void AddPrizeDiamonds(int value) override { inner->AddPrizeDiamonds(value); }
+    LevelBuilder* inner;
+    int level;
+    int builds = 0;
+    double seconds = 0;
+};
+
+void BM_FirstLevelBuildCold(benchmark::State& state) {
+    engine::log::setStderrTraces(false);
+    int level = 0;
+    if (state.range(0)) {
+        BootedGame game;
+        level = findLargestLevel(game).id;
+    }
+    std::size_t parts = 0;
+    for (auto _ : state) {
+        Project::Forget(); // read once a process
+        test::PlayEngine play;
+        play.instantiate("Scenes/Start");
+        LevelBuilder* builder = play.scene().service<LevelBuilder>();
+        if (!builder) return state.SkipWithError("no level builder in the start scene");
+        TimedFirstBuild timed(builder, level);
+        play.scene().setService<LevelBuilder>(&timed);
+        bool built = play.runUntil([&] { return timed.builds > 0; }, 5.0);
+        play.scene().setService<LevelBuilder>(builder);
+        if (!built) return state.SkipWithError("no level built within five seconds of the boot");
+        state.SetIterationTime(timed.seconds);
+        if (GameLevelMgr* mgr = GameLevelMgr::Existing(play.scene())) parts = mgr->AllParts().size();
+    }
+    state.counters["level"] = level ? level : 1;
+    state.counters["parts"] = double(parts);
+}
+BENCHMARK(BM_FirstLevelBuildCold)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// Its yardstick: the same file read from a fresh engine's resources and parsed, in the same clock.
+void BM_BareParseOfTheLevelFileCold(benchmark::State& state) {
+    engine::log::setStderrTraces(false);
+    for (auto _ : state) {
+        test::PlayEngine play;
+        double from = threadSeconds();
+        std::optional<std::string> text =
+            play.engine->resources().text("LevelConfig/LevelGroup", engine::ResourceKind::Json);
+        if (!text) return state.SkipWithError("no LevelConfig/LevelGroup");
+        benchmark::DoNotOptimize(nlohmann::json::parse(*text));
+        state.SetIterationTime(threadSeconds() - from);
+    }
+}
+BENCHMARK(BM_BareParseOfTheLevelFileCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Timed by hand: only the frames from the start press to the Result count, not the boot.
 void BM_HeadlessRunOfLevel1(benchmark::State& state) {

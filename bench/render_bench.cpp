@@ -1,9 +1,14 @@
-// One frame of a busy scene (300 lit meshes in fog under the sky, ~200 UI quads) against an empty
-// clear-and-present frame, and the busy frame with 24 waving flags (baked vertex animations, each at its
-// own progress) added, drawn with OpenGL ES in a real window. Skips without a display; run it
-// under xvfb-run -a -s "-screen 0 1280x1024x24" for Mesa's llvmpipe figures. The window multisamples 4x
-// as the game's does; FROG_BENCH_SAMPLES=0 measures without.
+// What a frame costs to draw with OpenGL ES in a real window: a bare clear and present (the yardstick),
+// a frame of a running level (the game booted on its packaged assets, a level built and autoplayed to
+// mid-run, the follow camera and the HUD drawn as the game draws them), an empty frame through the
+// renderer, and a synthetic busy scene (300 lit meshes in fog under the sky, ~200 UI quads) with and
+// without 24 waving flags (baked vertex animations, each at its own progress). Frames report draw calls,
+// triangles and overdraw: fragments shaded per screen pixel, counted by the back end's counting pass
+// (GlesBackend::countOverdraw). Skips without a display; run it under
+// xvfb-run -a -s "-screen 0 1280x1024x24" for Mesa's llvmpipe figures. The window multisamples 4x as the
+// game's does; FROG_BENCH_SAMPLES=0 measures without. FROG_BENCH_LEVEL picks the level (default 5).
 
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
@@ -13,7 +18,12 @@
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/render/vertex_animation.h"
+#include "game/bot/auto_player.h"
+#include "game/builder/game_level_mgr.h"
+#include "game/player/player.h"
+#include "tests/game/play_engine.h"
 
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +44,23 @@ SdlWindow* sharedWindow() {
         return SdlWindow::open(options);
     }();
     return window.get();
+}
+
+// Draw calls, triangles and overdraw of the frame the renderer drew last, then of a counting pass of
+// the same frame (the next call of `draw` must draw exactly what the measured frames drew).
+template <class Draw>
+void reportFrame(benchmark::State& state, Renderer& renderer, Draw draw) {
+    const RenderStats& stats = renderer.stats();
+    state.counters["drawCalls"] = double(stats.drawCalls);
+    state.counters["triangles"] = double(stats.triangles);
+    state.counters["meshes"] = double(stats.meshDraws);
+    state.counters["uiQuads"] = double(stats.uiQuads);
+    state.counters["lowDetail"] = double(stats.lowDetail);
+    auto& backend = static_cast<GlesBackend&>(renderer.backend());
+    backend.startOverdrawCount();
+    draw();
+    double overdraw = backend.finishOverdrawCount();
+    state.counters["overdraw"] = overdraw;
 }
 
 struct Stage {
@@ -127,11 +154,100 @@ struct Stage {
         }
     }
 
-    void frame(bool withUi) {
+    void draw(bool withUi) {
         if (withUi) renderer->submitUi(ui, 0);
         renderer->render(scene);
+    }
+    void frame(bool withUi) {
+        draw(withUi);
         window->present();
         static_cast<GlesBackend&>(renderer->backend()).finish();
+    }
+};
+
+// The shared window lent to the game's engine, which owns its display: the window stays the
+// program's. Always attended, so the game never pauses for want of focus under Xvfb.
+class LentWindow final : public Display {
+public:
+    explicit LentWindow(SdlWindow& window) : m_window(window) {}
+    bool pollEvents(Pointer& pointer, double realTime) override {
+        return m_window.pollEvents(pointer, realTime);
+    }
+    void present() override { m_window.present(); }
+    Vec2 size() const override { return m_window.size(); }
+    bool headless() const override { return false; }
+    bool drawsWithGpu() const override { return true; }
+    Vec4 framebufferViewport() const override { return m_window.framebufferViewport(); }
+
+private:
+    SdlWindow& m_window;
+};
+
+// The game booted in the shared window, a level built and autoplayed until it is well under way; made
+// once for the whole program (an autoplayed half run draws every frame, which takes a while).
+struct RunningLevel {
+    std::unique_ptr<test::PlayEngine> play;
+    int level = 0;
+    double secondsIntoRun = 0;
+    std::string error;
+
+    static RunningLevel& shared() {
+        sharedWindow(); // opened first, so that it is closed after the game
+        static RunningLevel running;
+        static const bool started = (running.start(), true);
+        (void)started;
+        return running;
+    }
+
+    game::GameLevelMgr* builder() { return game::GameLevelMgr::Existing(play->scene()); }
+    game::Player* runner() { return builder() ? builder()->Own.get() : nullptr; }
+    bool running() { return runner() && runner()->Data()->State == game::PlayerState::Move; }
+
+    void start() {
+        SdlWindow* window = sharedWindow();
+        if (!window) {
+            error = "no display with OpenGL ES 3 (run under xvfb-run)";
+            return;
+        }
+        log::setStderrTraces(false);
+        level = 5;
+        if (const char* chosen = std::getenv("FROG_BENCH_LEVEL")) level = std::atoi(chosen);
+        play = std::make_unique<test::PlayEngine>(test::PlayEngine::Options{},
+                                                  std::make_unique<LentWindow>(*window));
+        play->instantiate("Scenes/Start");
+        if (!play->runUntil([&] { return builder() && builder()->Own; }, 10.0)) {
+            error = "the game did not build its first level";
+            return;
+        }
+        builder()->LoadLevel(level);
+        play->frames(1);
+        play->engine->setPointerSource(std::make_unique<game::AutoPlayer>(play->scene(), 1));
+        if (!play->runUntil([&] { return running(); }, play->now() + 10)) {
+            error = "the bot did not start the run";
+            return;
+        }
+        // Half of a level's run or so: the course ahead, the crowd around the runner.
+        const double from = play->now();
+        secondsIntoRun = 8;
+        play->runUntil([&] { return !running() || play->now() >= from + secondsIntoRun; }, from + 60);
+        if (!running()) error = "the run ended before " + std::to_string(secondsIntoRun) + " s";
+    }
+
+    // The picture of the game's frame as Engine::frame draws it after its steps: the UI's draw lists,
+    // the cameras and the HUD, without advancing the game.
+    void draw() {
+        engine::Engine& e = *play->engine;
+        const std::vector<UiDrawList>& lists = e.ui().buildDrawLists(e.display().size());
+        e.renderer().setScreen(e.display().size(), e.display().framebufferViewport());
+        const std::vector<int>& orders = e.ui().drawListOrders();
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            e.renderer().submitUi(lists[i], orders[i]);
+        e.renderer().render(e.scene());
+    }
+    void frame() {
+        draw();
+        play->engine->display().present();
+        static_cast<GlesBackend&>(play->engine->renderer().backend()).finish();
     }
 };
 
@@ -147,9 +263,51 @@ void run(benchmark::State& state, bool busy, int flags = 0) {
         stage.frame(busy); // uploads and warm caches out of the measurement
     for (auto _ : state)
         stage.frame(busy);
-    state.counters["meshes"] = double(stage.renderer->stats().meshDraws);
-    state.counters["uiQuads"] = double(stage.renderer->stats().uiQuads);
-    state.counters["lowDetail"] = double(stage.renderer->stats().lowDetail);
+    reportFrame(state, *stage.renderer, [&] { stage.draw(busy); });
+}
+
+// The yardstick: what the window costs with nothing drawn, the clear and the multisampled present.
+void BM_BareClearAndPresent(benchmark::State& state) {
+    SdlWindow* window = sharedWindow();
+    if (!window) return state.SkipWithError("no display with OpenGL ES 3 (run under xvfb-run)");
+    auto clear = [] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.45f, 0.72f, 0.98f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    for (int i = 0; i < 5; ++i) {
+        clear();
+        window->present();
+        glFinish();
+    }
+    for (auto _ : state) {
+        clear();
+        window->present();
+        glFinish();
+    }
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    state.counters["samples"] = samples;
+}
+
+// A frame of a running level, drawn again and again as it stands mid-run.
+void BM_RunningLevelFrame(benchmark::State& state) {
+    RunningLevel& level = RunningLevel::shared();
+    if (!level.error.empty()) return state.SkipWithError(level.error.c_str());
+    for (int i = 0; i < 5; ++i)
+        level.frame();
+    for (auto _ : state)
+        level.frame();
+    // FROG_BENCH_SCREENSHOT=FILE.png: the frame measured, to look at.
+    if (const char* shot = std::getenv("FROG_BENCH_SCREENSHOT")) {
+        level.draw();
+        level.play->engine->renderer().saveScreenshot(level.play->engine->files(), shot);
+    }
+    reportFrame(state, level.play->engine->renderer(), [&] { level.draw(); });
+    state.counters["level"] = level.level;
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -164,8 +322,10 @@ void BM_Frame300MeshesFogUi24Flags(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame300MeshesFogUi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame300MeshesFogUi24Flags)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareClearAndPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunningLevelFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame300MeshesFogUi)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame300MeshesFogUi24Flags)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

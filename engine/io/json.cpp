@@ -5,9 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/core/stop_request.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -62,9 +65,21 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
     return length;
 }
 
+// Whether the eight bytes at `at` are all ASCII: most of a text is, and a word at a time is what keeps
+// the checks before a parse small beside the parse.
+bool eightAscii(std::string_view s, std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + at, sizeof word);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
 // Offset of the first ill-formed UTF-8 byte, or npos.
 std::size_t firstInvalidUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
+        if (i + 8 <= s.size() && eightAscii(s, i)) {
+            i += 8;
+            continue;
+        }
         std::size_t n = utf8SequenceLength(s, i);
         if (n == 0) return i;
         i += n;
@@ -72,12 +87,21 @@ std::size_t firstInvalidUtf8(std::string_view s) {
     return std::string_view::npos;
 }
 
+// The bytes the depth scan must look at; everything else is skipped by one table lookup.
+constexpr std::array<bool, 256> kDepthBytes = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {'"', '\\', '[', ']', '{', '}'})
+        table[c] = true;
+    return table;
+}();
+
 // Offset of the bracket that goes deeper than `maxDepth`, or npos. Brackets inside strings do not count.
 std::size_t firstTooDeep(std::string_view text, int maxDepth) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (!kDepthBytes[static_cast<unsigned char>(c)]) continue;
         if (inString) {
             if (c == '\\')
                 ++i;

@@ -12,6 +12,9 @@ namespace engine {
 
 Preferences::Preferences(FileSystem& fs, std::string dataFolder)
     : m_fs(fs), m_folder(std::move(dataFolder)), m_path(joinPath(m_folder, kFileName)), m_writer(fs, m_path) {
+    // Ours hold a record of a few hundred bytes: with this room, no save while a level is played grows them.
+    m_text.reserve(2048);
+    m_lastSaved.reserve(2048);
     load();
 }
 
@@ -162,7 +165,11 @@ bool Preferences::setString(std::string_view key, std::string_view value) {
             return true;
         }
     }
-    m_values.insert_or_assign(std::string(key), Value{std::string(value)});
+    // Twice the room it needs: the record grows by a digit now and then, and a save must not allocate.
+    std::string stored;
+    stored.reserve(2 * value.size());
+    stored.assign(value);
+    m_values.insert_or_assign(std::string(key), Value{std::move(stored)});
     return true;
 }
 

@@ -59,7 +59,13 @@ private:
     std::uint8_t m_flags = None;
     float m_fallSpeed = 0;
     Vec3 m_velocity{0, 0, 0};
-    std::vector<PhysicsWorld::SolidHit> m_hits;
+    // The solids met by one move. Made with room for far more than a runner ever touches at once, when the
+    // controller is created (at a level's load), so that no move in a run grows it.
+    std::vector<PhysicsWorld::SolidHit> m_hits = [] {
+        std::vector<PhysicsWorld::SolidHit> room;
+        room.reserve(64);
+        return room;
+    }();
 };
 
 } // namespace engine

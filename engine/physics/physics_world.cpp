@@ -111,6 +111,7 @@ void PhysicsWorld::add(Collider& collider) {
         index = static_cast<std::uint32_t>(m_slots.size());
         m_slots.emplace_back();
         m_freeSlots.reserve(m_slots.capacity()); // so that a remove never allocates
+        m_moved.reserve(m_slots.capacity());     // nor a collider that moves in a run
     }
     Slot& slot = m_slots[index];
     slot = Slot{};
@@ -277,9 +278,7 @@ void PhysicsWorld::forEachCandidate(const Aabb& region, Visit&& visit) {
 
 void PhysicsWorld::querySolids(const Aabb& region, int layer, const Object* ownBody,
                                std::vector<SolidHit>& out) {
-    out.clear();
-    // Room for every collider once, so a move beside more walls than before allocates nothing.
-    if (out.capacity() < m_slots.size()) out.reserve(m_slots.size());
+    out.clear(); // the caller's room, kept (CharacterController makes it when it is created)
     forEachCandidate(region, [&](std::uint32_t i) {
         Slot& s = m_slots[i];
         Collider& c = *s.collider;

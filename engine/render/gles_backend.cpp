@@ -28,7 +28,9 @@ static_assert(sizeof(MeshVertex) == 32, "mesh vertices upload as 8 tightly packe
 constexpr std::uint64_t kEvictAfterFrames = 600;
 
 // Meshes draw instanced: each run of draws sharing a mesh and a texture is one draw call, with the
-// placement and colours per instance (software rasterisers pay dearly for every call).
+// placement and colours per instance (software rasterisers pay dearly for every call). Facets are flat,
+// so their light is the same over the whole triangle: it is worked out once a vertex, and the fragment
+// shader of an untextured mesh (built without TEXTURED) only fogs a colour that arrives finished.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -42,19 +44,31 @@ layout(location = 11) in vec4 i_emission;
 layout(location = 12) in float i_lit;
 uniform mat4 u_view;
 uniform mat4 u_projection;
-flat out vec3 v_normal;
-flat out vec4 v_color;
-flat out vec4 v_emission;
-flat out float v_lit;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec4 u_fog; // start, end, enabled
+flat out vec4 v_color; // textured: the material's colour; untextured: the lit colour itself
+flat out vec3 v_light; // what a texel's colour is multiplied by
+flat out vec3 v_emission;
 out vec2 v_uv;
-out float v_depth;
+// 1 before the fog starts, 0 where it ends, unclamped: linear in depth, so it interpolates as depth would.
+out float v_fog;
 void main() {
     vec4 eye = u_view * (i_model * vec4(a_position, 1.0));
-    v_depth = eye.z;
-    v_normal = mat3(i_normalRow0, i_normalRow1, i_normalRow2) * a_normal;
+    vec3 light = vec3(1.0);
+    if (i_lit > 0.5) {
+        vec3 n = normalize(mat3(i_normalRow0, i_normalRow1, i_normalRow2) * a_normal);
+        light = u_ambient + u_lightColor * max(dot(n, -u_lightDirection), 0.0);
+    }
+#ifdef TEXTURED
     v_color = i_color;
-    v_emission = i_emission;
-    v_lit = i_lit;
+#else
+    v_color = vec4(i_color.rgb * light + i_emission.rgb, i_color.a);
+#endif
+    v_light = light;
+    v_emission = i_emission.rgb;
+    v_fog = u_fog.z < 0.5 ? 1.0 : (u_fog.y - eye.z) / max(u_fog.y - u_fog.x, 0.0001);
     v_uv = a_uv;
     gl_Position = u_projection * eye;
 }
@@ -141,35 +155,38 @@ vec3 applyFog(vec3 rgb, float depth) {
 )";
 
 const char* kLitFragment = R"(
-flat in vec3 v_normal;
 flat in vec4 v_color;
-flat in vec4 v_emission;
-flat in float v_lit;
+in float v_fog;
+#ifdef TEXTURED
+flat in vec3 v_light;
+flat in vec3 v_emission;
 in vec2 v_uv;
-in float v_depth;
 uniform sampler2D u_texture;
-uniform vec3 u_lightDirection;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
+#endif
 out vec4 o_color;
 void main() {
+#ifdef TEXTURED
     vec4 base = v_color * texture(u_texture, v_uv);
+    vec3 rgb = base.rgb * v_light + v_emission;
+#else
+    vec4 base = v_color;
     vec3 rgb = base.rgb;
-    if (v_lit > 0.5) {
-        vec3 n = normalize(v_normal);
-        float diffuse = max(dot(n, -u_lightDirection), 0.0);
-        rgb *= u_ambient + u_lightColor * diffuse;
-    }
-    rgb += v_emission.rgb;
-    o_color = vec4(applyFog(rgb, v_depth), base.a);
+#endif
+    o_color = vec4(mix(u_fogColor, rgb, clamp(v_fog, 0.0, 1.0)), base.a);
 }
 )";
 
 const char* kSkyVertex = R"(#version 300 es
+uniform mediump float u_horizonY;
 out float v_y;
 void main() {
-    // One triangle covering the viewport, at the far plane.
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // Two triangles at the far plane, from the horizon (or the bottom edge) to the top: below the
+    // horizon the sky is the horizon colour the pass was cleared to, so it is not drawn again.
+    float bottom = max(u_horizonY, -1.0);
+    // Corners bottom left, bottom right, top right, top left: 0 1 2 and 0 2 3.
+    const int corners[6] = int[6](0, 1, 2, 0, 2, 3);
+    int k = corners[gl_VertexID];
+    vec2 p = vec2(k == 1 || k == 2 ? 1.0 : -1.0, k >= 2 ? 1.0 : bottom);
     v_y = p.y;
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -315,6 +332,20 @@ vec3 worldPosition(vec2 uv, float depth) {
 
 std::string fragmentWithFog(const char* body) {
     return std::string("#version 300 es\nprecision highp float;\n") + kFogFunction + body;
+}
+
+// `source` with `#define NAME` after its version line.
+std::string withDefine(const std::string& source, const char* name) {
+    const std::size_t afterVersion = source.find('\n') + 1;
+    return source.substr(0, afterVersion) + "#define " + name + "\n" + source.substr(afterVersion);
+}
+
+// The overdraw count's version of a fragment shader: the shader's own code runs as drawn (so its
+// discards still drop fragments), then each fragment that reaches the buffer adds one (blended 1 + 1).
+std::string countingFragment(const std::string& fragment) {
+    const std::size_t afterVersion = fragment.find('\n') + 1;
+    return fragment.substr(0, afterVersion) + "#define main shadeAsDrawn\n" + fragment.substr(afterVersion) +
+           "#undef main\nvoid main() {\n    shadeAsDrawn();\n    o_color = vec4(1.0 / 255.0);\n}\n";
 }
 
 GLuint compile(GLenum kind, const std::string& source, const char* label) {
@@ -529,6 +560,83 @@ bool framebufferComplete(const char* what) {
     return false;
 }
 
+// What GlesBackend::startOverdrawCount draws the counted frame with: the counting programs (built on
+// the first count) and a single-sampled buffer the size of the window's framebuffer.
+struct OverdrawCount {
+    bool requested = false; // the next frame is counted
+    bool drawing = false;   // the frame under way is
+    bool counted = false;   // a counted frame waits to be read
+    bool built = false;
+    LitProgram lit, litTextured;
+    BakedProgram baked;
+    SkyProgram sky;
+    ParticleProgram particle;
+    UiProgram ui;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    bool build() {
+        if (built) return lit.id != 0;
+        built = true;
+        lit.id = link(kLitVertex, countingFragment(fragmentWithFog(kLitFragment)), "counting lit");
+        litTextured.id = link(withDefine(kLitVertex, "TEXTURED"),
+                              countingFragment(withDefine(fragmentWithFog(kLitFragment), "TEXTURED")),
+                              "counting textured lit");
+        baked.id = link(kBakedVertex, countingFragment(fragmentWithFog(kBakedFragment)), "counting baked");
+        sky.id = link(kSkyVertex, countingFragment(kSkyFragment), "counting sky");
+        particle.id =
+            link(kParticleVertex, countingFragment(fragmentWithFog(kParticleFragment)), "counting particle");
+        ui.id = link(kUiVertex, countingFragment(kUiFragment), "counting ui");
+        if (!lit.id || !litTextured.id || !baked.id || !sky.id || !particle.id || !ui.id) {
+            release();
+            return false;
+        }
+        lit.locate();
+        litTextured.locate();
+        baked.locate();
+        sky.locate();
+        particle.locate();
+        ui.locate();
+        return true;
+    }
+
+    // The buffer at least `w` x `h` (the window's framebuffer may have grown).
+    void reserve(int w, int h) {
+        if (fbo && w <= width && h <= height) return;
+        releaseBuffer();
+        width = w;
+        height = h;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        framebufferComplete("overdraw count");
+    }
+
+    void releaseBuffer() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        GLuint rbs[2] = {color, depth};
+        glDeleteRenderbuffers(2, rbs);
+        fbo = color = depth = 0;
+        width = height = 0;
+    }
+    void release() {
+        for (GLuint p : {lit.id, litTextured.id, baked.id, sky.id, particle.id, ui.id})
+            if (p) glDeleteProgram(p);
+        lit.id = litTextured.id = baked.id = sky.id = particle.id = ui.id = 0;
+    }
+    ~OverdrawCount() {
+        release();
+        releaseBuffer();
+    }
+};
+
 } // namespace
 
 namespace {
@@ -609,7 +717,7 @@ struct GlesBackend::State {
     std::shared_ptr<bool> contextAlive = std::make_shared<bool>(true);
     std::vector<PostProgram> postPrograms; // a program's number is its index + 1
     int postEffectsWork = -1;              // unknown until first asked
-    LitProgram lit;
+    LitProgram lit, litTextured;
     BakedProgram baked;
     SkyProgram sky;
     ParticleProgram particle;
@@ -628,6 +736,9 @@ struct GlesBackend::State {
     std::uint32_t nextTextureId = 1;
     std::uint64_t frame = 0;
     int drawCalls = 0; // since beginFrame
+    int triangles = 0; // likewise
+    OverdrawCount count;
+    bool onScreen = true; // what is being drawn goes to the screen, not a render target
     ScreenArea screen;
     PassState pass;
     std::vector<ParticleVertex> particleVertices;
@@ -648,7 +759,7 @@ struct GlesBackend::State {
         glDeleteVertexArrays(3, vaos);
         glDeleteBuffers(4, buffers);
         glDeleteTextures(1, &white);
-        for (GLuint p : {lit.id, baked.id, sky.id, particle.id, ui.id})
+        for (GLuint p : {lit.id, litTextured.id, baked.id, sky.id, particle.id, ui.id})
             if (p) glDeleteProgram(p);
         for (const PostProgram& p : postPrograms)
             if (p.id) glDeleteProgram(p.id);
@@ -819,7 +930,18 @@ struct GlesBackend::State {
         out[3] = GLint(std::lround(r.height * sy));
     }
 
-    void bindScreen() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+    // The screen, or the overdraw count's buffer while a counted frame is drawn.
+    void bindScreen() {
+        glBindFramebuffer(GL_FRAMEBUFFER, count.drawing ? count.fbo : 0);
+        onScreen = true;
+    }
+    bool counting() const { return count.drawing && onScreen; }
+    void clearColor(const Color& c) {
+        if (counting())
+            glClearColor(0, 0, 0, 0); // nothing counted yet
+        else
+            glClearColor(c.r, c.g, c.b, c.a);
+    }
 
     // Draws into `target` (none: the screen) within `viewport` (the target's pixels, or the logical
     // screen's), the scissor kept to it.
@@ -827,6 +949,7 @@ struct GlesBackend::State {
         GLint rect[4];
         if (target) {
             glBindFramebuffer(GL_FRAMEBUFFER, targetFor(*target)->fbo);
+            onScreen = false;
             rect[0] = GLint(viewport.x);
             rect[1] = GLint(viewport.y);
             rect[2] = GLint(viewport.width);
@@ -841,7 +964,11 @@ struct GlesBackend::State {
     }
 
     void setBlend(bool on) {
-        if (on) {
+        if (counting()) {
+            // Every fragment adds its count, whether the real one blends or not.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+        } else if (on) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         } else {
@@ -888,12 +1015,16 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
     }
     auto s = std::make_unique<State>();
     s->lit.id = link(kLitVertex, fragmentWithFog(kLitFragment), "lit");
+    s->litTextured.id = link(withDefine(kLitVertex, "TEXTURED"),
+                             withDefine(fragmentWithFog(kLitFragment), "TEXTURED"), "textured lit");
     s->baked.id = link(kBakedVertex, fragmentWithFog(kBakedFragment), "vertex animation");
     s->sky.id = link(kSkyVertex, kSkyFragment, "sky");
     s->particle.id = link(kParticleVertex, fragmentWithFog(kParticleFragment), "particle");
     s->ui.id = link(kUiVertex, kUiFragment, "ui");
-    if (!s->lit.id || !s->baked.id || !s->sky.id || !s->particle.id || !s->ui.id) return nullptr;
+    if (!s->lit.id || !s->litTextured.id || !s->baked.id || !s->sky.id || !s->particle.id || !s->ui.id)
+        return nullptr;
     s->lit.locate();
+    s->litTextured.locate();
     s->baked.locate();
     s->sky.locate();
     s->particle.locate();
@@ -959,16 +1090,27 @@ int GlesBackend::drawCalls() const {
     return m_state->drawCalls;
 }
 
+int GlesBackend::triangles() const {
+    return m_state->triangles;
+}
+
 void GlesBackend::beginFrame(const ScreenArea& screen) {
     State& s = *m_state;
     ++s.frame;
     s.drawCalls = 0;
+    s.triangles = 0;
     s.screen = screen;
+    if (s.count.requested) {
+        s.count.requested = false;
+        s.count.reserve(int(std::lround(screen.framebuffer.x + screen.framebuffer.width)),
+                        int(std::lround(screen.framebuffer.y + screen.framebuffer.height)));
+        s.count.drawing = s.count.counted = true;
+    }
     s.bindScreen();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    s.clearColor({0, 0, 0, 1});
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -980,11 +1122,11 @@ void GlesBackend::beginPass(const PassState& pass) {
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
     case ClearFlags::Skybox: // the sky itself comes after the opaque meshes (drawSky)
-        glClearColor(pass.skyHorizon.r, pass.skyHorizon.g, pass.skyHorizon.b, 1);
+        s.clearColor({pass.skyHorizon.r, pass.skyHorizon.g, pass.skyHorizon.b, 1});
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case ClearFlags::SolidColor:
-        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        s.clearColor(pass.background);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case ClearFlags::Depth:
@@ -998,19 +1140,23 @@ void GlesBackend::beginPass(const PassState& pass) {
 void GlesBackend::drawSky() {
     State& s = *m_state;
     const PassState& pass = s.pass;
+    // The horizon at or above the top: the whole sky is the horizon colour the pass was cleared to.
+    if (pass.horizonY >= 0.999f) return;
     // At the far plane behind the depth test: only pixels no opaque mesh covered are shaded.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     s.setBlend(false);
-    glUseProgram(s.sky.id);
-    setColor3(s.sky.top, pass.skyTop);
-    setColor3(s.sky.horizon, pass.skyHorizon);
-    glUniform1f(s.sky.horizonY, pass.horizonY);
+    const SkyProgram& sky = s.counting() ? s.count.sky : s.sky;
+    glUseProgram(sky.id);
+    setColor3(sky.top, pass.skyTop);
+    setColor3(sky.horizon, pass.skyHorizon);
+    glUniform1f(sky.horizonY, pass.horizonY);
     glBindVertexArray(s.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++m_state->drawCalls;
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++s.drawCalls;
+    s.triangles += 2;
     glDepthMask(GL_TRUE);
 }
 
@@ -1018,7 +1164,7 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
     State& s = *m_state;
     const PassState& pass = s.pass;
     // The pass's values go into a program the first time a run of this call uses it.
-    bool litReady = false, bakedReady = false;
+    bool litReady = false, litTexturedReady = false, bakedReady = false;
     auto use = [&](const LitProgram& p, bool& ready) {
         glUseProgram(p.id);
         if (ready) return;
@@ -1031,6 +1177,9 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         setFog(p.fog, p.fogColor, pass.fog);
         glUniform1i(p.texture, 0);
     };
+    const LitProgram& lit = s.counting() ? s.count.lit : s.lit;
+    const LitProgram& litTextured = s.counting() ? s.count.litTextured : s.litTextured;
+    const BakedProgram& bakedProgram = s.counting() ? s.count.baked : s.baked;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Triangles wind with their outward normal by the right-hand rule; seen through the left-handed
@@ -1080,17 +1229,19 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
                 glDisable(GL_CULL_FACE);
         }
         if (const VertexAnimation* baked = d.vertexAnimation) {
-            use(s.baked, bakedReady);
+            use(bakedProgram, bakedReady);
             const Vec3 eye = glm::inverse(pass.view)[3];
-            glUniform3f(s.baked.eye, eye.x, eye.y, eye.z);
+            glUniform3f(bakedProgram.eye, eye.x, eye.y, eye.z);
             GpuAnimation& gpu = s.animationFor(*baked);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, gpu.id);
-            glUniform1i(s.baked.positions, 1);
-            glUniform3i(s.baked.layout, baked->vertexCount(), baked->frameCount(), gpu.width);
-            glUniform1f(s.baked.framesPerSecond, baked->framesPerSecond());
+            glUniform1i(bakedProgram.positions, 1);
+            glUniform3i(bakedProgram.layout, baked->vertexCount(), baked->frameCount(), gpu.width);
+            glUniform1f(bakedProgram.framesPerSecond, baked->framesPerSecond());
+        } else if (State::usableTexture(d.texture)) {
+            use(litTextured, litTexturedReady);
         } else {
-            use(s.lit, litReady);
+            use(lit, litReady);
         }
         GpuMesh& mesh = s.meshFor(*d.mesh);
         glActiveTexture(GL_TEXTURE0);
@@ -1098,7 +1249,8 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         glBindVertexArray(mesh.vao);
         pointInstances(s.instanceVbo, first);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, GLsizei(end - first));
-        ++m_state->drawCalls;
+        ++s.drawCalls;
+        s.triangles += int(mesh.count / 3 * GLsizei(end - first));
         first = end;
     }
     glDepthMask(GL_TRUE);
@@ -1113,10 +1265,11 @@ void GlesBackend::drawParticles(const std::vector<ParticleQuad>& particles) {
         for (const Vec2& corner : kCorners)
             s.particleVertices.push_back({q.centre, Vec3(corner, q.size), q.color, float(q.shape)});
     if (s.particleVertices.empty()) return;
-    glUseProgram(s.particle.id);
-    glUniformMatrix4fv(s.particle.view, 1, GL_FALSE, glm::value_ptr(pass.view));
-    glUniformMatrix4fv(s.particle.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
-    setFog(s.particle.fog, s.particle.fogColor, pass.fog);
+    const ParticleProgram& program = s.counting() ? s.count.particle : s.particle;
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.view, 1, GL_FALSE, glm::value_ptr(pass.view));
+    glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+    setFog(program.fog, program.fogColor, pass.fog);
     glBindVertexArray(s.particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.particleVertices.size() * sizeof(ParticleVertex)),
@@ -1126,7 +1279,8 @@ void GlesBackend::drawParticles(const std::vector<ParticleQuad>& particles) {
     glDisable(GL_CULL_FACE);
     s.setBlend(true);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.particleVertices.size()));
-    ++m_state->drawCalls;
+    ++s.drawCalls;
+    s.triangles += int(s.particleVertices.size() / 3);
     glDepthMask(GL_TRUE);
 }
 
@@ -1147,9 +1301,10 @@ void GlesBackend::drawUi(const UiDrawList& list) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     s.setBlend(true);
-    glUseProgram(s.ui.id);
-    glUniform2f(s.ui.screen, s.screen.logicalSize.x, s.screen.logicalSize.y);
-    glUniform1i(s.ui.texture, 0);
+    const UiProgram& ui = s.counting() ? s.count.ui : s.ui;
+    glUseProgram(ui.id);
+    glUniform2f(ui.screen, s.screen.logicalSize.x, s.screen.logicalSize.y);
+    glUniform1i(ui.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     s.ensureUiIndices(list.quads.size());
     glBindVertexArray(s.uiVao);
@@ -1179,7 +1334,8 @@ void GlesBackend::drawUi(const UiDrawList& list) {
         glBindTexture(GL_TEXTURE_2D, s.textureFor(texture));
         glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT,
                        (void*)(first * 6 * sizeof(std::uint32_t)));
-        ++m_state->drawCalls;
+        ++s.drawCalls;
+        s.triangles += int((end - first) * 2);
         first = end;
     }
     glDepthMask(GL_TRUE);
@@ -1188,6 +1344,10 @@ void GlesBackend::drawUi(const UiDrawList& list) {
 void GlesBackend::endFrame() {
     State& s = *m_state;
     glBindVertexArray(0);
+    if (s.count.drawing) {
+        s.count.drawing = false;
+        s.bindScreen();
+    }
     if (s.frame % 60 != 0) return;
     // Free GPU copies nobody drew for a while (their owners may be gone).
     for (auto it = s.meshes.begin(); it != s.meshes.end();) {
@@ -1272,6 +1432,34 @@ void GlesBackend::finish() {
     glFinish();
 }
 
+void GlesBackend::startOverdrawCount() {
+    State& s = *m_state;
+    if (!s.count.build()) {
+        log::error("GLES: the overdraw count's programs do not build; nothing is counted");
+        return;
+    }
+    s.count.requested = true;
+}
+
+double GlesBackend::finishOverdrawCount() {
+    State& s = *m_state;
+    s.count.requested = false;
+    if (!s.count.counted) return -1;
+    s.count.counted = false;
+    GLint rect[4];
+    s.screenRect({0, 0, s.screen.logicalSize.x, s.screen.logicalSize.y}, rect);
+    if (rect[2] <= 0 || rect[3] <= 0) return -1;
+    Texture counts;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.count.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    s.readBound(rect[0], rect[1], rect[2], rect[3], counts);
+    s.bindScreen();
+    double fragments = 0;
+    for (std::size_t i = 0; i < counts.pixels.size(); i += 4)
+        fragments += counts.pixels[i]; // 255 at most a pixel: far beyond any frame worth drawing
+    return fragments / (double(rect[2]) * double(rect[3]));
+}
+
 } // namespace engine
 
 namespace engine {
@@ -1317,6 +1505,19 @@ void GlesBackend::drawPostEffect(const PostEffectPass& pass) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    if (s.counting()) {
+        // Counted as the one fragment a pixel it shades (the picture under it was drawn uncounted).
+        s.setBlend(true);
+        glUseProgram(s.count.sky.id);
+        glUniform1f(s.count.sky.horizonY, -1.0f);
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++s.drawCalls;
+        s.triangles += 2;
+        s.setBlend(false);
+        glDepthMask(GL_TRUE);
+        return;
+    }
     if (pass.blendOver) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1341,6 +1542,7 @@ void GlesBackend::drawPostEffect(const PostEffectPass& pass) {
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++s.drawCalls;
+    ++s.triangles;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

@@ -24,6 +24,7 @@ public:
     void drawUi(const UiDrawList& list) override;
     void endFrame() override;
     int drawCalls() const override;
+    int triangles() const override;
     bool readTarget(RenderTarget& target, int x, int y, int width, int height, Texture& out) override;
     bool readScreen(Texture& out) override;
     bool supportsPostEffects() override;
@@ -35,6 +36,14 @@ public:
 
     // Waits until the GPU has finished the frame (benchmarks).
     void finish();
+
+    // Overdraw: the next frame is drawn, exactly as it would be (same calls, order, depth test and
+    // scissor), into an offscreen buffer the window's size instead of the screen, by programs that shade
+    // as the real ones do but write one count per fragment, added up. The frame after the count shows
+    // nothing of it; render targets draw as always. finishOverdrawCount returns fragments shaded per
+    // pixel of the logical screen (the clears shade none), or -1 when no frame was counted.
+    void startOverdrawCount();
+    double finishOverdrawCount();
 
 private:
     struct State;

@@ -66,6 +66,7 @@ public:
         return get(name, ignored);
     }
     void clear() { m_entries.clear(); }
+    void reserve(std::size_t entries) { m_entries.reserve(entries); }
     bool empty() const { return m_entries.empty(); }
     std::size_t size() const { return m_entries.size(); }
 

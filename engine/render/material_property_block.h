@@ -21,6 +21,12 @@ public:
         m_floats.clear();
     }
     bool empty() const { return m_colors.empty() && m_floats.empty(); }
+    // Room for this many colours and as many floats: a block copied into from renderers' blocks again and
+    // again (a flash, a tint) then never grows while a level is played.
+    void reserve(std::size_t entries) {
+        m_colors.reserve(entries);
+        m_floats.reserve(entries);
+    }
 
 private:
     ColorProperties m_colors;

@@ -113,6 +113,8 @@ public:
     virtual void endFrame() = 0;
     // GPU draw calls since the frame began (0 for a back end that makes none).
     virtual int drawCalls() const { return 0; }
+    // Triangles those calls drew (instances counted one by one).
+    virtual int triangles() const { return 0; }
     // A rectangle of a target (pixels, origin bottom left) into `out`, rows from the top.
     virtual bool readTarget(RenderTarget& target, int x, int y, int width, int height, Texture& out) = 0;
     // The logical screen area of the frame just rendered, rows from the top (before present).

@@ -348,6 +348,7 @@ void Renderer::render(Scene& scene) {
     m_ui.clear();
     m_backend->endFrame();
     m_stats.drawCalls = m_backend->drawCalls();
+    m_stats.triangles = m_backend->triangles();
     m_haveScreenFrame = true;
 }
 

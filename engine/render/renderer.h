@@ -50,6 +50,7 @@ struct RenderStats {
     int particles = 0;
     int uiQuads = 0;
     int drawCalls = 0; // GPU draw calls of the frame (0 on the null back end)
+    int triangles = 0; // triangles those calls drew
 };
 
 class Renderer {

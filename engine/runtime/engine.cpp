@@ -19,6 +19,7 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
       m_display(std::move(display)), m_clock(options.simulationStep),
       m_scene(std::make_unique<Scene>(options.seed)) {
     m_resources.setGeneratedFolder(options.generatedFolder);
+    m_sourceEvents.reserve(16); // a frame's pointer events from a scripted source: no growth at a first press
     m_scene->setService<FileSystem>(&m_files);
     m_scene->setService<Resources>(&m_resources);
     m_scene->setService<ComponentRegistry>(&m_registry);
@@ -52,6 +53,7 @@ Engine::Engine(std::unique_ptr<Display> display, EngineOptions options)
     m_ui = std::make_unique<UiSystem>(m_display->size());
     m_ui->attach(*m_scene);
     m_ui->setResources(&m_resources);
+    m_ui->setDecodesPixels(m_display->drawsWithGpu()); // a screen that draws nothing reads no image
     registerUiComponents(m_registry);
 
     m_audio = std::make_unique<AudioSystem>(AudioSystem::openBackend(m_display->headless()));

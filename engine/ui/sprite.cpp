@@ -54,6 +54,23 @@ std::shared_ptr<Texture> decodeTexture(const std::vector<std::uint8_t>& bytes, c
     return texture;
 }
 
+std::shared_ptr<Texture> decodeTextureSize(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) {
+        log::errorf("image is empty or too large: ", name);
+        return nullptr;
+    }
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0) {
+        log::errorf("cannot decode image ", name, ": ", stbi_failure_reason());
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->name = name;
+    texture->width = w;
+    texture->height = h;
+    return texture;
+}
+
 std::shared_ptr<Texture> loadTextureFile(FileSystem& fs, const std::string& path) {
     auto bytes = readBytes(fs, path, "image");
     return bytes ? decodeTexture(*bytes, path) : nullptr;

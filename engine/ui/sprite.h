@@ -32,6 +32,9 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 
 // Decodes PNG (or any format stb_image reads) into RGBA8; null with an error line naming `name` on failure.
 std::shared_ptr<Texture> decodeTexture(const std::vector<std::uint8_t>& bytes, const std::string& name);
+// Only the size of such an image, read from its header: a texture without pixels, for a display that
+// draws nothing. Null with an error line when the header is not an image's.
+std::shared_ptr<Texture> decodeTextureSize(const std::vector<std::uint8_t>& bytes, const std::string& name);
 // The image file at `path`, read through `fs`; null with an error line when it cannot be read or decoded.
 std::shared_ptr<Texture> loadTextureFile(FileSystem& fs, const std::string& path);
 

@@ -33,6 +33,14 @@ public:
     const std::string& text() const { return m_text; }
     // Virtual so that a text which sizes itself to its content (an image-font label) hears of every change.
     virtual void setText(std::string text);
+    // Room for texts of up to this many characters, made now: a label that changes while a level is played
+    // then allocates nothing.
+    // The text's characters (code points, an unreadable byte one each), counted without decoding again.
+    std::size_t characterCount() const { return m_codePoints.size(); }
+    void reserveText(std::size_t characters) {
+        m_text.reserve(characters);
+        m_codePoints.reserve(characters);
+    }
     // The string-table key the text shows (empty: the text is set directly); see string_table.h.
     const std::string& key() const { return m_key; }
     void setKey(std::string key) { m_key = std::move(key); }

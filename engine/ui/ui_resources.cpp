@@ -15,7 +15,8 @@ std::shared_ptr<const Sprite> UiSystem::sprite(std::string_view path) {
     if (!m_resources) {
         log::errorf("image \"", path, "\" asked for before the UI has resources");
     } else if (auto bytes = m_resources->bytes(path, ResourceKind::Image)) {
-        loaded = Sprite::fromTexture(decodeTexture(*bytes, std::string(path)));
+        loaded = Sprite::fromTexture(m_decodesPixels ? decodeTexture(*bytes, std::string(path))
+                                                     : decodeTextureSize(*bytes, std::string(path)));
     }
     m_sprites.emplace(std::string(path), loaded); // a missing image is reported once
     return loaded;

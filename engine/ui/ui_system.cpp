@@ -93,9 +93,17 @@ UiSystem::LayoutParts UiSystem::layoutPartsOf(const Object& object) {
 }
 
 UiSystem::UiSystem(Vec2 screenSize) : m_screenSize(screenSize) {
-    // Room for the deepest chain of ours from the start, so that no press in a run grows them.
+    // Room for the deepest chain and the most canvases of ours from the start, so that neither a press
+    // nor a label with a canvas of its own showing up in a run grows them.
     m_hovered.reserve(32);
     m_hoverBefore.reserve(32);
+    m_canvasScratch.reserve(32);
+    // Batches are made ahead with room for their targets: a canvas that first shows at a press (the HUD's)
+    // takes one of them rather than growing anything.
+    m_batches.resize(16);
+    for (Batch& batch : m_batches)
+        batch.hits.reserve(64);
+    m_sorted.reserve(16);
 }
 
 void UiSystem::attach(Scene& scene) {

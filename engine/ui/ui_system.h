@@ -85,6 +85,9 @@ public:
     // line when absent or undecodable (reported once per path). Needs `setResources`.
     void setResources(const Resources* resources);
     std::shared_ptr<const Sprite> sprite(std::string_view path);
+    // Whether images are decoded (the default) or only sized from their headers, for a display that draws
+    // nothing (headless): layout and native sizes are the same, and no pixel is decoded that none reads.
+    void setDecodesPixels(bool on) { m_decodesPixels = on; }
     std::shared_ptr<Texture> texture(std::string_view path);
 
     // Canvases register themselves while enabled.
@@ -157,6 +160,7 @@ private:
     std::optional<std::vector<std::string>> m_fallbackNames;
     StringTable m_strings;
     const Resources* m_resources = nullptr;
+    bool m_decodesPixels = true;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> m_sprites;
 };
 

@@ -67,6 +67,10 @@ void ADPlayMgrBase::finish(bool state) {
     if (complete) complete(state);
 }
 
+void InsertADPlayMgr::PrepareGate() {
+    if (!m_gate) m_gate = &InterstitialAD::Instance(scene());
+}
+
 void InsertADPlayMgr::Open(std::function<void(bool)> complete, std::function<void()> noInter) {
     if (Waiting()) {
         engine::log::error("InsertADPlayMgr.Open: an interstitial is still awaited; this result shows none");

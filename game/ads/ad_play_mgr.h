@@ -65,6 +65,9 @@ public:
     void SetInterADGap(int interADGap) { m_interADGap = interADGap; }
     // The scene's InterstitialAD unless another is set.
     void SetGate(InterstitialAD* gate) { m_gate = gate; }
+    // Makes the scene's gate now, at start, rather than when the first interstitial is due on the frame a
+    // result arrives (which then builds nothing).
+    void PrepareGate();
 
     // `noInter` when no interstitial is due (or ads are off), `complete` with the outcome when one was
     // asked for; exactly one of them per call, either may be absent.

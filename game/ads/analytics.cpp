@@ -237,6 +237,9 @@ void GaHelper::awake() {
 
 void GaHelper::init() {
     engine::log::trace("GaHelper init: analytics started");
+    // Every event has at most three labels; their room is made here, so that a level's start allocates
+    // nothing.
+    m_event.labels.reserve(4);
     m_initialised = true;
 }
 
@@ -247,7 +250,6 @@ void GaHelper::send(std::string_view kind, std::string_view status,
     AnalyticsEvent& e = m_event;
     e.kind.assign(kind);
     e.status.assign(status);
-    if (e.labels.capacity() < 4) e.labels.reserve(4);
     e.labels.resize(labels.size());
     std::size_t i = 0;
     for (std::string_view label : labels)

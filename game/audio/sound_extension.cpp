@@ -7,6 +7,9 @@
 #include "game/audio/sound.h"
 #include "game/audio/sound_mgr.h"
 
+#include <algorithm>
+#include <array>
+
 namespace game {
 
 void SoundExtension::BatchCreateGroup(SoundMgr& soundMgr) {
@@ -16,7 +19,17 @@ void SoundExtension::BatchCreateGroup(SoundMgr& soundMgr) {
 void SoundExtension::PlaySound(SoundMgr& soundMgr, std::string_view resName, bool isLoop) {
     SoundGroup* group = soundMgr.GetSoundGroup(GROUP_NAME_SOUND);
     if (!group || group->IsMute()) return;
-    engine::AudioClipPtr clip = soundMgr.LoadClip(AssetPathUtil::GetSoundPath(resName));
+    // "Sound/<name>" on the stack: sounds start all through a run, and a run allocates nothing.
+    constexpr std::string_view kFolder = "Sound/";
+    std::array<char, 128> path;
+    engine::AudioClipPtr clip;
+    if (kFolder.size() + resName.size() <= path.size()) {
+        std::copy(kFolder.begin(), kFolder.end(), path.begin());
+        std::copy(resName.begin(), resName.end(), path.begin() + kFolder.size());
+        clip = soundMgr.LoadClip(std::string_view(path.data(), kFolder.size() + resName.size()));
+    } else {
+        clip = soundMgr.LoadClip(AssetPathUtil::GetSoundPath(resName));
+    }
     if (!clip) return; // nothing to play; the missing clip is reported where it is looked up
     soundMgr.Play(*group, std::move(clip), isLoop, 0.0f);
 }
@@ -32,7 +45,7 @@ void SoundExtension::Mute_SoundGroup(SoundMgr& soundMgr, bool mute) {
 }
 
 void SoundExtension::PlaySound(engine::Scene& scene, std::string_view name) {
-    if (auto* sound = scene.service<SoundPort>()) sound->PlaySound(std::string(name));
+    if (auto* sound = scene.service<SoundPort>()) sound->PlaySound(name);
 }
 
 void SoundExtension::PreloadSound(engine::Scene& scene, std::string_view name) {

@@ -19,7 +19,7 @@ class SoundMgr;
 class SoundPort {
 public:
     virtual ~SoundPort() = default;
-    virtual void PlaySound(const std::string& name) = 0;
+    virtual void PlaySound(std::string_view name) = 0;
     // Loads the clip of a name ahead of its first play, so that play reads nothing and allocates nothing.
     virtual void PreloadSound(std::string_view /*name*/) {}
 };

@@ -86,7 +86,7 @@ void SoundMgr::SetBGM(std::string_view bgmResourcesPath) {
     music.SetBGM(bgmResourcesPath);
 }
 
-void SoundMgr::PlaySound(const std::string& name) {
+void SoundMgr::PlaySound(std::string_view name) {
     SoundExtension::PlaySound(*this, name, false);
 }
 

@@ -48,7 +48,7 @@ public:
     // The music plays on the Sound player, muted while the group "Sound" is.
     void SetBGM(std::string_view bgmResourcesPath) override;
     // SoundPort
-    void PlaySound(const std::string& name) override;
+    void PlaySound(std::string_view name) override;
     void PreloadSound(std::string_view name) override;
 
 private:

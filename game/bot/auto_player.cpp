@@ -27,7 +27,9 @@ constexpr std::uint32_t kSeedMix = 0x9E3779B9u;
 } // namespace
 
 AutoPlayer::AutoPlayer(engine::Scene& scene, std::uint32_t seed, BotTuning tuning)
-    : m_scene(scene), m_tuning(tuning), m_random(seed ^ kSeedMix), m_screens(scene), m_course(scene) {}
+    : m_scene(scene), m_tuning(tuning), m_random(seed ^ kSeedMix), m_screens(scene), m_course(scene) {
+    m_seen.reserve(256); // more than the largest level's parts: a look in a run never grows it
+}
 
 void AutoPlayer::emit(double now, const engine::Pointer&, std::vector<engine::PointerEvent>& out) {
     if (m_finger.Step(now, out)) return; // a tap still holds the finger

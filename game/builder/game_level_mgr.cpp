@@ -112,6 +112,7 @@ void GameLevelMgr::LoadPartNeeds() {
     // rather than at the first pickup.
     if (!scene().service<VibrationPort>()) Vibrator::Instance(scene());
     ReferencePool::Reserve<EventMsgArgs_Money>(1);
+    ReferencePool::Reserve<EventMsgArgs_Result>(1); // and the run's result, sent at its end
     std::sort(needs.Effects.begin(), needs.Effects.end());
     Pool& pool = Pool::Instance(scene());
     for (auto it = needs.Effects.begin(); it != needs.Effects.end();) {

@@ -11,6 +11,7 @@ namespace game {
 
 void User::awake() {
     MonoSingleton::awake();
+    _text.reserve(1024); // the record's text is a few hundred bytes: no save grows it
     if (!IsRegistered()) return;
     std::string gameName = Project::Instance(scene()).Setting.GameName;
     if (gameName.empty())

@@ -83,6 +83,7 @@ void GameMain::Init() {
     inter.SetAdsOn(adsOn);
     VideoADPlayMgr::Instance(s).SetAdsOn(adsOn);
     InstallAdNetwork();
+    inter.PrepareGate();
 
     m_MainUI = UIRoot::Instance(s).LoadUI<MainScreen>(kMainUIPath);
     if (!m_MainUI) engine::log::errorf("GameMain.Init: the main screen ", kMainUIPath, " cannot be loaded");

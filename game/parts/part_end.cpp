@@ -16,6 +16,7 @@ namespace game {
 
 void PartEnd::AddNeeds(PartNeeds& needs) const {
     needs.Sounds.insert(needs.Sounds.end(), std::begin(Player::kRunSounds), std::end(Player::kRunSounds));
+    needs.Effects.insert(needs.Effects.end(), std::begin(Player::kRunEffects), std::end(Player::kRunEffects));
 }
 
 void PartEnd::Init() {

@@ -47,7 +47,9 @@ public:
     static constexpr const char* kKissEndingSound = RunnerEnding::kKissEndingSound;
     static constexpr const char* kTopEndingSound = RunnerEnding::kTopEndingSound;
     static constexpr const char* kRunSounds[] = {kStartSound, kFinishWalkSound, kKissEndingSound,
-                                                 kTopEndingSound};
+                                                 kTopEndingSound, RunnerEnding::kWinSound};
+    // Effects of the endings, warmed in the pool with the level like the parts' own.
+    static constexpr const char* kRunEffects[] = {RunnerEnding::kVictoryEffect, RunnerEnding::kKissEffect};
     // Below this height the runner has left the road and dies.
     static constexpr float kFallDeathY = -5.0f;
 

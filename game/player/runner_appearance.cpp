@@ -52,6 +52,9 @@ RunnerAppearance::RunnerAppearance(const engine::Component& runner)
                "FP_Man_01d",    "FP_Man_01e", "FP_Man_01f"},
       m_part_7{"FP_Man_01a", "FP_Man_01b", "FP_Man_01c", "FP_Man_01d", "FP_Man_01e", "FP_Man_01f"} {
     m_decorateDic.reserve(kDecorateSlots);
+    // Room made with the runner, so that neither a garment's name nor a flash grows anything in a run.
+    m_clothesName.reserve(32);
+    m_flashBlock.reserve(4);
 }
 
 const std::vector<std::string>& RunnerAppearance::PartList(int property) const {

@@ -27,7 +27,9 @@ namespace game {
 
 RunnerEnding::RunnerEnding(const engine::Component& runner, const std::shared_ptr<UnitData>& data,
                            RunnerAppearance& look, RunnerPurse& purse)
-    : m_runner(runner), m_data(data), m_look(look), m_purse(purse) {}
+    : m_runner(runner), m_data(data), m_look(look), m_purse(purse) {
+    m_pending.reserve(16); // more than an ending's motions: an ending allocates nothing
+}
 
 engine::Object& RunnerEnding::object() const {
     return m_runner.object();
@@ -209,7 +211,7 @@ void RunnerEnding::OpenResultUI() {
     auto publish = [this] {
         if (!m_data) return;
         if (m_data->IsEnd) {
-            SoundExtension::PlaySound(m_runner.scene(), "win");
+            SoundExtension::PlaySound(m_runner.scene(), kWinSound);
             SendResult(m_runner.scene(), true, m_data->Diamond, 0);
             SendMoney(m_runner.scene(), User::Instance(m_runner.scene()).Data().money);
         } else {
@@ -236,7 +238,7 @@ engine::Object* RunnerEnding::takeEffect(const char* name, const engine::Vec3& p
 }
 
 void RunnerEnding::VictoryEffect() {
-    takeEffect("effect_victory", engine::Vec3(0, 0, object().transform().position().z));
+    takeEffect(kVictoryEffect, engine::Vec3(0, 0, object().transform().position().z));
 }
 
 bool RunnerEnding::MaxState() const {
@@ -245,7 +247,7 @@ bool RunnerEnding::MaxState() const {
 
 void RunnerEnding::Kiss2Effect() {
     engine::Vec3 p = object().transform().position();
-    engine::Object* effect = takeEffect("effect_kiss2", engine::Vec3(p.x + 0.1f, 0, p.z));
+    engine::Object* effect = takeEffect(kKissEffect, engine::Vec3(p.x + 0.1f, 0, p.z));
     m_effect_kiss2 = effect ? effect->getComponent<EffectParam>() : nullptr;
 }
 

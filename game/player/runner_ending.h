@@ -35,6 +35,9 @@ public:
     static constexpr const char* kFinishWalkSound = "finish_walk";
     static constexpr const char* kKissEndingSound = "ending_kiss";
     static constexpr const char* kTopEndingSound = "ending_top";
+    static constexpr const char* kWinSound = "win";
+    static constexpr const char* kVictoryEffect = "effect_victory";
+    static constexpr const char* kKissEffect = "effect_kiss2";
 
     // `runner` is the component on the object that walks and owns the ending's motions; `data` the
     // runner's run record (none between runs); `look` switches its animation and counts its garments;

@@ -19,7 +19,8 @@ constexpr const char* kColor = "_Color";
 
 RunnerFeedback& RunnerFeedback::Prepare(engine::Object& runner) {
     RunnerFeedback* feedback = &engine::getOrAddComponent<RunnerFeedback>(runner);
-    feedback->tint(0); // whatever an earlier run left
+    feedback->m_block.reserve(4); // copied into from each body part's block: grown here, not at a hit
+    feedback->tint(0);            // whatever an earlier run left
     feedback->m_left = 0;
     feedback->m_found.clear();
     runner.getComponentsInChildren<engine::MeshRenderer>(feedback->m_found, true);

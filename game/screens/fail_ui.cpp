@@ -12,11 +12,19 @@
 
 namespace game {
 
+void FailUI::Prepare() {
+    findButtons();
+    SoundExtension::PreloadSound(scene(), kFailSound);
+}
+
+void FailUI::findButtons() {
+    if (m_RetryBtn) return;
+    m_RetryBtn = FindScreenButton(object(), "RetryBtn", "FailUI");
+    m_LookBtn = FindScreenButton(object(), "LookBtn", "FailUI");
+}
+
 void FailUI::Show() {
-    if (!m_RetryBtn) {
-        m_RetryBtn = FindScreenButton(object(), "RetryBtn", "FailUI");
-        m_LookBtn = FindScreenButton(object(), "LookBtn", "FailUI");
-    }
+    findButtons();
     if (m_RetryBtn) m_RetryBtn->object().setActive(false);
     m_mySequence.kill(false);
     if (auto* tweens = scene().service<engine::Tweens>()) {
@@ -29,7 +37,7 @@ void FailUI::Show() {
         engine::log::error("FailUI: no tweens for the retry delay; the retry button shows at once");
         if (m_RetryBtn) m_RetryBtn->object().setActive(true);
     }
-    SoundExtension::PlaySound(scene(), "fail");
+    SoundExtension::PlaySound(scene(), kFailSound);
     object().setActive(true);
 }
 

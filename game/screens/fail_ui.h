@@ -16,11 +16,17 @@ class FailUI : public engine::Component {
 public:
     static constexpr float RetryDelay = 2;
 
+    static constexpr const char* kFailSound = "fail";
+
+    // The buttons found and the sound loaded now (the HUD calls it when it is created), so that the frame
+    // a lost result arrives in builds nothing.
+    void Prepare();
     void Show();
     void Hide();
     void onEnable() override;
 
 private:
+    void findButtons();
     void onRetry();
     void onLook();
 

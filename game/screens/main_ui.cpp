@@ -102,6 +102,11 @@ void MainUI::awake() {
     // A designer's switch: a head label over the frog that pops each change of its transformation level.
     if (Project::Instance(scene()).Features.ShowPropertyChange) PropertyChangeLabel::Open(object());
     FirstRunHints::Open(object()); // the first level's lessons, each once
+    // The result screens are made whole now, with the unlock popup and the ad wait's overlay: the frame a
+    // result arrives in only fills and shows them.
+    if (succeedUI) succeedUI->Prepare();
+    if (failUI) failUI->Prepare();
+    UIRoot::Instance(scene()).PrepareLoadingUI();
 }
 
 void MainUI::start() {

@@ -70,19 +70,40 @@ engine::Vec2 pointIn(const engine::RectTransform& root, const engine::RectTransf
 
 } // namespace
 
+void SucceedUI::findParts() {
+    if (m_found) return;
+    engine::Object& root = object();
+    m_Image_1 = find<SpriteArray>(root, "Top/Image_1");
+    m_Image_2 = find<SpriteArray>(root, "Top/Image_2");
+    m_ImageProgressTxt = find<engine::Text>(root, "Top/ImageProgressTxt");
+    m_LookBtn = FindScreenButton(root, "Top/LookBtn", "SucceedUI");
+    m_CancelBtn = FindScreenButton(root, "Top/CancelBtn", "SucceedUI");
+    m_DiamondRes = find<engine::RectTransform>(root, "DiamondRes");
+    if (m_DiamondRes) m_DiamondRes->object().setActive(false);
+    m_found = true;
+}
+
+void SucceedUI::Prepare() {
+    findParts();
+    makeDiamondImages();
+    m_Diamonds.reserve(FlightSize);
+    m_Sequence.reserve(FlightSize);
+    // Room for the longest texts the labels take ("+2147483647", "100%").
+    for (const char* label : {"Top/DiamondImg/Txt", "Top/LookBtn/Txt"})
+        if (auto* text = find<engine::Text>(object(), label)) text->reserveText(16);
+    if (m_ImageProgressTxt) m_ImageProgressTxt->reserveText(16);
+    if (!m_unlockUI) {
+        m_unlockUI = UIRoot::Instance(scene()).LoadUI<UnlockUI>(kUnlockUIPath);
+        if (UnlockUI* popup = m_unlockUI.get()) popup->Hide();
+    }
+    SoundExtension::PreloadSound(scene(), kCoinSound);
+}
+
 void SucceedUI::Show(int value, int /*nipple*/) {
     engine::Object& root = object();
-    if (!m_found) {
-        m_Image_1 = find<SpriteArray>(root, "Top/Image_1");
-        m_Image_2 = find<SpriteArray>(root, "Top/Image_2");
-        m_ImageProgressTxt = find<engine::Text>(root, "Top/ImageProgressTxt");
-    }
+    findParts();
     showProgress(User::Instance(scene()).Data().level);
 
-    if (!m_found) {
-        m_LookBtn = FindScreenButton(root, "Top/LookBtn", "SucceedUI");
-        m_CancelBtn = FindScreenButton(root, "Top/CancelBtn", "SucceedUI");
-    }
     if (m_CancelBtn) m_CancelBtn->object().setActive(false);
     m_mySequence.kill(false);
     if (auto* tweens = scene().service<engine::Tweens>()) {
@@ -96,11 +117,6 @@ void SucceedUI::Show(int value, int /*nipple*/) {
         if (m_CancelBtn) m_CancelBtn->object().setActive(true);
     }
 
-    if (!m_found) {
-        m_DiamondRes = find<engine::RectTransform>(root, "DiamondRes");
-        if (m_DiamondRes) m_DiamondRes->object().setActive(false);
-    }
-    m_found = true;
     flyDiamonds(value);
 
     // Without a readable multiplier the payout stands and the screen still leads on, with no bonus offer.
@@ -151,9 +167,9 @@ void SucceedUI::showProgress(int level) {
     if (step == 0) openUnlock(picture);
 }
 
-// The unlock popup is loaded the first time it is needed and kept for later levels.
+// The unlock popup is loaded once (by Prepare, or here the first time it is needed) and kept.
 void SucceedUI::openUnlock(int picture) {
-    if (!m_unlockUI) m_unlockUI = UIRoot::Instance(scene()).LoadUI<UnlockUI>("UI/UnlockUI");
+    if (!m_unlockUI) m_unlockUI = UIRoot::Instance(scene()).LoadUI<UnlockUI>(kUnlockUIPath);
     UnlockUI* popup = m_unlockUI.get();
     if (!popup) {
         engine::log::error("SucceedUI: the unlock popup UI/UnlockUI cannot be loaded");
@@ -208,7 +224,7 @@ void SucceedUI::flyDiamonds(int value) {
                 tweens->fromTo<engine::Vec2>(start + spread, end, 0.4f, move).setEase(engine::Ease::InQuad))
             .appendCallback([self, image] {
                 if (!self) return;
-                SoundExtension::PlaySound(self->scene(), "coin");
+                SoundExtension::PlaySound(self->scene(), kCoinSound);
                 if (image) image->object().setActive(false);
                 self->FlyEnd();
             });

@@ -37,6 +37,13 @@ public:
     // At most this many diamonds fly; a smaller payout flies one per diamond.
     static constexpr int FlightSize = 10;
 
+    static constexpr const char* kUnlockUIPath = "UI/UnlockUI";
+    static constexpr const char* kCoinSound = "coin";
+
+    // What the first Show would make, made now (the HUD calls it when it is created): the screen's parts
+    // found, the flight's diamond images, the unlock popup loaded hidden and the flight's sound loaded, so
+    // that the frame a result arrives in builds nothing.
+    void Prepare();
     void Show(int value, int nipple);
     void Hide();
     // One diamond image has arrived at the counter.
@@ -57,6 +64,7 @@ public:
 
 private:
     engine::Handle<UnlockUI> m_unlockUI;
+    void findParts();
     void showProgress(int level);
     void openUnlock(int picture);
     void flyDiamonds(int value);

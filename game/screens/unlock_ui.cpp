@@ -24,6 +24,7 @@ bool owns(const GameData& data, int skin) {
 } // namespace
 
 void UnlockUI::awake() {
+    if (RewardTxt) RewardTxt->reserveText(32); // room for either reward's text, made with the popup
     engine::Handle<UnlockUI> self(this);
     if (LookBtn)
         LookBtn->onClick().addListener([self] {

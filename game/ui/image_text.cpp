@@ -18,7 +18,7 @@ void ImageText::NFontSize(int value) {
     float scale = float(value) / lineHeight;
     if (bestFit()) {
         // Code points, not bytes: a "+" and a "−" are one glyph each however UTF-8 spells them.
-        float need = float(engine::decodeUtf8(text()).size()) * float(fontSize()) * 0.5f;
+        float need = float(characterCount()) * float(fontSize()) * 0.5f;
         if (need > originWidth && need > 0) {
             scale *= std::max(originWidth, 0.0f) / need;
             if (engine::RectTransform* r = rect.get()) r->setSize({need, lineHeight});
@@ -36,6 +36,7 @@ void ImageText::setText(std::string value) {
 }
 
 void ImageText::awake() {
+    reserveText(16); // the head labels' "+1", "x2", "-3" and the counters change all through a run
     rect = object().getComponent<engine::RectTransform>();
     if (engine::RectTransform* r = rect.get()) originWidth = r->rect().width;
     NFontSize(fontSize());

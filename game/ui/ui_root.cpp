@@ -21,6 +21,11 @@ void UIRoot::ShowLoadingUI() {
     if (loading) loading->Show();
 }
 
+void UIRoot::PrepareLoadingUI() {
+    if (FindUI<LoadingUI>()) return;
+    if (LoadingUI* loading = LoadUI<LoadingUI>(kLoadingUIPath)) loading->Hide();
+}
+
 void UIRoot::HideLoadingUI() {
     if (LoadingUI* loading = FindUI<LoadingUI>()) loading->Hide();
 }

@@ -41,6 +41,9 @@ public:
 
     void ShowLoadingUI() override;
     void HideLoadingUI() override;
+    // Loads the loading overlay hidden when there is none yet, so that the first wait for an ad, on the
+    // frame a result arrives, builds nothing.
+    void PrepareLoadingUI();
 
 private:
     engine::Object* instantiate(std::string_view name);

@@ -7,12 +7,67 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace engine {
 
 namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 256;
+
+// SDL_mixer is opened with the device, not linked: a process without sound (every headless run) then
+// never loads it and the twenty-odd codec libraries it brings, a good part of such a process's start.
+// We only mix raw samples, so these are all the calls we make.
+struct MixerCalls {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_SetPostMix) SetPostMix = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+};
+
+template <class F>
+bool bind(void* library, const char* name, F& call) {
+    call = reinterpret_cast<F>(dlsym(library, name));
+    if (!call) log::errorf("audio: SDL_mixer has no ", name);
+    return call != nullptr;
+}
+
+// Loaded once, at the first device; none, with an error line, when the library cannot be opened.
+const MixerCalls* loadMixer() {
+    static const MixerCalls* loaded = []() -> const MixerCalls* {
+        void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            log::errorf("audio: cannot load SDL_mixer: ", dlerror());
+            return nullptr;
+        }
+        static MixerCalls calls;
+        bool all =
+            bind(library, "Mix_OpenAudio", calls.OpenAudio) &
+            bind(library, "Mix_CloseAudio", calls.CloseAudio) &
+            bind(library, "Mix_QuerySpec", calls.QuerySpec) &
+            bind(library, "Mix_AllocateChannels", calls.AllocateChannels) &
+            bind(library, "Mix_SetPostMix", calls.SetPostMix) &
+            bind(library, "Mix_QuickLoad_RAW", calls.QuickLoad_RAW) &
+            bind(library, "Mix_FreeChunk", calls.FreeChunk) &
+            bind(library, "Mix_PlayChannel", calls.PlayChannel) & bind(library, "Mix_Volume", calls.Volume) &
+            bind(library, "Mix_HaltChannel", calls.HaltChannel) & bind(library, "Mix_Pause", calls.Pause) &
+            bind(library, "Mix_Resume", calls.Resume) & bind(library, "Mix_Playing", calls.Playing);
+        return all ? &calls : nullptr; // the library stays loaded for the process
+    }();
+    return loaded;
+}
+
+// Set before any backend exists (open() returns none without it), so the calls below always have it.
+const MixerCalls* g_mix = nullptr;
 
 int mixVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -26,24 +81,26 @@ struct SdlMixerBackend::Converted {
     std::vector<Uint8> bytes;
     Mix_Chunk* chunk = nullptr;
     ~Converted() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) g_mix->FreeChunk(chunk);
     }
 };
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+    g_mix = loadMixer();
+    if (!g_mix) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::errorf("audio: cannot start SDL audio: ", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (g_mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log::errorf("audio: cannot open the device: ", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Mix_AllocateChannels(kFirstChannels);
+    g_mix->QuerySpec(&frequency, &format, &channels);
+    g_mix->AllocateChannels(kFirstChannels);
     log::tracef("audio: ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " device, ",
                 frequency, " Hz, ", channels, " channels");
     return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(frequency, format, channels));
@@ -54,7 +111,7 @@ SdlMixerBackend::SdlMixerBackend(int frequency, std::uint16_t format, int channe
     if (format == AUDIO_S16SYS) {
         m_limiter = std::make_unique<MixLimiter>(frequency, channels);
         m_voiceScale = 0.5f;
-        Mix_SetPostMix(&SdlMixerBackend::postMix, this);
+        g_mix->SetPostMix(&SdlMixerBackend::postMix, this);
     }
 }
 
@@ -69,10 +126,10 @@ int SdlMixerBackend::channelVolume(float volume) const {
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    g_mix->SetPostMix(nullptr, nullptr);
+    g_mix->HaltChannel(-1);
     m_cache.clear();
-    Mix_CloseAudio();
+    g_mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -99,7 +156,7 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const AudioClipPtr& clip) {
         return nullptr;
     }
     Uint32 length = Uint32(cvt.needed ? cvt.len_cvt : cvt.len);
-    converted->chunk = Mix_QuickLoad_RAW(converted->bytes.data(), length);
+    converted->chunk = g_mix->QuickLoad_RAW(converted->bytes.data(), length);
     if (!converted->chunk) {
         log::errorf("audio: cannot load ", clip->name(), ": ", Mix_GetError());
         return nullptr;
@@ -114,19 +171,19 @@ VoiceId SdlMixerBackend::play(const AudioClipPtr& clip, bool loop, float volume)
     if (!clip || clip->frames() == 0) return 0;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = g_mix->PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 && int(m_channels.size()) < kMostChannels) {
         int more = std::min(kMostChannels, int(m_channels.size()) * 2);
-        Mix_AllocateChannels(more);
+        g_mix->AllocateChannels(more);
         m_channels.resize(std::size_t(more));
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channel = g_mix->PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (channel < 0 || channel >= int(m_channels.size())) {
         log::errorf("audio: no free channel for ", clip->name());
         return 0;
     }
-    Mix_Volume(channel, channelVolume(volume));
-    if (m_paused) Mix_Pause(channel);
+    g_mix->Volume(channel, channelVolume(volume));
+    if (m_paused) g_mix->Pause(channel);
     Channel& c = m_channels[std::size_t(channel)];
     c.voice = m_next++;
     c.clip = clip;
@@ -138,16 +195,16 @@ VoiceId SdlMixerBackend::play(const AudioClipPtr& clip, bool loop, float volume)
 int SdlMixerBackend::channelOf(VoiceId voice) const {
     if (voice == 0) return -1;
     for (std::size_t i = 0; i < m_channels.size(); ++i)
-        if (m_channels[i].voice == voice) return Mix_Playing(int(i)) ? int(i) : -1;
+        if (m_channels[i].voice == voice) return g_mix->Playing(int(i)) ? int(i) : -1;
     return -1;
 }
 
 void SdlMixerBackend::stop(VoiceId voice) {
-    if (int ch = channelOf(voice); ch >= 0) Mix_HaltChannel(ch);
+    if (int ch = channelOf(voice); ch >= 0) g_mix->HaltChannel(ch);
 }
 
 void SdlMixerBackend::setVolume(VoiceId voice, float volume) {
-    if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, channelVolume(volume));
+    if (int ch = channelOf(voice); ch >= 0) g_mix->Volume(ch, channelVolume(volume));
 }
 
 bool SdlMixerBackend::isPlaying(VoiceId voice) const {
@@ -167,7 +224,7 @@ double SdlMixerBackend::position(VoiceId voice) const {
 void SdlMixerBackend::advance(double) {
     // The device keeps its own time; release the clips of channels that have finished.
     for (std::size_t i = 0; i < m_channels.size(); ++i)
-        if (m_channels[i].clip && !Mix_Playing(int(i))) m_channels[i] = Channel{};
+        if (m_channels[i].clip && !g_mix->Playing(int(i))) m_channels[i] = Channel{};
 }
 
 void SdlMixerBackend::setPaused(bool paused) {
@@ -175,14 +232,14 @@ void SdlMixerBackend::setPaused(bool paused) {
     m_paused = paused;
     auto now = std::chrono::steady_clock::now();
     if (paused) {
-        Mix_Pause(-1);
+        g_mix->Pause(-1);
         m_pausedAt = now;
         return;
     }
     // Positions count from each voice's start: the time spent paused is not time played.
     for (Channel& c : m_channels)
         if (c.voice) c.start += now - m_pausedAt;
-    Mix_Resume(-1);
+    g_mix->Resume(-1);
 }
 
 std::unique_ptr<AudioBackend> openDeviceBackend() {

@@ -1,6 +1,7 @@
 #pragma once
 // Sound on the audio device through SDL_mixer: each voice on a mixer channel, clips converted once to the
-// device's format and cached while the clip lives. The only file that knows SDL_mixer.
+// device's format and cached while the clip lives. The only file that knows SDL_mixer, which it loads when
+// the first device opens.
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/mix_limiter.h"

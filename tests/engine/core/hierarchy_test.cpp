@@ -124,7 +124,9 @@ TEST(Hierarchy, ChangesShowOnTheObjectAndAboveIt) {
         SCOPED_TRACE(c.name);
         std::uint64_t before = scene.hierarchyClock();
         c.change();
-        if (c.changed) EXPECT_GT(c.changed->changedAt(), before);
+        if (c.changed) {
+            EXPECT_GT(c.changed->changedAt(), before);
+        }
         for (Object* o = c.below; o; o = o->parent())
             EXPECT_GT(o->subtreeChangedAt(), before) << o->name();
         EXPECT_LE(elsewhere.subtreeChangedAt(), before);

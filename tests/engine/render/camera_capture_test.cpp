@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <string>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -38,10 +40,11 @@ protected:
     PosixFileSystem files;
     Scene scene;
     Camera* camera = nullptr;
-    // One folder per case: CTest runs the cases side by side.
+    // One folder per case and process: CTest runs the cases side by side, and two checkouts may test at once.
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
-        (std::string("frogrun_capture_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        (std::string("frogrun_capture_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+         "_" + std::to_string(::getpid()));
     std::string path = (folder / "view.png").string();
 };
 

@@ -41,3 +41,19 @@ TEST(Sprite, BadBytesAndMissingFilesAreErrorLines) {
     EXPECT_TRUE(log.hasError("cannot open image /nonexistent/x.png"));
     EXPECT_EQ(Sprite::fromTexture(nullptr), nullptr);
 }
+
+// A display that draws nothing sizes its images from their headers and decodes no pixel.
+TEST(Sprite, ASizeOnlyDecodeHasTheSizeAndNoPixels) {
+    const unsigned char rgba[3 * 5 * 4] = {};
+    std::vector<std::uint8_t> png = test::encodePng(3, 5, 4, rgba);
+    auto texture = decodeTextureSize(png, "tall");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width, 3);
+    EXPECT_EQ(texture->height, 5);
+    EXPECT_TRUE(texture->pixels.empty());
+    EXPECT_EQ(Sprite::fromTexture(texture)->size(), Vec2(3, 5)) << "the native size an image takes";
+    test::LogCapture log;
+    EXPECT_EQ(decodeTextureSize({1, 2, 3}, "junk"), nullptr);
+    EXPECT_TRUE(log.hasError("cannot decode image junk"));
+    EXPECT_EQ(decodeTextureSize({}, "empty"), nullptr);
+}

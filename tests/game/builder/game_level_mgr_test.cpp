@@ -274,7 +274,7 @@ void useDiamondGroup(test::PlayEngine& play, int count) {
 // The sounds a build asks to have loaded.
 struct RecordedPreloads : SoundPort {
     std::vector<std::string> preloaded;
-    void PlaySound(const std::string&) override {}
+    void PlaySound(std::string_view) override {}
     void PreloadSound(std::string_view name) override { preloaded.emplace_back(name); }
 };
 

@@ -24,7 +24,7 @@ namespace test {
 struct RecordedFeedback : game::SoundPort, game::VibrationPort {
     std::vector<std::string> sounds;
     std::vector<long> vibrations;
-    void PlaySound(const std::string& name) override { sounds.push_back(name); }
+    void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
     void Vibrate(long milliseconds) override { vibrations.push_back(milliseconds); }
 };
 

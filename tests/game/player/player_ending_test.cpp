@@ -24,7 +24,7 @@ namespace {
 // The sounds asked for, by name, in order.
 struct RecordedSounds : SoundPort {
     std::vector<std::string> names;
-    void PlaySound(const std::string& name) override { names.push_back(name); }
+    void PlaySound(std::string_view name) override { names.emplace_back(name); }
 };
 
 class PlayerEndingTest : public ::testing::Test {

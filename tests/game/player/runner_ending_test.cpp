@@ -31,7 +31,7 @@ struct Body : engine::Component {};
 
 struct RecordedSounds : SoundPort {
     std::vector<std::string> names;
-    void PlaySound(const std::string& name) override { names.push_back(name); }
+    void PlaySound(std::string_view name) override { names.emplace_back(name); }
     bool played(const std::string& name) const {
         return std::find(names.begin(), names.end(), name) != names.end();
     }

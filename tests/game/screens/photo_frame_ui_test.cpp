@@ -27,7 +27,7 @@ namespace {
 
 struct RecordedSounds : SoundPort {
     std::vector<std::string> names;
-    void PlaySound(const std::string& name) override { names.push_back(name); }
+    void PlaySound(std::string_view name) override { names.emplace_back(name); }
 };
 
 class PhotoFrameUITest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "game/screens/main_ui.h"
 #include "game/screens/succeed_ui.h"
 #include "game/screens/unlock_ui.h"
+#include "game/ui/loading_ui.h"
 #include "game/ui/ui_root.h"
 #include "tests/game/ads/ad_fakes.h"
 #include "tests/game/play_engine.h"
@@ -37,7 +38,7 @@ constexpr const char* kRoot = R"({"name":"UIRoot","components":[{"type":"Canvas"
 // The sounds asked for, by name, in order.
 struct RecordedSounds : SoundPort {
     std::vector<std::string> names;
-    void PlaySound(const std::string& name) override { names.push_back(name); }
+    void PlaySound(std::string_view name) override { names.emplace_back(name); }
     int count(const std::string& name) const {
         return static_cast<int>(std::count(names.begin(), names.end(), name));
     }
@@ -131,6 +132,33 @@ TEST_F(ResultScreensTest, VictoryShowsTheUnlockProgressOfTheLevelWon) {
         runFor(SucceedUI::FillSeconds + 0.05);
         EXPECT_NEAR(fill->fillAmount(), c.fillTo, 1e-4);
     }
+}
+
+TEST_F(ResultScreensTest, WhatAResultOpensIsMadeHiddenWithTheHudAndReused) {
+    // The frame a result arrives in only fills and shows: the popup and the overlay exist, hidden, from the
+    // HUD's creation on, and every later opening reuses them.
+    UIRoot& uiRoot = UIRoot::Instance(hud->scene());
+    auto count = [&uiRoot]<class T>(T*) {
+        return std::count_if(uiRoot.object().children().begin(), uiRoot.object().children().end(),
+                             [](engine::Object* child) { return child->getComponent<T>() != nullptr; });
+    };
+    ASSERT_EQ(count(static_cast<UnlockUI*>(nullptr)), 1);
+    ASSERT_EQ(count(static_cast<LoadingUI*>(nullptr)), 1);
+    UnlockUI* popup = uiRoot.FindUI<UnlockUI>();
+    EXPECT_FALSE(popup->object().activeSelf());
+    EXPECT_FALSE(uiRoot.FindUI<LoadingUI>()->object().activeSelf());
+
+    for (int level : {3, 6}) {
+        data().level = level;
+        hud->ShowSucceed(10, 0);
+        EXPECT_EQ(uiRoot.FindUI<UnlockUI>(), popup);
+        EXPECT_TRUE(popup->object().activeSelf());
+        popup->Hide();
+    }
+    uiRoot.ShowLoadingUI();
+    uiRoot.HideLoadingUI();
+    EXPECT_EQ(count(static_cast<UnlockUI*>(nullptr)), 1);
+    EXPECT_EQ(count(static_cast<LoadingUI*>(nullptr)), 1);
 }
 
 TEST_F(ResultScreensTest, TheWatchedVideoPaysTheMultipliedBonusAndEntersTheNextLevel) {

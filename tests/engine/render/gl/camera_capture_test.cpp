@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 using namespace engine;
 using test::loadPng;
@@ -29,11 +31,12 @@ int largestDifference(const Texture& a, const Texture& b) {
 
 class CameraCaptureDrawing : public test::GlTest {
 protected:
-    // One file per case: CTest runs the cases side by side.
-    std::string path = (std::filesystem::temp_directory_path() /
-                        (std::string("frogrun_capture_") +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
-                           .string();
+    // One file per case and process: CTest runs the cases side by side, and two checkouts may test at once.
+    std::string path =
+        (std::filesystem::temp_directory_path() /
+         (std::string("frogrun_capture_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+          "_" + std::to_string(::getpid()) + ".png"))
+            .string();
     PosixFileSystem files;
     void TearDown() override {
         std::filesystem::remove(path);

@@ -1,6 +1,7 @@
 // What the OpenGL ES back end puts on screen and into targets, read back pixel by pixel.
 
 #include "engine/render/camera.h"
+#include "engine/render/gles_backend.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/render_target.h"
@@ -205,4 +206,39 @@ TEST_F(Drawing, AHeartParticleDrawsTwoLobesAndANotchWhereADotIsRound) {
     EXPECT_LT(redAt(heart, 0, 0.92f), 0.1f) << "the notch between the lobes";
     EXPECT_GT(redAt(heart, 0, -0.5f), 0.9f) << "above the tip";
     EXPECT_GT(redAt(dot, 0, 0), 0.9f);
+}
+
+TEST_F(Drawing, TheOverdrawCountAddsLayersAndLeavesOutWhatTheDepthTestRejects) {
+    addCamera(ClearFlags::SolidColor);
+    // Both boxes fill the screen; drawn near to far, the far one is hidden and shades nothing.
+    addBox({0, 0, 1.0f}, unlit({0, 0, 1, 1}));
+    addBox({0, 0, 2.0f}, unlit({0, 1, 0, 1}));
+    const Vec2 screen = renderer->screenSize();
+    auto quad = [](Vec2 from, Vec2 to) {
+        UiQuad q;
+        q.corners[0] = from;
+        q.corners[1] = {to.x, from.y};
+        q.corners[2] = to;
+        q.corners[3] = {from.x, to.y};
+        q.color = {1, 1, 1, 0.5f};
+        return q;
+    };
+    UiDrawList list;
+    list.quads.push_back(quad({0, 0}, screen));                   // a second layer everywhere
+    list.quads.push_back(quad({0, 0}, {screen.x, screen.y / 4})); // a third on the bottom quarter
+    auto& backend = static_cast<GlesBackend&>(renderer->backend());
+
+    EXPECT_EQ(backend.finishOverdrawCount(), -1.0) << "nothing was counted yet";
+    backend.startOverdrawCount();
+    renderer->submitUi(list, 0);
+    runFrames(1);
+    EXPECT_NEAR(backend.finishOverdrawCount(), 2.25, 0.01);
+    EXPECT_EQ(renderer->stats().triangles, 2 * 12 + 2 * 2);
+
+    // The next frame is the picture again, not the counts.
+    runFrames(1);
+    Texture picture;
+    ASSERT_TRUE(renderer->readScreen(picture));
+    EXPECT_TRUE(near(pixelAt(picture, int(screen.x / 2), int(screen.y / 2)), {0, 0, 1, 1}, 2.0f / 255));
+    EXPECT_EQ(backend.finishOverdrawCount(), -1.0);
 }

@@ -98,7 +98,11 @@ UiSystem::UiSystem(Vec2 screenSize) : m_screenSize(screenSize) {
     m_hovered.reserve(32);
     m_hoverBefore.reserve(32);
     m_canvasScratch.reserve(32);
-    m_batches.reserve(16);
+    // Batches are made ahead with room for their targets: a canvas that first shows at a press (the HUD's)
+    // takes one of them rather than growing anything.
+    m_batches.resize(16);
+    for (Batch& batch : m_batches)
+        batch.hits.reserve(64);
     m_sorted.reserve(16);
 }
 

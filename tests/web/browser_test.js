@@ -149,9 +149,20 @@ async function main() {
 
         // The victory screen's "No, thanks" leads to the next level; the fail screen's retry to the same
         // one (CSS pixels of the 540 x 960 page: the screens' reference 750 x 1334 scaled to its height).
+        // The button comes a moment after the screen, in game time: a page drawing a few frames a second
+        // (software WebGL on a busy two-core machine) shows it many seconds later, so the press is repeated
+        // until the level it leads to is built (a "levelID" line), for up to two minutes.
         const expectedLevel = won ? 2 : 1;
         const button = won ? { x: 270, y: 838 } : { x: 270, y: 667 };
-        await page.mouse.click(button.x, button.y);
+        const levelBuilds = () => lines.filter((l) => /levelID\s+\d+/.test(l)).length;
+        const buildsBefore = levelBuilds();
+        let presses = 0;
+        for (const deadline = Date.now() + 120000; levelBuilds() === buildsBefore && Date.now() < deadline;) {
+            await page.mouse.click(button.x, button.y);
+            presses++;
+            for (let i = 0; i < 20 && levelBuilds() === buildsBefore; i++) await page.waitForTimeout(100);
+        }
+        check(levelBuilds() > buildsBefore, `the result screen's button leads to a level (${presses} press(es))`);
         await page.waitForFunction(() => Module.frogStatus.saves >= 3, null, { timeout: 20000 }).catch(() => {});
         await page.waitForFunction(() => Module.frogStatus.synced >= Module.frogStatus.saves, null, { timeout: 20000 })
             .catch(() => {});

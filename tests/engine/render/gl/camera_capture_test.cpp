@@ -7,7 +7,7 @@
 #include "engine/render/demo_scene.h"
 #include "engine/render/fog_with_depth_texture.h"
 #include "gl_fixture.h"
-#include "png_file.h"
+#include "tests/support/png_file.h"
 
 #include <cstdlib>
 #include <filesystem>

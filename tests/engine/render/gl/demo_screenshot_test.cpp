@@ -5,7 +5,7 @@
 #include "engine/render/demo_scene.h"
 #include "engine/render/mesh_renderer.h"
 #include "gl_fixture.h"
-#include "png_file.h"
+#include "tests/support/png_file.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -22,14 +22,12 @@
 #include "game/player/player.h"
 #include "game/player/player_components.h"
 #include "tests/engine/render/gl/gl_fixture.h"
+#include "tests/support/png_file.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stb_image.h>
 
 using namespace game;
 
@@ -112,15 +110,7 @@ protected:
     std::vector<std::shared_ptr<UnitData>> runs;
 };
 
-engine::Texture loadPng(const std::string& path) {
-    engine::Texture t;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &t.width, &t.height, &channels, 4);
-    if (!data) return t;
-    t.pixels.assign(data, data + std::size_t(t.width) * std::size_t(t.height) * 4);
-    stbi_image_free(data);
-    return t;
-}
+using test::loadPng;
 
 TEST_F(PlayerLook, TwoSkinsFromFrogToHuman) {
     Player* frog1 = character("player_1", 1, {1.7f, 0.2f, 0});

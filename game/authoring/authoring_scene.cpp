@@ -176,8 +176,11 @@ private:
     }
 
     static engine::Component* existingOf(Object& object, const engine::ComponentType& kind) {
-        for (const auto& c : object.components())
-            if (typeid(*c) == typeid(kind.prototype())) return c.get();
+        const engine::Component& prototype = kind.prototype();
+        for (const auto& c : object.components()) {
+            const engine::Component& each = *c;
+            if (typeid(each) == typeid(prototype)) return c.get();
+        }
         return nullptr;
     }
 

@@ -356,7 +356,6 @@ Shape crown(V2 base, float halfWidth, float height, int points) {
 const Rgba kGold{1.0f, 0.80f, 0.22f, 1};
 const Rgba kGoldDark{0.88f, 0.58f, 0.10f, 1};
 const Rgba kSkin{1.0f, 0.84f, 0.70f, 1};
-const Rgba kBlush{1.0f, 0.62f, 0.62f, 1};
 // The second skin's colours, as its model (assets/Player/player_2) has them.
 const Rgba kPrinceBlue{0.25f, 0.65f, 0.84f, 1};
 const Rgba kPrinceBlueDark{0.16f, 0.47f, 0.66f, 1};

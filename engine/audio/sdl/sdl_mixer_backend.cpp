@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
+#include <iterator>
 
 namespace engine {
 
@@ -50,17 +51,23 @@ const MixerCalls* loadMixer() {
             return nullptr;
         }
         static MixerCalls calls;
-        bool all =
-            bind(library, "Mix_OpenAudio", calls.OpenAudio) &
-            bind(library, "Mix_CloseAudio", calls.CloseAudio) &
-            bind(library, "Mix_QuerySpec", calls.QuerySpec) &
-            bind(library, "Mix_AllocateChannels", calls.AllocateChannels) &
-            bind(library, "Mix_SetPostMix", calls.SetPostMix) &
-            bind(library, "Mix_QuickLoad_RAW", calls.QuickLoad_RAW) &
-            bind(library, "Mix_FreeChunk", calls.FreeChunk) &
-            bind(library, "Mix_PlayChannel", calls.PlayChannel) & bind(library, "Mix_Volume", calls.Volume) &
-            bind(library, "Mix_HaltChannel", calls.HaltChannel) & bind(library, "Mix_Pause", calls.Pause) &
-            bind(library, "Mix_Resume", calls.Resume) & bind(library, "Mix_Playing", calls.Playing);
+        // Every call is looked up, so the error lines name each one the library lacks.
+        const bool found[] = {
+            bind(library, "Mix_OpenAudio", calls.OpenAudio),
+            bind(library, "Mix_CloseAudio", calls.CloseAudio),
+            bind(library, "Mix_QuerySpec", calls.QuerySpec),
+            bind(library, "Mix_AllocateChannels", calls.AllocateChannels),
+            bind(library, "Mix_SetPostMix", calls.SetPostMix),
+            bind(library, "Mix_QuickLoad_RAW", calls.QuickLoad_RAW),
+            bind(library, "Mix_FreeChunk", calls.FreeChunk),
+            bind(library, "Mix_PlayChannel", calls.PlayChannel),
+            bind(library, "Mix_Volume", calls.Volume),
+            bind(library, "Mix_HaltChannel", calls.HaltChannel),
+            bind(library, "Mix_Pause", calls.Pause),
+            bind(library, "Mix_Resume", calls.Resume),
+            bind(library, "Mix_Playing", calls.Playing),
+        };
+        bool all = std::all_of(std::begin(found), std::end(found), [](bool f) { return f; });
         return all ? &calls : nullptr; // the library stays loaded for the process
     }();
     return loaded;

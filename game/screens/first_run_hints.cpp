@@ -6,7 +6,6 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/rect_transform.h"
-#include "game/builder/game_level_mgr.h"
 #include "game/core/user.h"
 #include "game/player/player.h"
 #include "game/ui/ui_root.h"
@@ -53,13 +52,11 @@ void FirstRunHints::update() {
         if (engine::Object* banner = m_banner.get()) banner->setActive(false);
         m_showing = 0;
     }
-    GameLevelMgr* levels = GameLevelMgr::Existing(scene());
-    Player* runner = levels ? levels->Own.get() : nullptr;
-    const UnitData* record = runner ? runner->Data() : nullptr;
-    if (runner != m_runner.get() || record != m_record) {
+    bool newRun = m_run.changed(scene());
+    Player* runner = m_run.runner();
+    const UnitData* record = m_run.record();
+    if (newRun) {
         // A new run: its own starting point, nothing to show.
-        m_runner = runner;
-        m_record = record;
         m_property = record ? record->Property : 0;
         m_worn = runner ? static_cast<int>(runner->Decorates().size()) : 0;
         m_finishing = false;

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/screens/watched_run.h"
 
 namespace engine {
 class Object;
@@ -44,8 +45,7 @@ private:
 
     engine::Handle<engine::Object> m_banner;
     engine::Handle<engine::Object> m_kiss, m_hazard, m_garment, m_finish;
-    engine::Handle<Player> m_runner;
-    const UnitData* m_record = nullptr;
+    WatchedRun m_run;
     int m_property = 0;
     int m_worn = 0;
     bool m_finishing = false;

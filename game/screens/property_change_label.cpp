@@ -7,7 +7,6 @@
 #include "engine/core/scene.h"
 #include "engine/ui/string_table.h"
 #include "engine/ui/ui_system.h"
-#include "game/builder/game_level_mgr.h"
 #include "game/player/player.h"
 #include "game/ui/head_ui.h"
 #include "game/ui/ui_root.h"
@@ -37,13 +36,11 @@ PropertyChangeLabel* PropertyChangeLabel::Open(engine::Object& holder) {
 void PropertyChangeLabel::update() {
     HeadUI* label = m_label.get();
     if (!label) return;
-    GameLevelMgr* levels = GameLevelMgr::Existing(scene());
-    Player* runner = levels ? levels->Own.get() : nullptr;
-    const UnitData* record = runner ? runner->Data() : nullptr;
-    if (runner != m_runner.get() || record != m_record) {
+    bool newRun = m_run.changed(scene());
+    Player* runner = m_run.runner();
+    const UnitData* record = m_run.record();
+    if (newRun) {
         // A new runner or run record: start from its level without a pop.
-        m_runner = runner;
-        m_record = record;
         m_property = record ? record->Property : 0;
         m_wasRunning = false;
         readWorn(runner);

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/screens/watched_run.h"
 
 #include <string_view>
 
@@ -41,8 +42,7 @@ private:
     std::string_view slotName(int slot);
 
     engine::Handle<HeadUI> m_label;
-    engine::Handle<Player> m_runner;
-    const UnitData* m_record = nullptr;
+    WatchedRun m_run;
     int m_property = 0;
     bool m_wasRunning = false;
     int m_worn[4] = {0, 0, 0, 0}; // the garment id in each slot (0: none) last seen

@@ -44,6 +44,7 @@ void Scene::destroy(Object* object) {
 void Scene::destroy(Component* component) {
     if (!component || component->m_destroying) return;
     component->m_destroying = true;
+    component->refreshActiveAndEnabled();
     component->m_object->markChanged();
     m_componentDestroyQueue.emplace_back(component);
 }
@@ -180,6 +181,7 @@ void Scene::teardown(Object& object) {
     for (std::size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
         c.m_destroying = true;
+        c.refreshActiveAndEnabled();
         if (c.m_enabledCalled) {
             c.m_enabledCalled = false;
             c.onDisable();
@@ -190,6 +192,7 @@ void Scene::teardown(Object& object) {
 }
 
 void Scene::detach(Object& object) {
+    object.m_transform.countWatchesAbove(-1);
     if (object.m_parent) {
         object.m_parent->removeChild(&object);
         object.m_parent->markChangedBelow(tickHierarchyClock()); // a child left its subtree

@@ -35,8 +35,11 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_cellStart(2, 0) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Slot& slot : m_slots)
-        if (slot.collider) slot.collider->m_world = nullptr;
+    for (Slot& slot : m_slots) {
+        if (!slot.collider) continue;
+        slot.collider->transform().unwatchChain();
+        slot.collider->m_world = nullptr;
+    }
     for (Body& body : m_bodies)
         if (auto* rb = dynamic_cast<RigidBody*>(body.by)) rb->m_world = nullptr;
     if (m_scene.service<PhysicsWorld>() == this) m_scene.setService<PhysicsWorld>(nullptr);
@@ -119,6 +122,7 @@ void PhysicsWorld::add(Collider& collider) {
     slot.object = &collider.object();
     collider.m_world = this;
     collider.m_slot = index;
+    collider.transform().watchChain(); // refreshSlot asks whether its chain moved every frame
     m_unindexed.push_back(index);
     if (collider.isBody()) addBody(collider.object(), collider);
 }
@@ -127,6 +131,7 @@ void PhysicsWorld::remove(Collider& collider) {
     if (collider.m_world != this) return;
     std::uint32_t index = collider.m_slot;
     if (collider.isBody()) removeBody(collider);
+    collider.transform().unwatchChain();
     m_slots[index] = Slot{};
     m_freeSlots.push_back(index);
     m_unindexed.erase(std::remove(m_unindexed.begin(), m_unindexed.end(), index), m_unindexed.end());

@@ -364,4 +364,25 @@ TEST_F(Triggers, ATriggerMovedThroughItsChainOfParentsIsSeenAtOnce) {
     }
 }
 
+// A trigger moved to another branch follows that branch from then on, and no longer the one it left.
+TEST_F(Triggers, ATriggerMovedToAnotherBranchFollowsItsNewParent) {
+    Object& left = scene.createObject("left");
+    Object& right = scene.createObject("right");
+    left.transform().setPosition({0, 0, 20});
+    right.transform().setPosition({0, 0, 40});
+    Object& trigger = box("trigger", {0, 0.5f, 0}, {1, 1, 1}, true);
+    trigger.setParent(&left, false);
+    auto& log = trigger.addComponent<TriggerLog>();
+    capsuleBody("runner", {0, 0, 0});
+    frame();
+    trigger.setParent(&right, false);
+    frame();
+    left.transform().setPosition({0, 0, 0});
+    frame();
+    EXPECT_TRUE(log.events.empty()) << "the branch it left moved onto the runner";
+    right.transform().setPosition({0, 0, 0.2f});
+    frame();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter runner"}));
+}
+
 } // namespace

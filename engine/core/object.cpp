@@ -42,6 +42,12 @@ Object::Object(Scene& scene, std::string name)
 
 Object::~Object() = default;
 
+void Object::setLayer(int layer) {
+    if (m_layer == layer) return;
+    m_layer = layer;
+    ++m_scene.m_layerChanges;
+}
+
 void Object::setActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;

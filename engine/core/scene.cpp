@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene::Scene(std::uint32_t seed) : m_random(seed) {}
+Scene::Scene(std::uint32_t seed) : m_random(seed) {
+    m_movedWatched.reserve(256); // more than move in any frame of a run: a run frame never grows it
+}
 
 std::size_t Scene::nextServiceSlot() {
     static std::size_t slots = 0; // the main thread's: services are set and read there
@@ -82,6 +84,18 @@ Object* Scene::findWithTag(std::string_view tag) const {
         if (object->compareTag(tag) && object->activeInHierarchy() && !object->isDestroying())
             return object.get();
     return nullptr;
+}
+
+void Scene::clearMovedWatched() {
+    for (Transform* t : m_movedWatched)
+        t->m_listedMoved = false;
+    m_movedWatched.clear();
+}
+
+void Scene::forgetMovedWatched(Transform& transform) {
+    transform.m_listedMoved = false;
+    m_movedWatched.erase(std::remove(m_movedWatched.begin(), m_movedWatched.end(), &transform),
+                         m_movedWatched.end());
 }
 
 void Scene::registerComponent(Component& c) {

@@ -26,7 +26,13 @@ std::uint64_t Transform::walkChain() const {
 }
 
 void Transform::pushChainChange(std::uint64_t reading) {
-    if (m_watches) m_chainChangedAt = reading;
+    if (m_watches) {
+        m_chainChangedAt = reading;
+        if (!m_listedMoved) {
+            m_listedMoved = true;
+            m_owner.scene().m_movedWatched.push_back(this);
+        }
+    }
     for (Object* child : m_owner.children())
         if (child->transform().m_watchesBelow) child->transform().pushChainChange(reading);
 }
@@ -42,6 +48,7 @@ void Transform::unwatchChain() {
     --m_watches;
     for (Transform* t = this; t; t = t->parent())
         --t->m_watchesBelow;
+    if (m_watches == 0 && m_listedMoved) m_owner.scene().forgetMovedWatched(*this); // it may go away
 }
 
 void Transform::countWatchesAbove(int sign) const {

@@ -36,8 +36,9 @@ public:
 
     // For a system that asks chainChangedAt of the same transforms every frame (the physics of its
     // colliders): while watched, a change up the chain is pushed down to this transform as it happens,
-    // along the branches that hold a watched transform, so the question costs no walk. Counted: each
-    // watchChain needs its unwatchChain.
+    // along the branches that hold a watched transform, so the question costs no walk, and the transform
+    // joins the scene's list of moved watched ones (Scene::movedWatched), so the system need not even
+    // ask the ones that stood still. Counted: each watchChain needs its unwatchChain.
     void watchChain();
     void unwatchChain();
 
@@ -89,6 +90,7 @@ private:
     std::uint64_t m_chainChangedAt = 0; // kept while watched
     std::uint32_t m_watches = 0;        // of this transform
     std::uint32_t m_watchesBelow = 0;   // of this transform and those below it
+    bool m_listedMoved = false;         // in the scene's movedWatched list
 };
 
 } // namespace engine

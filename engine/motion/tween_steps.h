@@ -46,16 +46,17 @@ struct SetterWrite {
     }
 };
 
-// The curve of a run step: inlined for the cheap eases, otherwise the record's function.
-template <Ease E, bool Inline = isInlinedEase(E)>
-struct RunCurve {
+// The curve of a run step: inlined for the cheap eases, otherwise the record's function (one run
+// step for all of those).
+template <Ease E>
+struct InlineCurve {
     static float at(const TweenRecord&, float t) { return easedBy<typename CurveOf<E>::type>(t); }
 };
 struct RecordCurve {
     static float at(const TweenRecord& r, float t) { return r.ease(t); }
 };
 template <Ease E>
-struct RunCurve<E, false> : RecordCurve {};
+using RunCurve = std::conditional_t<isInlinedEase(E), InlineCurve<E>, RecordCurve>;
 
 template <class Action, class Write, class Curve>
 void runStep(const StepRun& run, std::size_t& i) {

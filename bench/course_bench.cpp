@@ -86,6 +86,43 @@ void BM_BareParseOfTheLevelFile(benchmark::State& state) {
 }
 BENCHMARK(BM_BareParseOfTheLevelFile)->Unit(benchmark::kMillisecond);
 
+// The piece of a fresh builder's first build that reads the level file: its text parsed into records.
+void BM_LevelFileIntoRecords(benchmark::State& state) {
+    BootedGame game;
+    std::optional<std::string> text =
+        game.play.engine->resources().text("LevelConfig/LevelGroup", engine::ResourceKind::Json);
+    if (!text) return state.SkipWithError("no LevelConfig/LevelGroup");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LevelGroupConfigList::Parse(*text));
+}
+BENCHMARK(BM_LevelFileIntoRecords)->Unit(benchmark::kMillisecond);
+
+// The first build of a fresh builder (the level file not yet read into records) on a warm engine: every
+// template, clip, mesh, material and sound of every level already loaded by an earlier builder, which is
+// destroyed with its level before the new one is made. It reads the level file from the resources, parses
+// it into records, makes its pool's effects and runners and builds the largest level.
+void BM_FirstBuildOfAFreshBuilderWarmEngine(benchmark::State& state) {
+    BootedGame game;
+    const LargestLevel largest = findLargestLevel(game);
+    engine::Scene& scene = game.play.scene();
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameLevelMgr* old = game.builder();
+        if (engine::Object* level = old->LevelRoot()) scene.destroy(level);
+        scene.destroy(&old->object());
+        game.play.frames(1);
+        GameLevelMgr& fresh = GameLevelMgr::Instance(scene);
+        state.ResumeTiming();
+        fresh.LoadLevel(largest.id);
+        state.PauseTiming();
+        game.play.frames(1);
+        state.ResumeTiming();
+    }
+    state.counters["level"] = largest.id;
+    state.counters["parts"] = double(game.builder()->AllParts().size());
+}
+BENCHMARK(BM_FirstBuildOfAFreshBuilderWarmEngine)->Unit(benchmark::kMillisecond);
+
 // Cold: the first build of a process, in a fresh engine (no resource, template, mesh or material cached)
 // and a fresh builder (the level file not yet read into records), after the game's own boot, as a player's
 // first level is built. Only the build counts, in this thread's CPU time. Argument 0 builds the level the

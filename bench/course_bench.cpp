@@ -1,10 +1,13 @@
 // The course under load: building the largest level warm and the first level of a process cold, each
 // against a bare parse of the level file; a headless run of level 1 from the start press to its Result
-// (game seconds per CPU second; goal at least 1000x), and the heap allocations of a frame while the frog
-// runs (goal none). Global operator new is replaced below to count.
+// (game seconds per CPU second; goal at least 1000x), the heap allocations of a frame while the frog
+// runs (goal none), and the animators' step of a running level alone. Global operator new is replaced
+// below to count.
 
 #include "bench/allocation_counter.h"
 #include "engine/core/log.h"
+#include "engine/motion/animation_system.h"
+#include "engine/motion/animator.h"
 #include "game/builder/game_level_mgr.h"
 #include "game/core/project.h"
 #include "game/core/user.h"
@@ -251,6 +254,47 @@ void BM_AllocationsPerFrameWhileRunning(benchmark::State& state) {
     state.counters["worst_frame_allocs"] = double(worst);
 }
 BENCHMARK(BM_AllocationsPerFrameWhileRunning)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The animation step of a level being run, alone: the game is played to `seconds` after the start press
+// (the frog amid the course, the camera behind it), then only the animators step on, a step of game time
+// each iteration, every animator of the level as the game made it. Argument 0 is level 1; 1 is the
+// largest level. The rest of the frame does not run between steps, so the animators' data stays warmer
+// than in a session: a floor for their share of a frame.
+void BM_AnimatorsOfARunningLevel(benchmark::State& state) {
+    constexpr double kSeconds = 4;
+    BootedGame game;
+    int level = 1;
+    if (state.range(0)) {
+        level = findLargestLevel(game).id;
+        game.builder()->LoadLevel(level);
+        game.play.frames(1);
+    }
+    game.pressStart();
+    game.play.runUntil(game.play.now() + kSeconds);
+    if (!game.runner() || game.runner()->Data()->State != PlayerState::Move)
+        return state.SkipWithError("the runner is not running");
+    engine::Scene& scene = game.play.scene();
+    std::vector<engine::Animator*> animators;
+    for (engine::Object* root : scene.roots())
+        root->getComponentsInChildren<engine::Animator>(animators);
+    engine::AnimationSystem& animation = game.play.engine->animation();
+    for (auto _ : state) {
+        scene.time().advance(engine::kSimulationStep);
+        animation.step();
+    }
+    // What a step did, counted on a second of steps after the timed ones.
+    long long posed = 0;
+    for (int step = 0; step < 60; ++step) {
+        scene.time().advance(engine::kSimulationStep);
+        animation.step();
+        for (const engine::Animator* a : animators)
+            posed += a->posedLastStep();
+    }
+    state.counters["level"] = level;
+    state.counters["animators"] = double(animation.animatorCount());
+    state.counters["posed_per_step"] = double(posed) / 60.0;
+}
+BENCHMARK(BM_AnimatorsOfARunningLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 using namespace engine;
@@ -44,6 +45,19 @@ SdlWindow* sharedWindow() {
         return SdlWindow::open(options);
     }();
     return window.get();
+}
+
+// CPU seconds of the calling thread: llvmpipe shades vertices, sets triangles up and bins them here,
+// one after the other, before its rasteriser threads share out the pixels; so this part adds to the
+// wall time in full whatever the number of cores.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+void reportCallingThread(benchmark::State& state, double from) {
+    if (state.iterations() > 0)
+        state.counters["mainThreadMs"] = (threadSeconds() - from) * 1e3 / double(state.iterations());
 }
 
 // Draw calls, triangles and overdraw of the frame the renderer drew last, then of a counting pass of
@@ -283,11 +297,13 @@ void BM_BareClearAndPresent(benchmark::State& state) {
         window->present();
         glFinish();
     }
+    const double from = threadSeconds();
     for (auto _ : state) {
         clear();
         window->present();
         glFinish();
     }
+    reportCallingThread(state, from);
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     state.counters["samples"] = samples;
@@ -299,8 +315,10 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     if (!level.error.empty()) return state.SkipWithError(level.error.c_str());
     for (int i = 0; i < 5; ++i)
         level.frame();
+    const double from = threadSeconds();
     for (auto _ : state)
         level.frame();
+    reportCallingThread(state, from);
     // FROG_BENCH_SCREENSHOT=FILE.png: the frame measured, to look at.
     if (const char* shot = std::getenv("FROG_BENCH_SCREENSHOT")) {
         level.draw();

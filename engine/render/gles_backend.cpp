@@ -1,6 +1,7 @@
 #include "engine/render/gles_backend.h"
 
 #include "engine/core/log.h"
+#include "engine/render/flat_indexing.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -470,11 +471,36 @@ struct UiProgram {
     }
 };
 
+// A mesh's GPU copies: its triangle list as it stands (textured and baked programs read each corner's
+// own texture coordinates or its place in the list), and for the untextured program, whose colour is
+// flat, the same triangles indexed so that they share vertices (indexForFlatShading), made when first
+// drawn so.
 struct GpuMesh {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
+    GLuint flatVao = 0, flatVbo = 0, flatIbo = 0;
+    GLsizei flatIndices = 0; // 0: not made yet, or the list is drawn as it is
+    bool flatTried = false;
     std::uint64_t lastUsed = 0;
+    void release() {
+        GLuint vaos[2] = {vao, flatVao};
+        GLuint buffers[3] = {vbo, flatVbo, flatIbo};
+        glDeleteVertexArrays(2, vaos);
+        glDeleteBuffers(3, buffers);
+    }
 };
+
+// Points attributes 0..2 of the bound vertex array at MeshVertex records in `buffer`.
+void pointVertices(GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+}
 
 // A baked animation's positions as an RGBA32F texture (texelFetch only, so no filtering is needed).
 struct GpuAnimation {
@@ -746,10 +772,8 @@ struct GlesBackend::State {
 
     ~State() {
         *contextAlive = false;
-        for (auto& [serial, m] : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-        }
+        for (auto& [serial, m] : meshes)
+            m.release();
         for (auto& [id, t] : textures)
             glDeleteTextures(1, &t.id);
         for (auto& [serial, a] : animations)
@@ -774,19 +798,33 @@ struct GlesBackend::State {
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(MeshVertex)),
                          mesh.vertices().data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  (void*)offsetof(MeshVertex, position));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  (void*)offsetof(MeshVertex, normal));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  (void*)offsetof(MeshVertex, uv));
+            pointVertices(gpu.vbo);
             gpu.count = GLsizei(mesh.vertices().size());
         }
         gpu.lastUsed = frame;
         return gpu;
+    }
+
+    // The flat-shading copy of `gpu` (made once); false when the mesh has none and draws its list.
+    bool flatCopy(const Mesh& mesh, GpuMesh& gpu) {
+        if (!gpu.flatTried) {
+            gpu.flatTried = true;
+            FlatIndexedMesh indexed = indexForFlatShading(mesh.vertices());
+            if (indexed.indices.empty()) return false;
+            glGenVertexArrays(1, &gpu.flatVao);
+            glGenBuffers(1, &gpu.flatVbo);
+            glGenBuffers(1, &gpu.flatIbo);
+            glBindVertexArray(gpu.flatVao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.flatVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indexed.vertices.size() * sizeof(MeshVertex)),
+                         indexed.vertices.data(), GL_STATIC_DRAW);
+            pointVertices(gpu.flatVbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.flatIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexed.indices.size() * sizeof(std::uint16_t)),
+                         indexed.indices.data(), GL_STATIC_DRAW);
+            gpu.flatIndices = GLsizei(indexed.indices.size());
+        }
+        return gpu.flatIndices > 0;
     }
 
     static bool usableTexture(const Texture* texture) {
@@ -1228,6 +1266,7 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
             else
                 glDisable(GL_CULL_FACE);
         }
+        bool flat = false; // the untextured program: triangles may share vertices
         if (const VertexAnimation* baked = d.vertexAnimation) {
             use(bakedProgram, bakedReady);
             const Vec3 eye = glm::inverse(pass.view)[3];
@@ -1242,15 +1281,23 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
             use(litTextured, litTexturedReady);
         } else {
             use(lit, litReady);
+            flat = true;
         }
         GpuMesh& mesh = s.meshFor(*d.mesh);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s.textureFor(d.texture));
-        glBindVertexArray(mesh.vao);
-        pointInstances(s.instanceVbo, first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, GLsizei(end - first));
+        const GLsizei instances = GLsizei(end - first);
+        if (flat && s.flatCopy(*d.mesh, mesh)) {
+            glBindVertexArray(mesh.flatVao);
+            pointInstances(s.instanceVbo, first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.flatIndices, GL_UNSIGNED_SHORT, nullptr, instances);
+        } else {
+            glBindVertexArray(mesh.vao);
+            pointInstances(s.instanceVbo, first);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, instances);
+        }
         ++s.drawCalls;
-        s.triangles += int(mesh.count / 3 * GLsizei(end - first));
+        s.triangles += int(mesh.count / 3 * instances);
         first = end;
     }
     glDepthMask(GL_TRUE);
@@ -1352,8 +1399,7 @@ void GlesBackend::endFrame() {
     // Free GPU copies nobody drew for a while (their owners may be gone).
     for (auto it = s.meshes.begin(); it != s.meshes.end();) {
         if (s.frame - it->second.lastUsed > kEvictAfterFrames) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
+            it->second.release();
             it = s.meshes.erase(it);
         } else {
             ++it;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -31,20 +32,21 @@ constexpr std::uint64_t kEvictAfterFrames = 600;
 // Meshes draw instanced: each run of draws sharing a mesh and a texture is one draw call, with the
 // placement and colours per instance (software rasterisers pay dearly for every call). Facets are flat,
 // so their light is the same over the whole triangle: it is worked out once a vertex, and the fragment
-// shader of an untextured mesh (built without TEXTURED) only fogs a colour that arrives finished.
+// shader of an untextured mesh (built without TEXTURED) only fogs a colour that arrives finished. The
+// placement per instance goes straight to clip space (projection x view x model, multiplied once an
+// instance on the CPU rather than three times a vertex); the depth the fog needs comes back from it.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in mat4 i_model;        // locations 3..6
+layout(location = 3) in mat4 i_placement;    // clip space from the mesh's own, locations 3..6
 layout(location = 7) in vec3 i_normalRow0;   // the normal matrix, 7..9
 layout(location = 8) in vec3 i_normalRow1;
 layout(location = 9) in vec3 i_normalRow2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec4 i_emission;
 layout(location = 12) in float i_lit;
-uniform mat4 u_view;
-uniform mat4 u_projection;
+uniform vec4 u_eyeDepth; // the inverse projection's row that gives the depth in front of the camera
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -56,7 +58,8 @@ out vec2 v_uv;
 // 1 before the fog starts, 0 where it ends, unclamped: linear in depth, so it interpolates as depth would.
 out float v_fog;
 void main() {
-    vec4 eye = u_view * (i_model * vec4(a_position, 1.0));
+    gl_Position = i_placement * vec4(a_position, 1.0);
+    float depth = dot(u_eyeDepth, gl_Position);
     vec3 light = vec3(1.0);
     if (i_lit > 0.5) {
         vec3 n = normalize(mat3(i_normalRow0, i_normalRow1, i_normalRow2) * a_normal);
@@ -69,15 +72,15 @@ void main() {
 #endif
     v_light = light;
     v_emission = i_emission.rgb;
-    v_fog = u_fog.z < 0.5 ? 1.0 : (u_fog.y - eye.z) / max(u_fog.y - u_fog.x, 0.0001);
+    v_fog = u_fog.z < 0.5 ? 1.0 : (u_fog.y - depth) / max(u_fog.y - u_fog.x, 0.0001);
     v_uv = a_uv;
-    gl_Position = u_projection * eye;
 }
 )";
 
 // Baked vertex animation: the vertex's place comes from a float texture holding every frame's
 // positions (frame-major, wrapped into rows of u_layout.z texels), blended between the two frames
-// around progress x length. Same instance layout as the lit program, plus the animation's values.
+// around progress x length. Same instance layout as the lit program (but placed in world space, which
+// its light needs), plus the animation's values.
 const char* kBakedVertex = R"(#version 300 es
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 i_model;
@@ -417,10 +420,11 @@ void flipRows(std::vector<std::uint8_t>& pixels, int width, int height) {
 
 struct LitProgram {
     GLuint id = 0;
-    GLint view, projection, texture, lightDirection, lightColor, ambient, fog, fogColor;
+    GLint view, projection, eyeDepth, texture, lightDirection, lightColor, ambient, fog, fogColor;
     void locate() {
         view = glGetUniformLocation(id, "u_view");
         projection = glGetUniformLocation(id, "u_projection");
+        eyeDepth = glGetUniformLocation(id, "u_eyeDepth");
         texture = glGetUniformLocation(id, "u_texture");
         lightDirection = glGetUniformLocation(id, "u_lightDirection");
         lightColor = glGetUniformLocation(id, "u_lightColor");
@@ -517,7 +521,7 @@ struct GpuTexture {
 };
 
 struct MeshInstance {
-    Mat4 model;
+    Mat4 placement; // clip space from the mesh's own; world space for the baked program
     Vec3 normalRows[3];
     Color color;
     Color emission;
@@ -537,7 +541,7 @@ void pointInstances(GLuint buffer, std::size_t first) {
         glVertexAttribDivisor(location, 1);
     };
     for (GLuint column = 0; column < 4; ++column)
-        attribute(3 + column, 4, offsetof(MeshInstance, model) + column * sizeof(Vec4));
+        attribute(3 + column, 4, offsetof(MeshInstance, placement) + column * sizeof(Vec4));
     for (GLuint row = 0; row < 3; ++row)
         attribute(7 + row, 3, offsetof(MeshInstance, normalRows) + row * sizeof(Vec3));
     attribute(10, 4, offsetof(MeshInstance, color));
@@ -1209,6 +1213,8 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         ready = true;
         glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(pass.view));
         glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+        const Vec4 eyeDepth = glm::row(glm::inverse(pass.projection), 2);
+        glUniform4f(p.eyeDepth, eyeDepth.x, eyeDepth.y, eyeDepth.z, eyeDepth.w);
         glUniform3f(p.lightDirection, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
         setColor3(p.lightColor, pass.lightColor);
         setColor3(p.ambient, pass.ambient);
@@ -1227,9 +1233,10 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
 
     // Instance data for every draw at once, then one call per run sharing mesh, texture and state.
     s.instances.clear();
+    const Mat4 viewProjection = pass.projection * pass.view;
     for (const MeshDraw& d : draws) {
         glm::mat3 n = glm::transpose(glm::inverseTranspose(glm::mat3(d.model)));
-        s.instances.push_back({d.model,
+        s.instances.push_back({d.vertexAnimation ? d.model : viewProjection * d.model,
                                {n[0], n[1], n[2]},
                                d.color,
                                d.emission,

@@ -1,10 +1,13 @@
 // The course under load: building the largest level warm and the first level of a process cold, each
 // against a bare parse of the level file; a headless run of level 1 from the start press to its Result
-// (game seconds per CPU second; goal at least 1000x), and the heap allocations of a frame while the frog
-// runs (goal none). Global operator new is replaced below to count.
+// (game seconds per CPU second; goal at least 1000x), the heap allocations of a frame while the frog
+// runs (goal none), and the animators' step of a running level alone. Global operator new is replaced
+// below to count.
 
 #include "bench/allocation_counter.h"
 #include "engine/core/log.h"
+#include "engine/motion/animation_system.h"
+#include "engine/motion/animator.h"
 #include "game/builder/game_level_mgr.h"
 #include "game/core/project.h"
 #include "game/core/user.h"
@@ -85,6 +88,43 @@ void BM_BareParseOfTheLevelFile(benchmark::State& state) {
     state.counters["bytes"] = double(text->size());
 }
 BENCHMARK(BM_BareParseOfTheLevelFile)->Unit(benchmark::kMillisecond);
+
+// The piece of a fresh builder's first build that reads the level file: its text parsed into records.
+void BM_LevelFileIntoRecords(benchmark::State& state) {
+    BootedGame game;
+    std::optional<std::string> text =
+        game.play.engine->resources().text("LevelConfig/LevelGroup", engine::ResourceKind::Json);
+    if (!text) return state.SkipWithError("no LevelConfig/LevelGroup");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LevelGroupConfigList::Parse(*text));
+}
+BENCHMARK(BM_LevelFileIntoRecords)->Unit(benchmark::kMillisecond);
+
+// The first build of a fresh builder (the level file not yet read into records) on a warm engine: every
+// template, clip, mesh, material and sound of every level already loaded by an earlier builder, which is
+// destroyed with its level before the new one is made. It reads the level file from the resources, parses
+// it into records, makes its pool's effects and runners and builds the largest level.
+void BM_FirstBuildOfAFreshBuilderWarmEngine(benchmark::State& state) {
+    BootedGame game;
+    const LargestLevel largest = findLargestLevel(game);
+    engine::Scene& scene = game.play.scene();
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameLevelMgr* old = game.builder();
+        if (engine::Object* level = old->LevelRoot()) scene.destroy(level);
+        scene.destroy(&old->object());
+        game.play.frames(1);
+        GameLevelMgr& fresh = GameLevelMgr::Instance(scene);
+        state.ResumeTiming();
+        fresh.LoadLevel(largest.id);
+        state.PauseTiming();
+        game.play.frames(1);
+        state.ResumeTiming();
+    }
+    state.counters["level"] = largest.id;
+    state.counters["parts"] = double(game.builder()->AllParts().size());
+}
+BENCHMARK(BM_FirstBuildOfAFreshBuilderWarmEngine)->Unit(benchmark::kMillisecond);
 
 // Cold: the first build of a process, in a fresh engine (no resource, template, mesh or material cached)
 // and a fresh builder (the level file not yet read into records), after the game's own boot, as a player's
@@ -214,6 +254,47 @@ void BM_AllocationsPerFrameWhileRunning(benchmark::State& state) {
     state.counters["worst_frame_allocs"] = double(worst);
 }
 BENCHMARK(BM_AllocationsPerFrameWhileRunning)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The animation step of a level being run, alone: the game is played to `seconds` after the start press
+// (the frog amid the course, the camera behind it), then only the animators step on, a step of game time
+// each iteration, every animator of the level as the game made it. Argument 0 is level 1; 1 is the
+// largest level. The rest of the frame does not run between steps, so the animators' data stays warmer
+// than in a session: a floor for their share of a frame.
+void BM_AnimatorsOfARunningLevel(benchmark::State& state) {
+    constexpr double kSeconds = 4;
+    BootedGame game;
+    int level = 1;
+    if (state.range(0)) {
+        level = findLargestLevel(game).id;
+        game.builder()->LoadLevel(level);
+        game.play.frames(1);
+    }
+    game.pressStart();
+    game.play.runUntil(game.play.now() + kSeconds);
+    if (!game.runner() || game.runner()->Data()->State != PlayerState::Move)
+        return state.SkipWithError("the runner is not running");
+    engine::Scene& scene = game.play.scene();
+    std::vector<engine::Animator*> animators;
+    for (engine::Object* root : scene.roots())
+        root->getComponentsInChildren<engine::Animator>(animators);
+    engine::AnimationSystem& animation = game.play.engine->animation();
+    for (auto _ : state) {
+        scene.time().advance(engine::kSimulationStep);
+        animation.step();
+    }
+    // What a step did, counted on a second of steps after the timed ones.
+    long long posed = 0;
+    for (int step = 0; step < 60; ++step) {
+        scene.time().advance(engine::kSimulationStep);
+        animation.step();
+        for (const engine::Animator* a : animators)
+            posed += a->posedLastStep();
+    }
+    state.counters["level"] = level;
+    state.counters["animators"] = double(animation.animatorCount());
+    state.counters["posed_per_step"] = double(posed) / 60.0;
+}
+BENCHMARK(BM_AnimatorsOfARunningLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,8 +1,12 @@
 // Fuzzes the JSON helpers: parsing, the typed readers on every member, describing and writing back.
+// Every text the engine reads must read as nlohmann's own parser reads it, type for type and bit for bit
+// (the engine reads through a faster parser where it is built).
 
 #include "engine/io/json.h"
 #include "engine/io/json_value.h"
 #include "fuzz/fuzz_support.h"
+
+#include <cmath>
 
 namespace {
 
@@ -26,6 +30,37 @@ void readAs(const engine::Json& value, const engine::EnumTables& enums) {
     engine::describeJson(value);
 }
 
+// Equal in kind as well as value: nlohmann's == takes 1 and 1u and 1.0 (and 0.0 and -0.0) for equals.
+template <class J>
+bool sameTree(const J& a, const J& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_number_float()) {
+        double x = a.template get<double>(), y = b.template get<double>();
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameTree(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+            if (x.key() != y.key() || !sameTree(x.value(), y.value())) return false;
+        return true;
+    }
+    return a == b;
+}
+
+// nlohmann's own reading of the text, or none when it refuses it.
+template <class J>
+std::optional<J> nlohmannReading(std::string_view input) {
+    J value = J::parse(input, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,7 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return t;
     }();
     std::optional<engine::Json> json = engine::parseJson(input, "fuzz");
+    std::optional<engine::OrderedJson> ordered = engine::parseOrderedJson(input, "fuzz");
+    fuzz::require(json.has_value() == ordered.has_value(), "plain and ordered readings agree on acceptance");
     if (!json) return 0;
+    std::optional<engine::Json> theirs = nlohmannReading<engine::Json>(input);
+    fuzz::require(theirs && sameTree(*json, *theirs), "the text reads as nlohmann reads it");
+    std::optional<engine::OrderedJson> theirsOrdered = nlohmannReading<engine::OrderedJson>(input);
+    fuzz::require(theirsOrdered && sameTree(*ordered, *theirsOrdered), "member order as nlohmann keeps it");
     readAs(*json, enums);
     if (json->is_structured())
         for (const auto& item : *json)

@@ -55,6 +55,14 @@ std::int16_t toInt16(const std::uint8_t* p, const Format& f) {
 
 } // namespace
 
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
+    : m_name(std::move(name)), m_sampleRate(sampleRate), m_channels(channels),
+      m_frames(samples.size() / std::size_t(channels)), m_samples(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::size_t frames, Encoding encoding)
+    : m_name(std::move(name)), m_sampleRate(sampleRate), m_channels(channels), m_frames(frames),
+      m_encoding(std::move(encoding)) {}
+
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate, int channels,
                                                   std::vector<std::int16_t> samples) {
     if (sampleRate < kMinRate || sampleRate > kMaxRate || channels < 1 || channels > kMaxChannels ||
@@ -67,11 +75,32 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRa
         new AudioClip(std::move(name), sampleRate, channels, std::move(samples)));
 }
 
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    std::call_once(m_decoded, [this] {
+        if (!m_encoding.file) return; // made from samples
+        Format f;
+        f.tag = m_encoding.tag;
+        f.bits = m_encoding.bits;
+        const std::uint8_t* data = m_encoding.file->data() + m_encoding.dataOffset;
+        const std::size_t bytesPerSample = std::size_t(f.bits / 8);
+        m_samples.resize(m_frames * std::size_t(m_channels));
+        for (std::size_t i = 0; i < m_samples.size(); ++i)
+            m_samples[i] = toInt16(data + i * bytesPerSample, f);
+        m_encoding = {}; // the samples are all there is to keep now
+    });
+    return m_samples;
+}
+
 std::shared_ptr<AudioClip> AudioClip::fromWav(const std::vector<std::uint8_t>& bytes, std::string name) {
+    return fromWav(FileBytes::held(bytes), std::move(name));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromWav(std::shared_ptr<const FileBytes> file, std::string name) {
     auto fail = [&](const char* why) {
         log::errorf("cannot read sound ", name, ": ", why);
         return nullptr;
     };
+    const std::span<const std::uint8_t> bytes = file ? file->view() : std::span<const std::uint8_t>();
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return fail("not a WAV file");
@@ -106,16 +135,18 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(const std::vector<std::uint8_t>& b
     if (f.channels < 1 || f.channels > kMaxChannels) return fail("bad channel count");
     if (f.rate < kMinRate || f.rate > kMaxRate) return fail("bad sample rate");
 
-    std::size_t bytesPerSample = std::size_t(f.bits / 8);
-    std::size_t frameBytes = bytesPerSample * std::size_t(f.channels);
+    std::size_t frameBytes = std::size_t(f.bits / 8) * std::size_t(f.channels);
     std::size_t frames = dataSize / frameBytes; // a partial last frame is dropped
-    std::vector<std::int16_t> samples(frames * std::size_t(f.channels));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = toInt16(data + i * bytesPerSample, f);
-    return fromSamples(std::move(name), f.rate, f.channels, std::move(samples));
+    Encoding encoding;
+    encoding.dataOffset = std::size_t(data - bytes.data());
+    encoding.tag = f.tag;
+    encoding.bits = f.bits;
+    encoding.file = std::move(file);
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), f.rate, f.channels, frames, std::move(encoding)));
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromOgg(const std::vector<std::uint8_t>& bytes, std::string name) {
+std::shared_ptr<AudioClip> AudioClip::fromOgg(std::span<const std::uint8_t> bytes, std::string name) {
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 ||
         bytes.size() > std::size_t(INT32_MAX)) {
         log::errorf("cannot read sound ", name, ": not an Ogg stream");
@@ -130,6 +161,12 @@ std::shared_ptr<AudioClip> AudioClip::fromOgg(const std::vector<std::uint8_t>& b
     return fromSamples(std::move(name), rate, channels, std::move(samples));
 }
 
+std::shared_ptr<AudioClip> AudioClip::fromBytes(std::shared_ptr<const FileBytes> bytes, std::string name) {
+    if (bytes && bytes->size() >= 4 && std::memcmp(bytes->data(), "OggS", 4) == 0)
+        return fromOgg(bytes->view(), std::move(name));
+    return fromWav(std::move(bytes), std::move(name));
+}
+
 std::shared_ptr<AudioClip> AudioClip::fromBytes(const std::vector<std::uint8_t>& bytes, std::string name) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
         return fromOgg(bytes, std::move(name));
@@ -137,11 +174,14 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(const std::vector<std::uint8_t>&
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWavFile(FileSystem& fs, const std::string& path) {
-    auto bytes = readBytes(fs, path, "sound");
-    if (!bytes) return nullptr;
+    std::shared_ptr<const FileBytes> bytes;
+    if (IoStatus read = fs.mapFile(path, bytes); !read) {
+        log::errorf("cannot open sound ", path, " (", read.reason(), ")");
+        return nullptr;
+    }
     std::string name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.find_last_of('.'));
-    return fromBytes(*bytes, std::move(name));
+    return fromBytes(std::move(bytes), std::move(name));
 }
 
 } // namespace engine

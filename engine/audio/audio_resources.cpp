@@ -11,9 +11,9 @@ AudioClipPtr AudioSystem::clip(std::string_view path) {
     AudioClipPtr loaded;
     if (!m_resources) {
         log::errorf("sound \"", path, "\" asked for before audio has resources");
-    } else if (auto bytes = m_resources->bytes(path, ResourceKind::Sound)) {
+    } else if (auto bytes = m_resources->mapped(path, ResourceKind::Sound)) {
         std::string name(path.substr(path.find_last_of('/') + 1)); // a clip is named as the game plays it
-        loaded = AudioClip::fromBytes(*bytes, std::move(name));    // WAV or Ogg Vorbis
+        loaded = AudioClip::fromBytes(std::move(bytes), std::move(name)); // WAV or Ogg Vorbis
         if (loaded) m_backend->prepare(loaded);
     }
     m_clips.emplace(std::string(path), loaded); // a missing sound is reported once, not at every play

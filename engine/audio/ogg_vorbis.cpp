@@ -9,7 +9,7 @@
 
 namespace engine {
 
-bool decodeOggVorbis(const std::vector<std::uint8_t>& bytes, int& channels, int& sampleRate,
+bool decodeOggVorbis(std::span<const std::uint8_t> bytes, int& channels, int& sampleRate,
                      std::vector<std::int16_t>& samples) {
     samples.clear();
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return false;

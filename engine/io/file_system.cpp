@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
@@ -82,22 +83,65 @@ private:
 
 } // namespace
 
-IoStatus PosixFileSystem::readFile(const std::string& path, std::string& contents) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// No file the game reads comes near this; a larger one would only fill the memory.
+constexpr off_t kMostBytes = off_t(1) << 30;
+
+IoStatus tooLarge(const std::string& path, off_t size) {
+    return IoStatus::failure("cannot read \"" + path + "\": " + std::to_string(size) +
+                             " bytes, more than the 1 GiB any file of the game may hold");
+}
+
+// Opens `path` for reading and finds its size (0 when it is no regular file: a pipe is read to its end).
+IoStatus openForRead(const std::string& path, int& fd, std::size_t& size) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failure("cannot open", path, errno);
-    // No file the game reads comes near this; a larger one would only fill the memory.
-    constexpr off_t kMostBytes = off_t(1) << 30;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kMostBytes) {
-        ::close(fd);
-        return IoStatus::failure("cannot read \"" + path + "\": " + std::to_string(info.st_size) +
-                                 " bytes, more than the 1 GiB any file of the game may hold");
+    size = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (info.st_size > kMostBytes) {
+            ::close(fd);
+            return tooLarge(path, info.st_size);
+        }
+        size = static_cast<std::size_t>(info.st_size);
     }
-    std::string data;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
+    return IoStatus::success();
+}
+
+// The rest of an open file straight into `data` (a string or a byte vector), sized to the file first so
+// nothing is copied twice; a file that grew meanwhile is read on to its end.
+template <class Bytes>
+IoStatus readOpenFile(int fd, const std::string& path, std::size_t size, Bytes& contents) {
+    // A large file is read in slices, so a stop request (Ctrl-C) ends the reading at once. It is looked at
+    // after each slice and after a small file (under 64 KiB), as a reader that parses the text in one go
+    // would not see it; a middling file is left to its reader (a JSON text stops in the parser).
+    constexpr std::size_t kSlice = std::size_t(64) << 20;
+    constexpr std::size_t kSmall = std::size_t(64) << 10;
+    Bytes data;
+    data.resize(size);
+    std::size_t filled = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled > 0 && filled % kSlice < kSmall && stopRequested()) {
+            ::close(fd);
+            return IoStatus::failure("reading \"" + path + "\" stopped: the program is asked to stop");
+        }
+        ssize_t n;
+        if (filled < data.size()) {
+            n = ::read(fd, data.data() + filled, std::min(data.size() - filled, kSlice));
+        } else {
+            char more[16 * 1024]; // past the size found: the end, or what was added since
+            n = ::read(fd, more, sizeof more);
+            if (n > 0) {
+                if (data.size() + std::size_t(n) > std::size_t(kMostBytes)) {
+                    ::close(fd);
+                    return tooLarge(path, off_t(data.size() + std::size_t(n)));
+                }
+                data.insert(data.end(), more, more + n);
+                filled = data.size();
+                continue;
+            }
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int error = errno;
@@ -105,15 +149,63 @@ IoStatus PosixFileSystem::readFile(const std::string& path, std::string& content
             return failure("cannot read", path, error);
         }
         if (n == 0) break;
-        data.append(buffer, static_cast<std::size_t>(n));
-        // A large file is read in many slices: a stop request (Ctrl-C) ends the reading at once.
-        if (data.size() % (std::size_t(64) << 20) < sizeof buffer && stopRequested()) {
-            ::close(fd);
-            return IoStatus::failure("reading \"" + path + "\" stopped: the program is asked to stop");
-        }
+        filled += std::size_t(n);
     }
     ::close(fd);
+    data.resize(filled); // a file that shrank meanwhile
     contents = std::move(data);
+    return IoStatus::success();
+}
+
+template <class Bytes>
+IoStatus readWholeFile(const std::string& path, Bytes& contents) {
+    int fd = -1;
+    std::size_t size = 0;
+    if (IoStatus opened = openForRead(path, fd, size); !opened) return opened;
+    return readOpenFile(fd, path, size, contents);
+}
+
+#ifndef __EMSCRIPTEN__
+class MappedBytes final : public FileBytes {
+public:
+    MappedBytes(void* address, std::size_t size) : m_address(address), m_size(size) {
+        setView(static_cast<const std::uint8_t*>(address), size);
+    }
+    ~MappedBytes() override { ::munmap(m_address, m_size); }
+
+private:
+    void* m_address;
+    std::size_t m_size;
+};
+#endif
+
+} // namespace
+
+IoStatus PosixFileSystem::readFile(const std::string& path, std::string& contents) {
+    return readWholeFile(path, contents);
+}
+
+IoStatus PosixFileSystem::readFileBytes(const std::string& path, std::vector<std::uint8_t>& contents) {
+    return readWholeFile(path, contents);
+}
+
+IoStatus PosixFileSystem::mapFile(const std::string& path, std::shared_ptr<const FileBytes>& bytes) {
+    int fd = -1;
+    std::size_t size = 0;
+    if (IoStatus opened = openForRead(path, fd, size); !opened) return opened;
+#ifndef __EMSCRIPTEN__ // a browser's files are in memory already
+    if (size >= kMapFrom) {
+        void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (address != MAP_FAILED) {
+            ::close(fd); // the mapping keeps the file
+            bytes = std::make_shared<MappedBytes>(address, size);
+            return IoStatus::success();
+        }
+    }
+#endif
+    std::vector<std::uint8_t> contents;
+    if (IoStatus read = readOpenFile(fd, path, size, contents); !read) return read;
+    bytes = FileBytes::held(std::move(contents));
     return IoStatus::success();
 }
 
@@ -199,6 +291,20 @@ bool PosixFileSystem::exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+IoStatus FileSystem::readFileBytes(const std::string& path, std::vector<std::uint8_t>& contents) {
+    std::string text;
+    if (IoStatus read = readFile(path, text); !read) return read;
+    contents.assign(text.begin(), text.end());
+    return IoStatus::success();
+}
+
+IoStatus FileSystem::mapFile(const std::string& path, std::shared_ptr<const FileBytes>& bytes) {
+    std::vector<std::uint8_t> contents;
+    if (IoStatus read = readFileBytes(path, contents); !read) return read;
+    bytes = FileBytes::held(std::move(contents));
+    return IoStatus::success();
+}
+
 std::optional<std::uint64_t> FileSystem::fileSize(const std::string& path) {
     std::string contents;
     if (!readFile(path, contents)) return std::nullopt;
@@ -237,12 +343,12 @@ bool PosixFileSystem::isFile(const std::string& path) {
 
 std::optional<std::vector<std::uint8_t>> readBytes(FileSystem& fs, const std::string& path,
                                                    std::string_view what) {
-    std::string contents;
-    if (IoStatus status = fs.readFile(path, contents); !status) {
+    std::vector<std::uint8_t> contents;
+    if (IoStatus status = fs.readFileBytes(path, contents); !status) {
         log::errorf("cannot open ", what, " ", path, " (", status.reason(), ")");
         return std::nullopt;
     }
-    return std::vector<std::uint8_t>(contents.begin(), contents.end());
+    return contents;
 }
 
 std::string parentDirectory(const std::string& path) {

@@ -3,6 +3,8 @@
 // so a fault-injecting layer can stand in for the disk (failing or short writes, failing fsync or
 // rename, power cuts) and the callers' handling of each failure can be tested.
 
+#include "engine/io/file_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,6 +49,12 @@ public:
     virtual ~FileSystem() = default;
 
     virtual IoStatus readFile(const std::string& path, std::string& contents) = 0;
+    // The whole file as bytes, for decoders. (Through readFile unless overridden.)
+    virtual IoStatus readFileBytes(const std::string& path, std::vector<std::uint8_t>& contents);
+    // The whole file for reading only: mapped where the file system can (PosixFileSystem maps large files,
+    // so pages nobody reads are never loaded), else read. A mapped file is read from the disk as its bytes
+    // are looked at, so it is for files the program never writes (the packaged assets).
+    virtual IoStatus mapFile(const std::string& path, std::shared_ptr<const FileBytes>& bytes);
     // A closed file that this file system opened before may be passed in `file` to be opened again in
     // its place rather than anew (PosixFileSystem does so: a repeated save then allocates nothing).
     virtual IoStatus openForWrite(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
@@ -72,6 +80,10 @@ public:
 class PosixFileSystem final : public FileSystem {
 public:
     IoStatus readFile(const std::string& path, std::string& contents) override;
+    IoStatus readFileBytes(const std::string& path, std::vector<std::uint8_t>& contents) override;
+    IoStatus mapFile(const std::string& path, std::shared_ptr<const FileBytes>& bytes) override;
+    // Files from this size up are mapped by mapFile; smaller ones cost less to read than to map.
+    static constexpr std::size_t kMapFrom = 64 * 1024;
     IoStatus openForWrite(const std::string& path, std::unique_ptr<WritableFile>& file) override;
     IoStatus openForAppend(const std::string& path, std::unique_ptr<WritableFile>& file) override;
     IoStatus rename(const std::string& from, const std::string& to) override;

@@ -15,6 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if FROG_HAVE_SIMDJSON
+#include <simdjson.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -293,6 +297,16 @@ bool acceptable(std::string_view text, std::string_view source, const JsonLimits
     return true;
 }
 
+void logStopped(std::string_view source) {
+    log::errorf(source, ": reading stopped: the program is asked to stop");
+}
+
+// The text is still usable: the last value counts, as most JSON readers do, so a hand-edited record keeps
+// the player's progress; the error line says what was ignored.
+void logDuplicate(std::string_view source, std::string_view key) {
+    log::errorf(source, ": JSON has the key \"", key, "\" twice in one object; the last one counts");
+}
+
 // Runs the parser over an accepted text; false with an error line when it does not parse or is stopped.
 template <class J>
 bool build(std::string_view text, std::string_view source, JsonBuilder<J>& builder) {
@@ -304,24 +318,154 @@ bool build(std::string_view text, std::string_view source, JsonBuilder<J>& build
         return false;
     }
     if (builder.stopped()) {
-        log::errorf(source, ": reading stopped: the program is asked to stop");
+        logStopped(source);
         return false;
     }
     if (!parsed) {
         if (!builder.refusedByElement()) log::errorf(source, ": JSON does not parse: ", builder.error());
         return false;
     }
-    // The text is still usable: the last value counts, as most JSON readers do, so a hand-edited
-    // record keeps the player's progress; the error line says what was ignored.
-    if (builder.duplicate())
-        log::errorf(source, ": JSON has the key \"", *builder.duplicate(),
-                    "\" twice in one object; the last one counts");
+    if (builder.duplicate()) logDuplicate(source, *builder.duplicate());
     return true;
 }
+
+#if FROG_HAVE_SIMDJSON
+// Whether the text holds an integer minus zero ("-0" not followed by a fraction or exponent): nlohmann
+// reads it as a signed integer and simdjson as one indistinguishable from "0", so such a text is left to
+// nlohmann. A "-0" inside a string only costs the faster path.
+bool holdsIntegerMinusZero(std::string_view text) {
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (next != '.' && next != 'e' && next != 'E') return true;
+    }
+    return false;
+}
+
+// The same tree as JsonBuilder, from a document simdjson has parsed (several times faster than
+// nlohmann's own parser; building the tree is then most of the cost). Numbers take nlohmann's types:
+// an integer written without a minus is unsigned.
+template <class J>
+class TreeFromDocument {
+public:
+    // False when the program is asked to stop.
+    bool fill(simdjson::dom::element from, J& to) {
+        if ((++m_values & 0xFFF) == 0 && stopRequested()) return false;
+        using Type = simdjson::dom::element_type;
+        switch (from.type()) {
+        case Type::ARRAY: {
+            simdjson::dom::array items = from.get_array().value_unsafe();
+            to = J(J::value_t::array);
+            auto& out = to.template get_ref<typename J::array_t&>();
+            out.reserve(items.size());
+            for (simdjson::dom::element item : items)
+                if (!fill(item, out.emplace_back())) return false;
+            return true;
+        }
+        case Type::OBJECT:
+            to = J(J::value_t::object);
+            return fillObject(from.get_object().value_unsafe(), to.template get_ref<typename J::object_t&>());
+        case Type::INT64: {
+            std::int64_t v = from.get_int64().value_unsafe();
+            if (v >= 0)
+                to = static_cast<typename J::number_unsigned_t>(v);
+            else
+                to = static_cast<typename J::number_integer_t>(v);
+            return true;
+        }
+        case Type::UINT64:
+            to = static_cast<typename J::number_unsigned_t>(from.get_uint64().value_unsafe());
+            return true;
+        case Type::DOUBLE:
+            to = static_cast<typename J::number_float_t>(from.get_double().value_unsafe());
+            return true;
+        case Type::STRING:
+            to = typename J::string_t(from.get_string().value_unsafe());
+            return true;
+        case Type::BOOL:
+            to = from.get_bool().value_unsafe();
+            return true;
+        case Type::NULL_VALUE:
+            to = nullptr;
+            return true;
+        }
+        return true;
+    }
+
+    const std::optional<std::string>& duplicate() const { return m_duplicate; }
+
+private:
+    bool fillObject(simdjson::dom::object from, typename J::object_t& members) {
+        if constexpr (std::is_same_v<J, OrderedJson>) {
+            // An ordered object is a vector searched from the front: the first place of a key twice
+            // keeps the last value, as JsonBuilder does; an index keeps long objects linear.
+            using Members = typename J::object_t::Container;
+            auto& list = static_cast<Members&>(members);
+            list.reserve(from.size());
+            std::unordered_map<std::string_view, std::size_t> index;
+            for (simdjson::dom::key_value_pair member : from) {
+                auto [at, added] = index.try_emplace(member.key, list.size());
+                J* slot;
+                if (added) {
+                    slot = &list.emplace_back(typename J::string_t(member.key), nullptr).second;
+                } else {
+                    noteDuplicate(member.key);
+                    slot = &list[at->second].second;
+                }
+                if (!fill(member.value, *slot)) return false;
+            }
+        } else {
+            for (simdjson::dom::key_value_pair member : from) {
+                auto [at, added] = members.emplace(typename J::string_t(member.key), nullptr);
+                if (!added) noteDuplicate(member.key);
+                if (!fill(member.value, at->second)) return false;
+            }
+        }
+        return true;
+    }
+
+    void noteDuplicate(std::string_view name) {
+        if (!m_duplicate) m_duplicate = std::string(name);
+    }
+
+    std::optional<std::string> m_duplicate;
+    std::size_t m_values = 0;
+};
+
+enum class FastRead { Read, Stopped, LeftToNlohmann };
+
+// The text through simdjson when it can be read so; anything simdjson refuses or might read otherwise
+// goes to nlohmann's parser, which then gives the value or the error line as it always has.
+template <class J>
+FastRead readFast(std::string_view text, std::string_view source, J& out) {
+    if (holdsIntegerMinusZero(text)) return FastRead::LeftToNlohmann;
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text.data(), text.size());
+    simdjson::dom::element document;
+    if (parser.parse(padded).get(document) != simdjson::SUCCESS) return FastRead::LeftToNlohmann;
+    TreeFromDocument<J> tree;
+    if (!tree.fill(document, out)) {
+        logStopped(source);
+        return FastRead::Stopped;
+    }
+    if (tree.duplicate()) logDuplicate(source, *tree.duplicate());
+    return FastRead::Read;
+}
+#endif
 
 template <class J>
 std::optional<J> parseAs(std::string_view text, std::string_view source, const JsonLimits& limits) {
     if (!acceptable(text, source, limits)) return std::nullopt;
+#if FROG_HAVE_SIMDJSON
+    J fast;
+    switch (readFast(text, source, fast)) {
+    case FastRead::Read:
+        return fast;
+    case FastRead::Stopped:
+        return std::nullopt;
+    case FastRead::LeftToNlohmann:
+        break;
+    }
+#endif
     JsonBuilder<J> builder;
     if (!build(text, source, builder)) return std::nullopt;
     return std::move(builder.root());

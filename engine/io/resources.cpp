@@ -76,18 +76,22 @@ std::optional<std::string> Resources::locate(std::string_view path, ResourceKind
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::read(std::string_view path, ResourceKind kind) const {
+std::optional<std::string> Resources::find(std::string_view path, ResourceKind kind) const {
     if (std::string problem = resourcePathProblem(path); !problem.empty()) {
         log::errorf("resource \"", printable(path), "\" refused: ", problem);
         return std::nullopt;
     }
     std::optional<std::string> file = locate(path, kind);
-    if (!file) {
-        log::errorf("resource \"", path, "\" not found");
-        return std::nullopt;
-    }
-    std::string contents;
-    if (IoStatus status = m_fs.readFile(*file, contents); !status) {
+    if (!file) log::errorf("resource \"", path, "\" not found");
+    return file;
+}
+
+template <class Contents, class Read>
+std::optional<Contents> Resources::read(std::string_view path, ResourceKind kind, Read readFile) const {
+    std::optional<std::string> file = find(path, kind);
+    if (!file) return std::nullopt;
+    Contents contents;
+    if (IoStatus status = readFile(*file, contents); !status) {
         log::errorf("resource \"", path, "\" cannot be read: ", status.reason());
         return std::nullopt;
     }
@@ -95,13 +99,24 @@ std::optional<std::string> Resources::read(std::string_view path, ResourceKind k
 }
 
 std::optional<std::string> Resources::text(std::string_view path, ResourceKind kind) const {
-    return read(path, kind);
+    return read<std::string>(
+        path, kind, [&](const std::string& file, std::string& out) { return m_fs.readFile(file, out); });
 }
 
 std::optional<std::vector<unsigned char>> Resources::bytes(std::string_view path, ResourceKind kind) const {
-    std::optional<std::string> contents = read(path, kind);
-    if (!contents) return std::nullopt;
-    return std::vector<unsigned char>(contents->begin(), contents->end());
+    return read<std::vector<unsigned char>>(path, kind,
+                                            [&](const std::string& file, std::vector<unsigned char>& out) {
+                                                return m_fs.readFileBytes(file, out);
+                                            });
+}
+
+std::shared_ptr<const FileBytes> Resources::mapped(std::string_view path, ResourceKind kind) const {
+    return read<std::shared_ptr<const FileBytes>>(
+               path, kind,
+               [&](const std::string& file, std::shared_ptr<const FileBytes>& out) {
+                   return m_fs.mapFile(file, out);
+               })
+        .value_or(nullptr);
 }
 
 } // namespace engine

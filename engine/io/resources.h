@@ -7,6 +7,7 @@
 
 #include "engine/io/file_system.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,11 +48,18 @@ public:
     // The contents; none with an error line for a refused path, a missing resource or a read error.
     std::optional<std::string> text(std::string_view path, ResourceKind kind = ResourceKind::Text) const;
     std::optional<std::vector<unsigned char>> bytes(std::string_view path, ResourceKind kind) const;
+    // The same for reading only, mapped from the file where it is large (FileSystem::mapFile): for a
+    // decoder that may look at a part of the file only.
+    std::shared_ptr<const FileBytes> mapped(std::string_view path, ResourceKind kind) const;
 
     FileSystem& fileSystem() const { return m_fs; }
 
 private:
-    std::optional<std::string> read(std::string_view path, ResourceKind kind) const;
+    // The file to read, or none with an error line.
+    std::optional<std::string> find(std::string_view path, ResourceKind kind) const;
+    // The contents through `readFile(file, contents)`, or none with an error line.
+    template <class Contents, class Read>
+    std::optional<Contents> read(std::string_view path, ResourceKind kind, Read readFile) const;
 
     FileSystem& m_fs;
     std::string m_assets;

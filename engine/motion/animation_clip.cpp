@@ -79,6 +79,22 @@ void sortKeys(AnimationCurve& curve) {
     curve.values = std::move(values);
 }
 
+// std::fmod(time, length) for a positive finite length, without its bit-by-bit loop where time is not
+// negative: fmod's result is exact, time - n * length for the whole quotient n, and one fused multiply-add
+// with that n gives it exactly; a quotient rounded one off shows as a result outside [0, length).
+double wrapped(double time, double length) {
+    if (!(time >= 0)) return std::fmod(time, length);
+    if (time < length) return time;
+    double n = std::floor(time / length);
+    if (n >= 0x1p52) return std::fmod(time, length); // n itself no longer exact
+    double t = std::fma(-n, length, time);
+    if (t < 0)
+        t = std::fma(-(n - 1), length, time);
+    else if (t >= length)
+        t = std::fma(-(n + 1), length, time);
+    return t;
+}
+
 std::string lastPathPart(std::string_view source) {
     std::size_t slash = source.find_last_of('/');
     return std::string(slash == std::string_view::npos ? source : source.substr(slash + 1));
@@ -91,7 +107,33 @@ Vec4 AnimationCurve::sample(float time) const {
     if (time <= times.front()) return values.front();
     if (time >= times.back()) return values.back();
     auto next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
-    std::size_t prev = next - 1;
+    return between(next - 1, time);
+}
+
+Vec4 AnimationCurve::sample(float time, std::uint32_t& key) const {
+    if (times.empty()) return Vec4(0);
+    if (time <= times.front()) return values.front();
+    if (time >= times.back()) return values.back();
+    // The pair around `time` is the one and only prev with times[prev] <= time < times[prev + 1], so
+    // where the hint's pair (or the next) holds it is the pair the search would find.
+    std::size_t prev = key;
+    auto holds = [&](std::size_t i) {
+        return i + 1 < times.size() && times[i] <= time && time < times[i + 1];
+    };
+    if (!holds(prev)) {
+        if (holds(prev + 1))
+            ++prev;
+        else
+            prev =
+                static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) -
+                1;
+    }
+    key = static_cast<std::uint32_t>(prev);
+    return between(prev, time);
+}
+
+Vec4 AnimationCurve::between(std::size_t prev, float time) const {
+    std::size_t next = prev + 1;
     if (property == AnimatedProperty::Active) return values[prev];
     float span = times[next] - times[prev];
     float w = span > 0 ? (time - times[prev]) / span : 1.0f;
@@ -145,7 +187,7 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop, std::vec
 float AnimationClip::localTime(double time, bool loop) const {
     if (m_length <= 0 || !std::isfinite(time)) return 0;
     if (!loop) return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(m_length)));
-    double t = std::fmod(time, static_cast<double>(m_length));
+    double t = wrapped(time, static_cast<double>(m_length));
     if (t < 0) t += m_length;
     return static_cast<float>(t);
 }

@@ -27,9 +27,16 @@ struct AnimationCurve {
     std::vector<Vec3> arcs;
 
     Vec4 sample(float time) const;
+    // The same value, found from the key pair of the caller's last sample at `key` (the pair starting
+    // there, or the next): a clip played on steps up its keys without a search. `key` is updated.
+    Vec4 sample(float time, std::uint32_t& key) const;
     // Readies the curve for sampling (the clip does it): the arcs above; a curve of one value
     // throughout keeps a single key.
     void prepare();
+
+private:
+    // The value between keys `prev` and `prev + 1`, with times[prev] <= time < times[prev + 1].
+    Vec4 between(std::size_t prev, float time) const;
 };
 
 class AnimationClip {

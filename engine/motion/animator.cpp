@@ -72,6 +72,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     rebind();
     reserveBindings();
     m_triggers.assign(m_controller ? m_controller->triggers().size() : 0, false);
+    m_triggersSet = 0;
     m_current = {};
     m_next = {};
     m_fading = m_fromFrozen = false;
@@ -111,6 +112,7 @@ void Animator::setCullingBounds(const Vec3& centre, float radius) {
     }
     m_cullingCentre = centre;
     m_cullingRadius = radius;
+    m_boundsKnown = false;
 }
 
 namespace {
@@ -122,12 +124,20 @@ constexpr float kViewMargin = 2.0f;
 constexpr float kSmallShare = 1.0f / 16.0f, kTinyShare = 1.0f / 32.0f;
 } // namespace
 
-float Animator::poseInterval(const ViewFrustum& view) const {
-    Vec3 scale = glm::abs(transform().lossyScale());
-    float radius = m_cullingRadius * std::max({scale.x, scale.y, scale.z}), depth = 0;
-    if (!view.intersectsSphere(transform().transformPoint(m_cullingCentre), radius + kViewMargin, &depth))
-        return INFINITY;
-    float share = view.heightShare(radius, depth);
+float Animator::poseInterval(const ViewFrustum& view) {
+    // Most animated things stand still: their sphere in the world is worked out again only after
+    // their placement or a parent's changed.
+    const Transform& placement = transform();
+    if (!m_boundsKnown || placement.chainChangedAt() > m_boundsAt) {
+        Vec3 scale = glm::abs(placement.lossyScale());
+        m_worldRadius = m_cullingRadius * std::max({scale.x, scale.y, scale.z});
+        m_worldCentre = placement.transformPoint(m_cullingCentre);
+        m_boundsAt = scene().transformClock();
+        m_boundsKnown = true;
+    }
+    float depth = 0;
+    if (!view.intersectsSphere(m_worldCentre, m_worldRadius + kViewMargin, &depth)) return INFINITY;
+    float share = view.heightShare(m_worldRadius, depth);
     return share >= kSmallShare ? 0.0f : share >= kTinyShare ? 1.0f / 30.0f : 1.0f / 15.0f;
 }
 
@@ -223,12 +233,18 @@ void Animator::setTrigger(std::string_view trigger) {
         log::errorf(describe(), ": no trigger \"", trigger, "\"");
         return;
     }
-    m_triggers[index] = true;
+    setTriggerAt(index, true);
 }
 
 void Animator::resetTrigger(std::string_view trigger) {
     int index = m_controller ? m_controller->triggerIndex(trigger) : -1;
-    if (index >= 0) m_triggers[index] = false;
+    if (index >= 0) setTriggerAt(index, false);
+}
+
+void Animator::setTriggerAt(int index, bool set) {
+    if (m_triggers[index] == set) return;
+    m_triggers[index] = set;
+    m_triggersSet += set ? 1 : -1;
 }
 
 bool Animator::isTriggerSet(std::string_view trigger) const {
@@ -253,7 +269,7 @@ void Animator::beginFade(int state, float seconds, float normalizedOffset) {
         return;
     }
     const AnimatorState& to = *stateAt(state);
-    if (to.clip) bindingFor(*to.clip);
+    bindingOf(state);
     if (m_fading) {
         // Interrupted: blend on from the pose reached so far, which the transforms now hold.
         for (Channel& c : m_channels) {
@@ -280,22 +296,16 @@ void Animator::finishFade() {
     m_lastNormalized = normalized;
 }
 
-void Animator::checkTransitions(float previousNormalized) {
+void Animator::checkTransitions(float previousNormalized, std::span<const AnimatorTransition> leaving) {
     const AnimatorState* current = currentState();
     if (!current) return;
-    float now = normalizedTime();
-    // Transitions from any state are looked at first, then the current state's, in file order.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : m_controller->transitions()) {
-            bool fromAny = t.from == AnimatorTransition::kAnyState;
-            if (pass == 0 ? !fromAny : t.from != m_current.state) continue;
-            if (fromAny && t.to == m_current.state && !t.canTransitionToSelf) continue;
-            if (t.trigger >= 0 && !m_triggers[t.trigger]) continue;
-            if (t.exitTime && !passed(previousNormalized, now, *t.exitTime, current->loop)) continue;
-            if (t.trigger >= 0) m_triggers[t.trigger] = false;
-            beginFade(t.to, t.duration * stateAt(t.to)->length(), t.offset);
-            return;
-        }
+    float now = m_lastNormalized;
+    for (const AnimatorTransition& t : leaving) {
+        if (t.trigger >= 0 && !m_triggers[t.trigger]) continue;
+        if (t.exitTime && !passed(previousNormalized, now, *t.exitTime, current->loop)) continue;
+        if (t.trigger >= 0) setTriggerAt(t.trigger, false);
+        beginFade(t.to, t.duration * stateAt(t.to)->length(), t.offset);
+        return;
     }
 }
 
@@ -309,10 +319,14 @@ void Animator::advance(float dt, const ViewFrustum* view) {
         m_fadeElapsed += std::abs(step);
         // Within rounding of the end counts as the end, so fades of whole frames finish on time.
         if (m_fadeElapsed >= m_fadeDuration * (1.0f - 1e-5f)) finishFade();
-    } else {
+    } else if (auto leaving = m_controller->transitionsFrom(m_current.state); !leaving.empty()) {
+        // The last normalised time is read only by exit times of the state playing, and entering a
+        // state sets it: a state that leaves only on a trigger needs neither it nor a look while
+        // no trigger is set.
         float before = m_lastNormalized;
-        m_lastNormalized = normalizedTime();
-        checkTransitions(before);
+        bool byTime = m_controller->exitsByTime(m_current.state);
+        if (byTime) m_lastNormalized = normalizedTime();
+        if (byTime || m_triggersSet > 0) checkTransitions(before, leaving);
     }
     if (view && m_cullingMode == AnimatorCullingMode::CullUpdateTransforms && !poseDue(dt, *view)) return;
     applyPose();
@@ -332,8 +346,8 @@ int Animator::channelFor(Object& target, AnimatedProperty property) {
     return static_cast<int>(m_channels.size()) - 1;
 }
 
-const Animator::Binding& Animator::bindingFor(const AnimationClip& clip) {
-    for (const Binding& b : m_bindings)
+Animator::Binding& Animator::bindingFor(const AnimationClip& clip) {
+    for (Binding& b : m_bindings)
         if (b.clip == &clip) return b;
     m_bindings.push_back({&clip, m_bindingChannels.size()});
     for (const AnimationCurve& curve : clip.curves()) {
@@ -341,50 +355,123 @@ const Animator::Binding& Animator::bindingFor(const AnimationClip& clip) {
         if (!target)
             log::tracef(describe(), ": clip \"", clip.name(), "\" animates \"", curve.path, "\", not there");
         m_bindingChannels.push_back(target ? channelFor(*target, curve.property) : -1);
+        m_keys.push_back(0);
+        m_live.push_back({});
     }
     return m_bindings.back();
 }
 
+Animator::Binding* Animator::bindingOf(int state) {
+    const AnimatorState* s = stateAt(state);
+    if (!s || !s->clip) return nullptr;
+    int& index = m_stateBinding[state];
+    if (index < 0) index = static_cast<int>(&bindingFor(*s->clip) - m_bindings.data());
+    return &m_bindings[index];
+}
+
+namespace {
+bool isWithin(const Object& o, const Object& root) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+} // namespace
+
+std::span<const Animator::LiveCurve> Animator::liveCurves(Binding& binding) {
+    LiveCurve* live = m_live.data() + binding.first;
+    // Whether an animated object shows depends only on the active flags between it and the animator's
+    // object (which is active, or it would not step), and every change to those marks the hierarchy.
+    const Object& root = object();
+    if (binding.liveKnown && root.subtreeChangedAt() == binding.liveAt) return {live, binding.liveCount};
+    const auto& curves = binding.clip->curves();
+    std::size_t count = 0;
+    bool inside = true;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        int ch = m_bindingChannels[binding.first + i];
+        const Object* target = ch < 0 ? nullptr : m_channels[ch].target.get();
+        if (!target) continue;
+        inside = inside && isWithin(*target, root);
+        // A hidden object's placement shows nowhere: it is posed again in the step it is shown in
+        // (shown later in the frame, it shows last frame's pose once). Its active flag is always written.
+        if (curves[i].property != AnimatedProperty::Active && !target->activeInHierarchy()) continue;
+        // In channel order, the order poses are written in (an active flag's callbacks see the writes
+        // before it); of two curves on one channel the later one holds, as when one was sampled after
+        // the other. Insertion keeps it allocation-free and stable.
+        LiveCurve entry{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(ch)};
+        std::size_t at = count;
+        while (at > 0 && live[at - 1].channel > entry.channel)
+            --at;
+        if (at > 0 && live[at - 1].channel == entry.channel) {
+            live[at - 1] = entry;
+            continue;
+        }
+        std::copy_backward(live + at, live + count, live + count + 1);
+        live[at] = entry;
+        ++count;
+    }
+    binding.liveCount = count;
+    binding.liveAt = root.subtreeChangedAt();
+    // A target moved out from below the animator shows by flags this cannot watch: looked at every time.
+    binding.liveKnown = inside;
+    return {live, count};
+}
+
 void Animator::reserveBindings() {
+    m_stateBinding.assign(m_controller ? m_controller->states().size() : 0, -1);
     if (!m_controller) return;
     std::size_t curves = 0;
     for (const AnimatorState& state : m_controller->states())
         if (state.clip) curves += state.clip->curves().size();
     m_bindings.reserve(m_controller->states().size());
     m_bindingChannels.reserve(curves);
+    m_keys.reserve(curves);
+    m_live.reserve(curves);
     m_channels.reserve(curves);
 }
 
 void Animator::rebind() {
     m_bindings.clear();
     m_bindingChannels.clear();
+    m_keys.clear();
+    m_live.clear();
     m_channels.clear();
+    std::fill(m_stateBinding.begin(), m_stateBinding.end(), -1);
     m_fromFrozen = false; // the frozen pose belonged to the old channels
 }
 
 void Animator::sample(const Playing& p, bool intoA) {
-    const AnimatorState* s = stateAt(p.state);
-    if (!s || !s->clip) return;
-    const AnimationClip& clip = *s->clip;
-    const Binding& binding = bindingFor(clip);
-    float t = clip.localTime(p.time, s->loop);
-    const auto& curves = clip.curves();
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        int ch = m_bindingChannels[binding.first + i];
-        if (ch < 0) continue;
-        Channel& c = m_channels[ch];
-        // A hidden object's placement shows nowhere: it is posed again in the step it is shown in
-        // (shown later in the frame, it shows last frame's pose once). Its active flag is always written.
-        if (curves[i].property != AnimatedProperty::Active) {
-            const Object* target = c.target.get();
-            if (!target || !target->activeInHierarchy()) continue;
-        }
-        (intoA ? c.a : c.b) = curves[i].sample(t);
+    Binding* binding = bindingOf(p.state);
+    if (!binding) return;
+    float t = binding->clip->localTime(p.time, stateAt(p.state)->loop);
+    const auto& curves = binding->clip->curves();
+    std::uint32_t* keys = m_keys.data() + binding->first;
+    for (const LiveCurve& live : liveCurves(*binding)) {
+        Channel& c = m_channels[live.channel];
+        (intoA ? c.a : c.b) = curves[live.curve].sample(t, keys[live.curve]);
         c.has |= intoA ? kHasA : kHasB;
     }
 }
 
+void Animator::applyPlainPose() {
+    Binding* binding = bindingOf(m_current.state);
+    if (!binding) return;
+    float t = binding->clip->localTime(m_current.time, currentState()->loop);
+    const auto& curves = binding->clip->curves();
+    std::uint32_t* keys = m_keys.data() + binding->first;
+    // Which curves pose is settled before the first write, as when all were sampled first; sampling
+    // reads only the clip, so each value can be written as it is found, in channel order.
+    for (const LiveCurve& live : liveCurves(*binding)) {
+        const Channel& c = m_channels[live.channel];
+        Vec4 value = curves[live.curve].sample(t, keys[live.curve]);
+        if (Object* o = c.target.get()) writeProperty(*o, c.property, value);
+    }
+}
+
 void Animator::applyPose() {
+    if (!m_fading) {
+        applyPlainPose();
+        return;
+    }
     for (Channel& c : m_channels)
         c.has = 0;
     if (m_fromFrozen) {

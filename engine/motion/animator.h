@@ -11,8 +11,10 @@
 #include "engine/core/component.h"
 #include "engine/motion/animator_controller.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,29 +114,47 @@ private:
     };
     struct Binding {
         const AnimationClip* clip;
-        std::size_t first; // the clip's curves' channels start here in m_bindingChannels
+        std::size_t first; // the clip's curves' slots start here in m_bindingChannels and m_keys
+        // The curves to sample, in channel order: bound, on a shown object or animating the active
+        // flag (the rest poses nothing). Kept in m_live from `first`, valid while nothing changed in
+        // the animated subtree's hierarchy since the reading `liveAt` and every target is inside it.
+        std::size_t liveCount = 0;
+        std::uint64_t liveAt = 0;
+        bool liveKnown = false;
+    };
+    struct LiveCurve {
+        std::uint32_t curve;   // index into the clip's curves
+        std::uint32_t channel; // into m_channels
     };
 
     const AnimatorState* stateAt(int index) const;
     void enter(int state, float normalizedTime);
     void beginFade(int state, float seconds, float normalizedOffset);
     void finishFade();
-    void checkTransitions(float previousNormalized);
+    void setTriggerAt(int index, bool set);
+    void checkTransitions(float previousNormalized, std::span<const AnimatorTransition> leaving);
     float normalizedOf(const Playing& p) const;
-    const Binding& bindingFor(const AnimationClip& clip);
+    Binding& bindingFor(const AnimationClip& clip);
+    // The binding of a state's clip, none for a state without one.
+    Binding* bindingOf(int state);
     void reserveBindings();
     int channelFor(Object& target, AnimatedProperty property);
+    // The binding's live curves, found again when the hierarchy below the animator changed.
+    std::span<const LiveCurve> liveCurves(Binding& binding);
     void sample(const Playing& p, bool intoA);
     void applyPose();
+    // The common step's pose: one state playing, no fade; samples and writes in one pass.
+    void applyPlainPose();
     // For a culling animator: whether to write the pose in this step of `dt` seconds.
     bool poseDue(float dt, const ViewFrustum& view);
     // Seconds between poses as seen from `view` now; infinite out of view.
-    float poseInterval(const ViewFrustum& view) const;
+    float poseInterval(const ViewFrustum& view);
     std::string describe() const;
 
     std::shared_ptr<const AnimatorController> m_controller;
     std::string m_controllerPath;
     std::vector<bool> m_triggers;
+    int m_triggersSet = 0; // how many of them
     float m_speed = 1;
     AnimatorCullingMode m_cullingMode = AnimatorCullingMode::AlwaysAnimate;
     Vec3 m_cullingCentre{0};
@@ -154,6 +174,14 @@ private:
     std::vector<Channel> m_channels;
     std::vector<Binding> m_bindings;
     std::vector<int> m_bindingChannels; // per curve of each bound clip; -1 where the object is missing
+    std::vector<std::uint32_t> m_keys;  // per curve of each bound clip: the key pair its last sample used
+    std::vector<LiveCurve> m_live;      // per bound clip, its live curves (room for all of its curves)
+    std::vector<int> m_stateBinding;    // per state of the controller: its binding, -1 before bound
+    // The culling sphere in world space, as of the transform clock's reading `m_boundsAt`.
+    Vec3 m_worldCentre{0};
+    float m_worldRadius = 0;
+    std::uint64_t m_boundsAt = 0;
+    bool m_boundsKnown = false;
     AnimationSystem* m_system = nullptr;
 };
 

@@ -12,7 +12,23 @@ AnimatorController::AnimatorController(std::string name, std::vector<AnimatorSta
     : m_name(std::move(name)), m_states(std::move(states)), m_transitions(std::move(transitions)),
       m_triggers(std::move(triggers)),
       m_defaultState(m_states.empty() ? -1
-                                      : std::clamp(defaultState, 0, static_cast<int>(m_states.size()) - 1)) {}
+                                      : std::clamp(defaultState, 0, static_cast<int>(m_states.size()) - 1)) {
+    // Each state's way out, listed once here so an animator's step looks only at what can fire.
+    for (int state = 0; state < static_cast<int>(m_states.size()); ++state) {
+        m_leavingStart.push_back(m_leaving.size());
+        for (const AnimatorTransition& t : m_transitions)
+            if (t.from == AnimatorTransition::kAnyState && (t.to != state || t.canTransitionToSelf))
+                m_leaving.push_back(t);
+        for (const AnimatorTransition& t : m_transitions)
+            if (t.from == state) m_leaving.push_back(t);
+    }
+    m_leavingStart.push_back(m_leaving.size());
+    for (int state = 0; state < static_cast<int>(m_states.size()); ++state) {
+        auto leaving = transitionsFrom(state);
+        m_exitsByTime.push_back(
+            std::any_of(leaving.begin(), leaving.end(), [](auto& t) { return t.exitTime; }));
+    }
+}
 
 int AnimatorController::stateIndex(std::string_view name) const {
     for (std::size_t i = 0; i < m_states.size(); ++i)

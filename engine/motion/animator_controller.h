@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,16 @@ public:
     const std::vector<std::string>& triggers() const { return m_triggers; }
     // -1 when there are no states.
     int defaultState() const { return m_defaultState; }
+    // The transitions that can leave `state`, in the order they are looked at: those from any state
+    // (less those back into `state` itself unless allowed), then the state's own, each in file order.
+    std::span<const AnimatorTransition> transitionsFrom(int state) const {
+        if (state < 0 || state >= static_cast<int>(m_states.size())) return {};
+        return {m_leaving.data() + m_leavingStart[state], m_leaving.data() + m_leavingStart[state + 1]};
+    }
+    // Whether one of those fires at an exit time (the others wait for a trigger).
+    bool exitsByTime(int state) const {
+        return state >= 0 && state < static_cast<int>(m_states.size()) && m_exitsByTime[state];
+    }
 
     // -1 when absent.
     int stateIndex(std::string_view name) const;
@@ -58,6 +69,9 @@ private:
     std::vector<AnimatorTransition> m_transitions;
     std::vector<std::string> m_triggers;
     int m_defaultState;
+    std::vector<AnimatorTransition> m_leaving; // per state in turn, as transitionsFrom gives them
+    std::vector<std::size_t> m_leavingStart;   // per state, then the end
+    std::vector<bool> m_exitsByTime;           // per state
 };
 
 // Finds a clip named by resource path for a state; none when there is no such clip.

@@ -413,8 +413,7 @@ std::shared_ptr<Font> UiSystem::trueTypeFont(std::string_view name) {
     std::string path = "Fonts/" + std::string(name);
     if (m_resources && m_resources->exists(path, ResourceKind::Font)) {
         if (auto bytes = m_resources->bytes(path, ResourceKind::Font))
-            return Font::fromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()),
-                                   std::string(name));
+            return Font::fromBytes(std::move(*bytes), std::string(name));
         return nullptr;
     }
     if (!m_fontFolder.empty())

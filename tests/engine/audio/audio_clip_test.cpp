@@ -6,6 +6,7 @@
 #include "wav_builder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,34 @@ TEST(AudioClip, ReadsTheEncodingsWeShipAndConvertsTo16Bits) {
         EXPECT_DOUBLE_EQ(clip->length(), 0.5) << c.name;
         EXPECT_NEAR(clip->samples()[0], c.expected, 1) << c.name;
     }
+}
+
+// A WAV file large enough to be mapped: its length is known at once, its samples decoded when asked for,
+// the same as from bytes in memory.
+TEST(AudioClip, AMappedFileDecodesWhenTheSamplesAreFirstAskedFor) {
+    const auto bytes = test::makeWav({1, 2, 44100, 16}, 44100, {0x34, 0x12});
+    ASSERT_GT(bytes.size(), engine::PosixFileSystem::kMapFrom);
+    const std::string path = testing::TempDir() + "/mapped_clip.wav";
+    {
+        std::unique_ptr<engine::WritableFile> file;
+        engine::PosixFileSystem files;
+        ASSERT_TRUE(files.openForWrite(path, file));
+        std::size_t written = 0;
+        ASSERT_TRUE(file->write({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, written));
+        ASSERT_EQ(written, bytes.size());
+        ASSERT_TRUE(file->close());
+    }
+    engine::PosixFileSystem files;
+    auto clip = AudioClip::loadWavFile(files, path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "mapped_clip");
+    EXPECT_EQ(clip->frames(), 44100u);
+    EXPECT_DOUBLE_EQ(clip->length(), 1.0);
+    auto inMemory = AudioClip::fromWav(bytes, "same");
+    EXPECT_EQ(clip->samples(), inMemory->samples());
+    EXPECT_EQ(clip->samples()[0], 0x1234);
+    EXPECT_EQ(&clip->samples(), &clip->samples()) << "decoded once";
+    std::remove(path.c_str());
 }
 
 TEST(AudioClip, SkipsUnknownChunksIncludingOddSizedOnes) {

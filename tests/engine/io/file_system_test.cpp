@@ -47,6 +47,49 @@ TEST(PosixFileSystem, FailuresNameThePathAndTheCause) {
     EXPECT_FALSE(writeFileAtomic(fs, dir.file("no/such/folder/f"), "x"));
 }
 
+// Every way of reading a whole file gives the same bytes: small files (read), large ones (mapped, and read
+// straight into their buffer in slices), an empty one; and a missing file fails with its name.
+TEST(PosixFileSystem, ReadsWholeFilesAsTextBytesOrAMapping) {
+    test::TempFolder dir;
+    PosixFileSystem fs;
+    std::string large(PosixFileSystem::kMapFrom * 3 + 17, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 + i / 4096);
+    for (const std::string& contents : {std::string("small\0file", 10), large, std::string()}) {
+        dir.write("f", contents);
+        std::string text;
+        ASSERT_TRUE(fs.readFile(dir.file("f"), text));
+        EXPECT_EQ(text, contents);
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(fs.readFileBytes(dir.file("f"), bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), contents);
+        std::shared_ptr<const FileBytes> mapped;
+        ASSERT_TRUE(fs.mapFile(dir.file("f"), mapped));
+        ASSERT_NE(mapped, nullptr);
+        EXPECT_EQ(std::string(mapped->view().begin(), mapped->view().end()), contents);
+    }
+    std::shared_ptr<const FileBytes> mapped;
+    IoStatus missing = fs.mapFile(dir.file("absent"), mapped);
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.reason().find("absent"), std::string::npos);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(fs.readFileBytes(dir.file("absent"), bytes));
+}
+
+// A file system that only reads (a test's fault layer) still hands out bytes and mappings.
+TEST(FileSystem, BytesAndMappingsGoThroughReadFileByDefault) {
+    test::TempFolder dir;
+    dir.write("f", "abc");
+    test::FailingFileSystem fs(Step::ShortWrites);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(fs.readFileBytes(dir.file("f"), bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+    std::shared_ptr<const FileBytes> mapped;
+    ASSERT_TRUE(fs.mapFile(dir.file("f"), mapped));
+    EXPECT_EQ(mapped->size(), 3u);
+    EXPECT_FALSE(fs.mapFile(dir.file("absent"), mapped));
+}
+
 TEST(AtomicWrite, ShortWritesStillWriteEverything) {
     test::TempFolder dir;
     test::FailingFileSystem fs(Step::ShortWrites);

@@ -244,8 +244,25 @@ TEST(JsonParse, AKeyTwiceInOneObjectIsAnErrorLineAndTheLastCounts) {
     }
 }
 
+// Each value's kind and value, depth first: nlohmann's == takes 1, 1u and 1.0 (and 0 and -0.0) for equals.
+template <class J>
+std::string kinds(const J& value) {
+    std::string out = value.is_number_unsigned() ? "unsigned" : value.type_name();
+    if (value.is_number_float()) out += std::signbit(value.template get<double>()) ? "-" : "+";
+    if (value.is_structured())
+        for (const auto& item : value)
+            out += " " + kinds(item);
+    return out + " " + value.dump() + ";";
+}
+
 TEST(JsonParse, TreesOfEveryShapeReadAsNlohmannReadsThem) {
     const char* cases[] = {
+        "-0",
+        "[-0, 0, -0.0, -0e1, 0.0, 1e-400, -1e-400]",
+        "[18446744073709551616, -9223372036854775808, -9223372036854775809, 123456789012345678901234567890]",
+        "[0.1, 2.2250738585072014e-308, 1.7976931348623157e308, 4.9e-324, 9007199254740993]",
+        "\xef\xbb\xbf[1]", // a byte-order mark first
+        R"({"s": "-0", "t": "\u00e9\ud83d\udc38\n\u0000"})",
         "[]",
         "{}",
         "0",
@@ -263,10 +280,10 @@ TEST(JsonParse, TreesOfEveryShapeReadAsNlohmannReadsThem) {
         SCOPED_TRACE(text);
         std::optional<Json> ours = parseJson(text, "t");
         ASSERT_TRUE(ours);
-        EXPECT_EQ(*ours, Json::parse(text));
+        EXPECT_EQ(kinds(*ours), kinds(Json::parse(text)));
         std::optional<OrderedJson> ordered = parseOrderedJson(text, "t");
         ASSERT_TRUE(ordered);
-        EXPECT_EQ(ordered->dump(), OrderedJson::parse(text).dump()) << "member order is kept";
+        EXPECT_EQ(kinds(*ordered), kinds(OrderedJson::parse(text))) << "member order is kept";
     }
 }
 

@@ -4,8 +4,12 @@
 #include "engine/motion/animator_controller.h"
 #include "tests/support/log_capture.h"
 
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -59,6 +63,66 @@ TEST(AnimationClip, AStillCurveKeepsTheClipsLengthAndValue) {
     EXPECT_FLOAT_EQ(clip->length(), 2.5f);
     for (float t : {0.0f, 1.2f, 2.5f, 9.0f})
         EXPECT_EQ(clip->curves()[0].sample(t), Vec4(1, 2, 3, 0)) << t;
+}
+
+// A sample found from the key pair of the sample before (a clip played on, looped, jumped about) is the
+// value the search gives, bit for bit, whatever the hint was.
+TEST(AnimationClip, SamplingFromTheLastKeyPairGivesTheSearchedValue) {
+    auto clip = parseAnimationClip(R"({"curves": [
+      {"path": "a", "property": "localPosition", "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 0.1, "v": [1, 2, 3]},
+        {"t": 0.25, "v": [-1, 0, 2]}, {"t": 0.25, "v": [4, 4, 4]}, {"t": 0.6, "v": [0, 1, 0]}, {"t": 1, "v": [2, 0, 0]}]},
+      {"path": "a", "property": "localRotation", "keys": [{"t": 0.2, "v": [0, 0, 0]}, {"t": 0.4, "v": [0, 90, 0]},
+        {"t": 0.5, "v": [0, 90.01, 0]}, {"t": 0.9, "v": [30, -45, 10]}]},
+      {"path": "a", "property": "active", "keys": [{"t": 0, "v": true}, {"t": 0.3, "v": false}, {"t": 0.7, "v": true}]},
+      {"path": "a", "property": "localScale", "keys": [{"t": 0.5, "v": [2, 2, 2]}]}
+    ]})",
+                                   "Anim/Keys");
+    ASSERT_TRUE(clip);
+    std::vector<float> times;
+    for (int step = -3; step < 200; ++step) // on at 60 steps a second, past the end
+        times.push_back(step / 60.0f);
+    for (int step = 0; step < 150; ++step) // looping round four times
+        times.push_back(clip->localTime(step / 37.0, true));
+    for (float t : {0.25f, 0.1f, 0.0999f, 0.6f, 0.6001f, 0.2f, 0.95f, 0.05f, 1.0f, 0.4f, 0.4f, -1.0f})
+        times.push_back(t); // back and forth, on keys and beside them
+    for (const AnimationCurve& curve : clip->curves()) {
+        SCOPED_TRACE(static_cast<int>(curve.property));
+        for (std::uint32_t start : {0u, 3u, 0xffffffffu}) {
+            std::uint32_t key = start;
+            for (float t : times) {
+                Vec4 hinted = curve.sample(t, key);
+                Vec4 searched = curve.sample(t);
+                ASSERT_EQ(std::memcmp(&hinted, &searched, sizeof(Vec4)), 0)
+                    << "at " << t << " from " << start;
+            }
+        }
+    }
+}
+
+// A looping clip's time is the remainder of the time since it began, exactly as fmod gives it.
+TEST(AnimationClip, LoopingTimeIsTheExactRemainder) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> seconds(0, 4000), shortSeconds(0, 3);
+    for (float length : {0.5f, 1.0f / 3.0f, 0.8333333f, 1.0f, 2.9f, 7.25f}) {
+        AnimationClip clip("loop", length, true, {});
+        auto expected = [&](double t) {
+            double r = std::fmod(t, static_cast<double>(length));
+            return static_cast<float>(r < 0 ? r + length : r);
+        };
+        std::vector<double> times = {0,    length, 2.0 * length, 3.0 * length, 1e6 * length,
+                                     1e15, -0.25,  -3 * length};
+        for (double k : {1.0, 2.0, 59.0, 600.0, 12345.0}) { // beside whole passes
+            times.push_back(std::nextafter(k * length, 0.0));
+            times.push_back(std::nextafter(k * length, 1e300));
+        }
+        for (int i = 0; i < 20000; ++i)
+            times.push_back(i % 2 ? seconds(random) : shortSeconds(random));
+        double stepped = 0; // as an animator adds its steps
+        for (int i = 0; i < 20000; ++i)
+            times.push_back(stepped += 1.0 / 60.0);
+        for (double t : times)
+            ASSERT_EQ(clip.localTime(t, true), expected(t)) << t << " in a loop of " << length;
+    }
 }
 
 struct Malformed {
@@ -133,6 +197,14 @@ TEST(AnimatorController, ReadsStatesTransitionsAndTriggers) {
     EXPECT_EQ(back.to, 0);
     EXPECT_FLOAT_EQ(*back.exitTime, 0.9f);
     EXPECT_FLOAT_EQ(back.offset, 0.5f);
+    // The ways out of each state, from any state first: none back into kiss_3 from itself.
+    ASSERT_EQ(controller->transitionsFrom(0).size(), 1u);
+    EXPECT_EQ(controller->transitionsFrom(0)[0].to, 2);
+    ASSERT_EQ(controller->transitionsFrom(2).size(), 1u);
+    EXPECT_EQ(controller->transitionsFrom(2)[0].to, 0);
+    EXPECT_TRUE(controller->transitionsFrom(3).empty());
+    EXPECT_FALSE(controller->exitsByTime(0));
+    EXPECT_TRUE(controller->exitsByTime(2));
 }
 
 TEST(AnimatorController, MalformedJsonIsAnErrorLineAndNoneOrADefault) {

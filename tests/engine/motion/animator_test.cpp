@@ -317,6 +317,72 @@ TEST_F(AnimatorTest, HiddenObjectsArePosedWhenShownAndActiveFlagsAlwaysWritten) 
     EXPECT_TRUE(hat.activeSelf()) << "Attack shows the hat from its start";
 }
 
+// Whatever hides or shows an animated object between steps, the next step poses what shows: its own
+// flag, a parent's, a move under a hidden parent outside the animated model and back.
+TEST_F(AnimatorTest, APoseReachesWhatShowsAfterAnyChangeOfShowing) {
+    Object& shelf = scene.createObject("shelf"); // outside the model
+    animator.play("Walk_1");
+    auto headTurn = [&] { return head.transform().localEulerAngles().y; };
+    auto step = [&] {
+        head.transform().setLocalRotation(Quat(1, 0, 0, 0)); // undone by a pose
+        run(0.01f);
+    };
+    step();
+    EXPECT_NEAR(headTurn(), 90, 0.01f);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool posed;
+    };
+    const Case cases[] = {
+        {"the head hidden", [&] { head.setActive(false); }, false},
+        {"the head shown", [&] { head.setActive(true); }, true},
+        {"its parent hidden", [&] { body.setActive(false); }, false},
+        {"its parent shown", [&] { body.setActive(true); }, true},
+        {"moved onto a shelf outside the model", [&] { head.setParent(&shelf, false); }, true},
+        {"the shelf hidden", [&] { shelf.setActive(false); }, false},
+        {"the shelf shown", [&] { shelf.setActive(true); }, true},
+        {"back under the body", [&] { head.setParent(&body, false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        step();
+        EXPECT_NEAR(headTurn(), c.posed ? 90 : 0, 0.01f);
+        step(); // and the step after, with nothing changed
+        EXPECT_NEAR(headTurn(), c.posed ? 90 : 0, 0.01f);
+    }
+}
+
+// The culling sphere follows the animator's object when a parent moves it.
+TEST_F(AnimatorTest, ACulledAnimatorMovedByItsParentIsSeenWhereItIs) {
+    const ViewFrustum view(Mat4(1.0f), 60, 1, 0.3f, 100);
+    system.setViewSource([&] { return std::optional<ViewFrustum>(view); });
+    Object& carrier = scene.createObject("carrier");
+    model.setParent(&carrier, false);
+    animator.setCullingMode(AnimatorCullingMode::CullUpdateTransforms);
+    animator.setCullingBounds({0, 0, 0}, 1);
+    animator.play("Run_1");
+    carrier.transform().setPosition({0, 0, 5});
+    int posed = 0;
+    auto steps = [&](int n) {
+        posed = 0;
+        for (int i = 0; i < n; ++i) {
+            scene.time().advance(1.0 / 60);
+            system.step();
+            posed += animator.posedLastStep();
+        }
+    };
+    steps(30);
+    EXPECT_EQ(posed, 30) << "in view";
+    carrier.transform().setPosition({0, 0, -10});
+    steps(30);
+    EXPECT_LE(posed, 4) << "behind the camera: at most until the next look";
+    carrier.transform().setPosition({0, 0, 5});
+    steps(30);
+    EXPECT_GE(posed, 26) << "in view again from the next look";
+}
+
 TEST(AnimationSystemAssets, LoadsControllersAndClipsByPathOnce) {
     Scene scene;
     AnimationSystem system(scene);

@@ -22,8 +22,9 @@ set(CPACK_PACKAGE_FILE_NAME "frogrun-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The shared libraries the programs link (SDL2, GLES, EGL) become the package's dependencies. SDL_mixer is
-# loaded only when a sound device opens, so no linker entry names it: it is listed by hand.
+# The shared libraries the programs link (GLES, EGL) become the package's dependencies. SDL2 and SDL_mixer
+# are loaded only when a window or a sound device opens, so no linker entry names them: they are listed
+# by hand (SDL_mixer's package brings SDL2's, which is named too for the window).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libsdl2-mixer-2.0-0")
 include(CPack)

@@ -63,6 +63,18 @@ public:
 
     explicit operator bool() const { return m_ops != nullptr; }
 
+    // The callable kept, if it is an F (as std::function::target), for code that knows the type it
+    // stored and calls it directly, where the compiler can see into it.
+    template <class F>
+    F* target() const {
+        return m_ops == &kOps<F> ? &stored<F>() : nullptr;
+    }
+    // The same where the caller knows it stored an F (one that cannot be null, such as a lambda).
+    template <class F>
+    F& stored() const {
+        return *std::launder(static_cast<F*>(static_cast<void*>(m_storage)));
+    }
+
     R operator()(Args... args) const {
         if (!m_ops) {
             if constexpr (std::is_void_v<R>)

@@ -1,25 +1,16 @@
 #include "engine/motion/ease.h"
 
+#include "engine/motion/ease_curves.h"
+
 #include <array>
-#include <tweeny/easing.h>
-#include <type_traits>
 
 namespace engine {
 
 namespace {
 
-using E = tweeny::easing;
-
 // One function a curve, so that a tween picks its curve once and each step is a plain call.
-template <class Curve>
-float eased(float t) {
-    if (!(t > 0.0f)) return 0.0f; // also NaN
-    if (t >= 1.0f) return 1.0f;
-    return Curve::run(t, 0.0f, 1.0f);
-}
-
-template <const auto& Curve>
-constexpr EaseFunction curve = &eased<std::decay_t<decltype(Curve)>>;
+template <Ease E>
+constexpr EaseFunction curve = &easedBy<typename CurveOf<E>::type>;
 
 struct EaseEntry {
     Ease ease;
@@ -28,38 +19,38 @@ struct EaseEntry {
 };
 
 // In the order of the enumerators, so an ease is its own index.
-constexpr std::array<EaseEntry, 31> kEases{{
-    {Ease::Linear, "Linear", curve<E::linear>},
-    {Ease::InSine, "InSine", curve<E::sinusoidalIn>},
-    {Ease::OutSine, "OutSine", curve<E::sinusoidalOut>},
-    {Ease::InOutSine, "InOutSine", curve<E::sinusoidalInOut>},
-    {Ease::InQuad, "InQuad", curve<E::quadraticIn>},
-    {Ease::OutQuad, "OutQuad", curve<E::quadraticOut>},
-    {Ease::InOutQuad, "InOutQuad", curve<E::quadraticInOut>},
-    {Ease::InCubic, "InCubic", curve<E::cubicIn>},
-    {Ease::OutCubic, "OutCubic", curve<E::cubicOut>},
-    {Ease::InOutCubic, "InOutCubic", curve<E::cubicInOut>},
-    {Ease::InQuart, "InQuart", curve<E::quarticIn>},
-    {Ease::OutQuart, "OutQuart", curve<E::quarticOut>},
-    {Ease::InOutQuart, "InOutQuart", curve<E::quarticInOut>},
-    {Ease::InQuint, "InQuint", curve<E::quinticIn>},
-    {Ease::OutQuint, "OutQuint", curve<E::quinticOut>},
-    {Ease::InOutQuint, "InOutQuint", curve<E::quinticInOut>},
-    {Ease::InExpo, "InExpo", curve<E::exponentialIn>},
-    {Ease::OutExpo, "OutExpo", curve<E::exponentialOut>},
-    {Ease::InOutExpo, "InOutExpo", curve<E::exponentialInOut>},
-    {Ease::InCirc, "InCirc", curve<E::circularIn>},
-    {Ease::OutCirc, "OutCirc", curve<E::circularOut>},
-    {Ease::InOutCirc, "InOutCirc", curve<E::circularInOut>},
-    {Ease::InBack, "InBack", curve<E::backIn>},
-    {Ease::OutBack, "OutBack", curve<E::backOut>},
-    {Ease::InOutBack, "InOutBack", curve<E::backInOut>},
-    {Ease::InElastic, "InElastic", curve<E::elasticIn>},
-    {Ease::OutElastic, "OutElastic", curve<E::elasticOut>},
-    {Ease::InOutElastic, "InOutElastic", curve<E::elasticInOut>},
-    {Ease::InBounce, "InBounce", curve<E::bounceIn>},
-    {Ease::OutBounce, "OutBounce", curve<E::bounceOut>},
-    {Ease::InOutBounce, "InOutBounce", curve<E::bounceInOut>},
+constexpr std::array<EaseEntry, kEaseCount> kEases{{
+    {Ease::Linear, "Linear", curve<Ease::Linear>},
+    {Ease::InSine, "InSine", curve<Ease::InSine>},
+    {Ease::OutSine, "OutSine", curve<Ease::OutSine>},
+    {Ease::InOutSine, "InOutSine", curve<Ease::InOutSine>},
+    {Ease::InQuad, "InQuad", curve<Ease::InQuad>},
+    {Ease::OutQuad, "OutQuad", curve<Ease::OutQuad>},
+    {Ease::InOutQuad, "InOutQuad", curve<Ease::InOutQuad>},
+    {Ease::InCubic, "InCubic", curve<Ease::InCubic>},
+    {Ease::OutCubic, "OutCubic", curve<Ease::OutCubic>},
+    {Ease::InOutCubic, "InOutCubic", curve<Ease::InOutCubic>},
+    {Ease::InQuart, "InQuart", curve<Ease::InQuart>},
+    {Ease::OutQuart, "OutQuart", curve<Ease::OutQuart>},
+    {Ease::InOutQuart, "InOutQuart", curve<Ease::InOutQuart>},
+    {Ease::InQuint, "InQuint", curve<Ease::InQuint>},
+    {Ease::OutQuint, "OutQuint", curve<Ease::OutQuint>},
+    {Ease::InOutQuint, "InOutQuint", curve<Ease::InOutQuint>},
+    {Ease::InExpo, "InExpo", curve<Ease::InExpo>},
+    {Ease::OutExpo, "OutExpo", curve<Ease::OutExpo>},
+    {Ease::InOutExpo, "InOutExpo", curve<Ease::InOutExpo>},
+    {Ease::InCirc, "InCirc", curve<Ease::InCirc>},
+    {Ease::OutCirc, "OutCirc", curve<Ease::OutCirc>},
+    {Ease::InOutCirc, "InOutCirc", curve<Ease::InOutCirc>},
+    {Ease::InBack, "InBack", curve<Ease::InBack>},
+    {Ease::OutBack, "OutBack", curve<Ease::OutBack>},
+    {Ease::InOutBack, "InOutBack", curve<Ease::InOutBack>},
+    {Ease::InElastic, "InElastic", curve<Ease::InElastic>},
+    {Ease::OutElastic, "OutElastic", curve<Ease::OutElastic>},
+    {Ease::InOutElastic, "InOutElastic", curve<Ease::InOutElastic>},
+    {Ease::InBounce, "InBounce", curve<Ease::InBounce>},
+    {Ease::OutBounce, "OutBounce", curve<Ease::OutBounce>},
+    {Ease::InOutBounce, "InOutBounce", curve<Ease::InOutBounce>},
 }};
 
 constexpr bool inEnumeratorOrder() {

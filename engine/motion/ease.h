@@ -2,6 +2,7 @@
 // Easing curves for tweens: the shape of progress over a tween's duration. The curves come from
 // the tweeny library; this header only names them and maps a linear progress onto a curve.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -40,6 +41,8 @@ enum class Ease : std::uint8_t {
     OutBounce,
     InOutBounce,
 };
+
+inline constexpr std::size_t kEaseCount = static_cast<std::size_t>(Ease::InOutBounce) + 1;
 
 // The ease a tween gets unless it asks for another.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;

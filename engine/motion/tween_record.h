@@ -6,8 +6,11 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/motion/catmull_rom_path.h"
-#include "engine/motion/tweens.h"
+#include "engine/motion/ease.h"
+#include "engine/motion/tween_options.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <variant>
@@ -16,6 +19,9 @@
 namespace engine {
 
 inline constexpr std::uint32_t kNoRecord = std::numeric_limits<std::uint32_t>::max();
+// Durations and frame times are floats, so three 0.1 s frames fall a hair short of a 0.3 s wait;
+// ends this close count as reached rather than costing a whole extra frame.
+inline constexpr double kReachTolerance = 1e-5;
 
 // a + (b - a) * p that lands exactly on b at p = 1, so a finished tween leaves its exact target.
 template <class T>
@@ -110,19 +116,31 @@ using TweenAction = std::variant<WaitAction, MoveAction, AxisAction, RotateActio
                                  ValueAction<float>, ValueAction<Vec2>, ValueAction<Vec3>, ValueAction<Vec4>,
                                  ValueAction<Color>, Timeline>;
 
+struct TweenRecord;
+
 // The step of one kind of action: writes the value for an eased progress into the target.
 using ActionStep = void (*)(void* action, Object* target, float p);
 
-template <class Action>
-void applyAction(void* action, Object* target, float p) {
-    static_cast<Action*>(action)->apply(target, p);
-}
+// What the records of one frame step share: the list (read by position, since callbacks may make
+// motions and so move it), how many of it this step takes, and the frame's two times.
+struct StepRun {
+    std::vector<TweenRecord*>& records;
+    std::size_t count;
+    double gameDt;
+    double realDt;
+};
+// Steps records[i], records[i + 1], ... for as long as each is of this run step's kind and on its
+// usual step (started, inside its loop, not ending), and leaves `i` at the first one it did not
+// take; that one goes the long way. `i` also names the record whose callback threw.
+using RunStep = void (*)(const StepRun& run, std::size_t& i);
 
-// Actions that run outside code when they write (a value tween's setter), which may end the tween.
-template <class Action>
-inline constexpr bool kCallsOut = false;
-template <class T>
-inline constexpr bool kCallsOut<ValueAction<T>> = true;
+// One kind of action with one way of writing: its step for a single value, and its run step for each
+// ease (see tween_steps.h).
+struct ActionKind {
+    ActionStep apply;
+    bool callsOut; // see TweenRecord::callsOut
+    std::array<RunStep, kEaseCount> runs;
+};
 
 // On a line of its own, the fields every step reads first; the rest only when a tween starts, loops,
 // ends or is handled.
@@ -133,20 +151,23 @@ struct alignas(64) TweenRecord {
     TimeMode mode = TimeMode::Game;
     bool started : 1 = false; // the action has captured its start values
     bool hasTarget : 1 = false;
-    bool callsOut : 1 = false; // see kCallsOut
+    bool callsOut : 1 = false; // writing runs outside code (a value tween's setter), which may end it
     bool hasOnUpdate : 1 = false;
+    Ease easeKind = kDefaultEase;
     float duration = 0.0f;
     double loopTime = 0.0;
     double delayLeft = 0.0;
+    RunStep run = nullptr;   // none for a sequence, which maps its timeline instead
+    void* applyTo = nullptr; // the action inside `action`
     EaseFunction ease = easeFunction(kDefaultEase);
-    ActionStep apply = nullptr; // none for a sequence, which maps its timeline instead
-    void* applyTo = nullptr;    // the action inside `action`, handed to `apply`
-    std::uint32_t index = 0;    // its own place in the pool, kept when it is freed
-    std::uint32_t generation = 1;
-    std::uint32_t parent = kNoRecord;
+    ActionStep apply = nullptr; // as `run`, for one record
     // Next, so that a small action's values sit on the second line.
     TweenAction action;
 
+    const ActionKind* kind = nullptr;
+    std::uint32_t index = 0; // its own place in the pool, kept when it is freed
+    std::uint32_t generation = 1;
+    std::uint32_t parent = kNoRecord;
     Handle<Object> target;
     bool completing = false; // inside kill(complete), so a second one only stops it
     bool killed = false;     // ended early: a looping parent sequence does not bring it back
@@ -158,10 +179,17 @@ struct alignas(64) TweenRecord {
     MotionCallback onComplete;
 
     template <class Action>
-    void setAction(Action a) {
+    void setAction(Action a, const ActionKind& actionKind) {
         applyTo = &action.emplace<Action>(std::move(a));
-        apply = &applyAction<Action>;
-        callsOut = kCallsOut<Action>;
+        kind = &actionKind;
+        apply = actionKind.apply;
+        run = actionKind.runs[static_cast<std::size_t>(easeKind)];
+        callsOut = actionKind.callsOut;
+    }
+    void setEase(Ease e) {
+        easeKind = static_cast<std::size_t>(e) < kEaseCount ? e : Ease::Linear;
+        ease = easeFunction(easeKind);
+        if (kind) run = kind->runs[static_cast<std::size_t>(easeKind)];
     }
     bool isSequence() const { return std::holds_alternative<Timeline>(action); }
     // Delay plus every loop; infinite for endless loops.
@@ -175,6 +203,7 @@ struct alignas(64) TweenRecord {
         Object* o = target.get();
         return !o || o->isDestroying();
     }
+    bool stillRuns() const { return state == State::Alive && !targetGone(); }
 };
 
 } // namespace engine

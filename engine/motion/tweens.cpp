@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/motion/tween_record.h"
+#include "engine/motion/tween_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +26,6 @@ constexpr double kForever = std::numeric_limits<double>::infinity();
 // Item lists of sequences made before any sequence has ended, and the items each has room for.
 constexpr std::size_t kSpareTimelines = 16;
 constexpr std::size_t kSpareTimelineItems = 8;
-// Durations and frame times are floats, so three 0.1 s frames fall a hair short of a 0.3 s wait;
-// ends this close count as reached rather than costing a whole extra frame.
-constexpr double kReachTolerance = 1e-5;
 
 using State = TweenRecord::State;
 
@@ -42,15 +40,11 @@ void callIfSet(const MotionCallback& callback) {
     if (callback) callback();
 }
 
-bool stillRuns(const TweenRecord& r) {
-    return r.state == State::Alive && !r.targetGone();
-}
-
 // Writes the eased value for `to` seconds into the loop; false when that ended the tween.
 inline bool applyAt(TweenRecord& r, Object* target, double to) {
     float p = r.duration > 0.0f ? r.ease(static_cast<float>(to / r.duration)) : 1.0f;
     r.apply(r.applyTo, target, p);
-    return !r.callsOut || stillRuns(r); // only outside code can end it while it writes
+    return !r.callsOut || r.stillRuns(); // only outside code can end it while it writes
 }
 
 } // namespace
@@ -106,7 +100,7 @@ void MotionHandle::onUpdateImpl(MotionCallback callback) const {
 }
 
 Tween& Tween::setEase(Ease ease) {
-    if (TweenRecord* r = record()) r->ease = easeFunction(ease);
+    if (TweenRecord* r = record()) r->setEase(ease);
     return *this;
 }
 
@@ -220,71 +214,50 @@ void Tweens::release(std::uint32_t index) {
     m_free.push_back(index);
 }
 
-template <class Action>
-Tween Tweens::makeTween(Object* target, float duration, Action action) {
-    Created c = create(target, false);
-    c.record.duration = checkedSeconds(duration, "duration");
-    c.record.setAction(std::move(action));
-    return handleOf<Tween>(c);
+float Tweens::checkedDuration(float seconds) {
+    return checkedSeconds(seconds, "duration");
 }
 
 Tween Tweens::move(Object& target, const Vec3& to, float duration) {
-    return makeTween(&target, duration, MoveAction{to, Space::World});
+    return makeTween(&target, duration, MoveAction{to, Space::World}, kActionKind<MoveAction>);
 }
 
 Tween Tweens::moveLocal(Object& target, const Vec3& to, float duration) {
-    return makeTween(&target, duration, MoveAction{to, Space::Local});
+    return makeTween(&target, duration, MoveAction{to, Space::Local}, kActionKind<MoveAction>);
 }
 
 Tween Tweens::moveAxis(Object& target, Axis axis, float to, float duration, Space space) {
-    return makeTween(&target, duration, AxisAction{to, axis, space});
+    return makeTween(&target, duration, AxisAction{to, axis, space}, kActionKind<AxisAction>);
 }
 
 Tween Tweens::rotate(Object& target, const Vec3& eulerDegrees, float duration) {
-    return makeTween(&target, duration, RotateAction{eulerToQuat(eulerDegrees), Space::World});
+    return makeTween(&target, duration, RotateAction{eulerToQuat(eulerDegrees), Space::World},
+                     kActionKind<RotateAction>);
 }
 
 Tween Tweens::rotateLocal(Object& target, const Vec3& eulerDegrees, float duration) {
-    return makeTween(&target, duration, RotateAction{eulerToQuat(eulerDegrees), Space::Local});
+    return makeTween(&target, duration, RotateAction{eulerToQuat(eulerDegrees), Space::Local},
+                     kActionKind<RotateAction>);
 }
 
 Tween Tweens::scale(Object& target, const Vec3& to, float duration) {
-    return makeTween(&target, duration, ScaleAction{to});
+    return makeTween(&target, duration, ScaleAction{to}, kActionKind<ScaleAction>);
 }
 
 Tween Tweens::path(Object& target, std::vector<Vec3> points, float duration, PathOptions options) {
-    return makeTween(&target, duration, PathAction{std::move(points), Space::World, options, {}});
+    return makeTween(&target, duration, PathAction{std::move(points), Space::World, options, {}},
+                     kActionKind<PathAction>);
 }
 
 Tween Tweens::localPath(Object& target, std::vector<Vec3> points, float duration, PathOptions options) {
-    return makeTween(&target, duration, PathAction{std::move(points), Space::Local, options, {}});
+    return makeTween(&target, duration, PathAction{std::move(points), Space::Local, options, {}},
+                     kActionKind<PathAction>);
 }
 
 Tween Tweens::localPath(Object& target, CatmullRomPath path, float duration, PathOptions options) {
-    return makeTween(&target, duration, PathAction{{}, Space::Local, options, std::move(path), true});
+    return makeTween(&target, duration, PathAction{{}, Space::Local, options, std::move(path), true},
+                     kActionKind<PathAction>);
 }
-
-template <class T>
-Tween Tweens::to(std::type_identity_t<InplaceFunction<T()>> getter,
-                 std::type_identity_t<InplaceFunction<void(T)>> setter, T to, float duration, Object* owner) {
-    return makeTween(owner, duration, ValueAction<T>{to, to, std::move(setter), std::move(getter)});
-}
-
-template <class T>
-Tween Tweens::fromTo(T from, T to, float duration, std::type_identity_t<InplaceFunction<void(T)>> onValue,
-                     Object* owner) {
-    return makeTween(owner, duration, ValueAction<T>{from, to, std::move(onValue), nullptr});
-}
-
-#define FROG_VALUE_TWEEN(T)                                                                                  \
-    template Tween Tweens::to<T>(InplaceFunction<T()>, InplaceFunction<void(T)>, T, float, Object*);         \
-    template Tween Tweens::fromTo<T>(T, T, float, InplaceFunction<void(T)>, Object*);
-FROG_VALUE_TWEEN(float)
-FROG_VALUE_TWEEN(Vec2)
-FROG_VALUE_TWEEN(Vec3)
-FROG_VALUE_TWEEN(Vec4)
-FROG_VALUE_TWEEN(Color)
-#undef FROG_VALUE_TWEEN
 
 Sequence Tweens::sequence(Object* owner) {
     Created c = create(owner, true);
@@ -301,7 +274,7 @@ Timer Tweens::after(float seconds, MotionCallback callback, Object* owner, TimeM
     Created c = create(owner, true);
     c.record.duration = checkedSeconds(seconds, "timer");
     c.record.mode = mode;
-    c.record.setAction(WaitAction{});
+    c.record.setAction(WaitAction{}, kActionKind<WaitAction>);
     c.record.onComplete = std::move(callback);
     return Timer(handleOf<MotionHandle>(c));
 }
@@ -378,7 +351,7 @@ void Tweens::addInterval(const MotionHandle& sequence, double seconds) {
 // ---- time ----
 
 bool Tweens::stillRuns(std::uint32_t index) const {
-    return engine::stillRuns(at(index));
+    return at(index).stillRuns();
 }
 
 void Tweens::markEnded(TweenRecord& r) {
@@ -513,45 +486,47 @@ void Tweens::finish(std::uint32_t index, bool complete) {
 
 // ---- steps ----
 
-bool Tweens::stepWithinLoop(TweenRecord& r, Object* target, double dt) {
-    if (!r.started || r.delayLeft > 0.0 || !r.apply) return false;
-    const double room = static_cast<double>(r.duration) - r.loopTime;
-    if (!(dt < room - kReachTolerance)) return false;
-    const double to = r.loopTime + dt;
-    if (!applyAt(r, target, to)) return true;
-    r.loopTime = to;
-    if (r.hasOnUpdate) r.onUpdate();
-    return true;
+void Tweens::stepOne(TweenRecord* r, const StepRun& run) {
+    if (!r || r->state != State::Alive) return;
+    if (r->hasTarget) {
+        Object* target = r->target.get();
+        if (!target || target->isDestroying()) {
+            markEnded(*r);
+            r->killed = true;
+            return;
+        }
+        if (!target->activeInHierarchy()) return; // paused with its object
+    }
+    advance(r->index, r->mode == TimeMode::Real ? run.realDt : run.gameDt);
+}
+
+void Tweens::stepFrom(const StepRun& run, std::size_t& i) {
+    while (i < run.count) {
+        TweenRecord* r = run.records[i];
+        if (r && r->run) {
+            const std::size_t from = i;
+            r->run(run, i);
+            if (i != from) continue; // a run went by; where it stopped may start another
+        }
+        stepOne(r, run);
+        ++i;
+    }
 }
 
 void Tweens::stepList(StepList& list) {
     const GameTime& time = m_scene.time();
-    const double gameDt = time.deltaTime(), realDt = time.unscaledDeltaTime();
     // Motions made during this step (by callbacks) wait for the next one. The list may grow (and
     // move) meanwhile, so it is read by position.
-    const std::size_t count = list.records.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        TweenRecord* r = list.records[i];
-        if (!r || r->state != State::Alive) continue;
-        Object* target = nullptr;
-        if (r->hasTarget) {
-            target = r->target.get();
-            if (!target || target->isDestroying()) {
-                markEnded(*r);
-                r->killed = true;
-                continue;
-            }
-            if (!target->activeInHierarchy()) continue; // paused with its object
-        }
-        const double dt = r->mode == TimeMode::Real ? realDt : gameDt;
+    const StepRun run{list.records, list.records.size(), time.deltaTime(), time.unscaledDeltaTime()};
+    for (std::size_t i = 0; i < run.count; ++i) { // once, unless a callback throws
         try {
-            if (!stepWithinLoop(*r, target, dt)) advance(r->index, dt);
+            stepFrom(run, i);
         } catch (const std::exception& e) {
             log::errorf("a tween callback failed and the tween was stopped: ", e.what());
-            finish(r->index, false);
+            if (TweenRecord* r = list.records[i]) finish(r->index, false);
         } catch (...) {
             log::error("a tween callback failed and the tween was stopped");
-            finish(r->index, false);
+            if (TweenRecord* r = list.records[i]) finish(r->index, false);
         }
     }
     // Ended motions and holes go in one pass that keeps the order; a step where none ended skips it.

@@ -17,10 +17,13 @@
 #include "engine/core/math.h"
 #include "engine/motion/catmull_rom_path.h"
 #include "engine/motion/ease.h"
+#include "engine/motion/tween_options.h"
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,19 +33,8 @@ class Scene;
 class Tweens;
 struct TweenRecord;
 struct TimelineItem;
-
-enum class TimeMode : std::uint8_t { Game, Real };
-
-// Completion, update and sequence callbacks: kept inside the motion's record, so that making one
-// allocates nothing (see InplaceFunction for the room a lambda's captures have).
-using MotionCallback = InplaceFunction<void()>;
-enum class Space : std::uint8_t { World, Local };
-
-struct PathOptions {
-    int resolution = 10;     // length samples per segment between two points
-    bool faceTravel = false; // turn the object to face along its direction of travel
-    float lookAhead = 0.0f;  // with faceTravel: aim this fraction of the path ahead (0: the tangent)
-};
+struct ActionKind;
+struct StepRun;
 
 // A reference to one tween or sequence. Copies refer to the same motion. Every call on a handle
 // whose motion has finished (completed, killed, or its object destroyed) does nothing.
@@ -200,15 +192,16 @@ public:
 
     // Any value (float, Vec2, Vec3, Vec4 or Color) through a getter and a setter: the start is read
     // when the tween starts. With an owner, the tween pauses and ends with that object. Other
-    // modules build their colour, alpha, fill or field-of-view tweens on these.
-    template <class T>
-    Tween to(std::type_identity_t<InplaceFunction<T()>> getter,
-             std::type_identity_t<InplaceFunction<void(T)>> setter, T to, float duration,
-             Object* owner = nullptr);
+    // modules build their colour, alpha, fill or field-of-view tweens on these. The setter's own
+    // type is kept, so that each step calls it directly.
+    template <class T, class Getter, class Setter>
+    requires std::constructible_from<InplaceFunction<T()>, Getter> &&
+        std::constructible_from<InplaceFunction<void(T)>, Setter>
+            Tween to(Getter&& getter, Setter&& setter, T to, float duration, Object* owner = nullptr);
     // From one value to another, handing each step's value to `onValue`.
-    template <class T>
-    Tween fromTo(T from, T to, float duration, std::type_identity_t<InplaceFunction<void(T)>> onValue,
-                 Object* owner = nullptr);
+    template <class T, class OnValue>
+    requires std::constructible_from<InplaceFunction<void(T)>, OnValue>
+        Tween fromTo(T from, T to, float duration, OnValue&& onValue, Object* owner = nullptr);
 
     // A timed sequence; with an owner it pauses with it and ends when it is destroyed.
     Sequence sequence(Object* owner = nullptr);
@@ -243,7 +236,8 @@ private:
     }
     static std::uint32_t recordGeneration(const TweenRecord& record);
     template <class Action>
-    Tween makeTween(Object* target, float duration, Action action);
+    Tween makeTween(Object* target, float duration, Action action, const ActionKind& kind);
+    static float checkedDuration(float seconds);
 
     TweenRecord& at(std::uint32_t index) const;
     TweenRecord* live(std::uint32_t index, std::uint32_t generation) const;
@@ -266,9 +260,10 @@ private:
         std::vector<TweenRecord*> records; // none: a hole left by a tween moved into a sequence
         std::uint64_t tidiedAt = 0;        // m_changes when ended motions and holes last went
     };
-    // The usual step of a tween or timer: inside its loop, started, no sequence. Does nothing and
-    // says false otherwise.
-    bool stepWithinLoop(TweenRecord& record, Object* target, double dt);
+    // The long way of one record of a step list: anything a run step (tween_steps.h) leaves.
+    void stepOne(TweenRecord* record, const StepRun& run);
+    // Steps list.records[i..count) in order, each adjacent run of one kind by its run step.
+    void stepFrom(const StepRun& run, std::size_t& i);
     void stepList(StepList& list);
     void release(std::uint32_t index);
 
@@ -282,5 +277,39 @@ private:
     // Item lists of ended sequences, cleared with their capacity kept, for the sequences made next.
     std::vector<std::vector<TimelineItem>> m_spareItems;
 };
+
+} // namespace engine
+
+// The templates above, which make records of the caller's own setter types.
+#include "engine/motion/tween_steps.h"
+
+namespace engine {
+
+template <class Action>
+Tween Tweens::makeTween(Object* target, float duration, Action action, const ActionKind& kind) {
+    Created c = create(target, false);
+    c.record.duration = checkedDuration(duration);
+    c.record.setAction(std::move(action), kind);
+    return handleOf<Tween>(c);
+}
+
+template <class T, class Getter, class Setter>
+requires std::constructible_from<InplaceFunction<T()>, Getter> &&
+    std::constructible_from<InplaceFunction<void(T)>, Setter>
+        Tween Tweens::to(Getter&& getter, Setter&& setter, T to, float duration, Object* owner) {
+    return makeTween(owner, duration,
+                     ValueAction<T>{to, to, InplaceFunction<void(T)>(std::forward<Setter>(setter)),
+                                    InplaceFunction<T()>(std::forward<Getter>(getter))},
+                     kActionKind<ValueAction<T>, ValueWriteFor<T, Setter>>);
+}
+
+template <class T, class OnValue>
+requires std::constructible_from<InplaceFunction<void(T)>, OnValue>
+    Tween Tweens::fromTo(T from, T to, float duration, OnValue&& onValue, Object* owner) {
+    return makeTween(
+        owner, duration,
+        ValueAction<T>{from, to, InplaceFunction<void(T)>(std::forward<OnValue>(onValue)), nullptr},
+        kActionKind<ValueAction<T>, ValueWriteFor<T, OnValue>>);
+}
 
 } // namespace engine

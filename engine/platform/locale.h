@@ -9,4 +9,10 @@ namespace engine {
 // the platform reports none (LANG=C, for one).
 std::string preferredLocale();
 
+#ifndef __EMSCRIPTEN__
+// The same as SDL itself reports it (SDL loaded for it): what preferredLocale() answers without SDL on
+// the desktop, and what it is on a phone.
+std::string sdlPreferredLocale();
+#endif
+
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/audio/sdl/sdl_mixer_backend.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_library.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -18,7 +19,7 @@ constexpr int kMostChannels = 256;
 
 // SDL_mixer is opened with the device, not linked: a process without sound (every headless run) then
 // never loads it and the twenty-odd codec libraries it brings, a good part of such a process's start.
-// We only mix raw samples, so these are all the calls we make.
+// We only mix raw samples, so these are all the calls we make; its errors are read through SDL_GetError.
 struct MixerCalls {
     decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
     decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
@@ -93,22 +94,23 @@ struct SdlMixerBackend::Converted {
 };
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+    if (!openSdl()) return nullptr; // before SDL_mixer, which needs it
     g_mix = loadMixer();
     if (!g_mix) return nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::errorf("audio: cannot start SDL audio: ", SDL_GetError());
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::errorf("audio: cannot start SDL audio: ", sdl().GetError());
         return nullptr;
     }
     if (g_mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        log::errorf("audio: cannot open the device: ", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        log::errorf("audio: cannot open the device: ", sdl().GetError());
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     g_mix->QuerySpec(&frequency, &format, &channels);
     g_mix->AllocateChannels(kFirstChannels);
-    log::tracef("audio: ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " device, ",
+    log::tracef("audio: ", sdl().GetCurrentAudioDriver() ? sdl().GetCurrentAudioDriver() : "?", " device, ",
                 frequency, " Hz, ", channels, " channels");
     return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(frequency, format, channels));
 }
@@ -137,7 +139,7 @@ SdlMixerBackend::~SdlMixerBackend() {
     g_mix->HaltChannel(-1);
     m_cache.clear();
     g_mix->CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlMixerBackend::chunkFor(const AudioClipPtr& clip) {
@@ -147,9 +149,9 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const AudioClipPtr& clip) {
         if (c->key == clip.get()) return c->chunk;
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->sampleRate(), m_format,
-                          Uint8(m_deviceChannels), m_frequency) < 0) {
-        log::errorf("audio: cannot convert ", clip->name(), ": ", SDL_GetError());
+    if (sdl().BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->sampleRate(), m_format,
+                            Uint8(m_deviceChannels), m_frequency) < 0) {
+        log::errorf("audio: cannot convert ", clip->name(), ": ", sdl().GetError());
         return nullptr;
     }
     auto converted = std::make_unique<Converted>();
@@ -158,14 +160,14 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const AudioClipPtr& clip) {
     converted->bytes.resize(inBytes * std::size_t(std::max(1, cvt.len_mult)));
     std::memcpy(converted->bytes.data(), clip->samples().data(), inBytes);
     cvt.buf = converted->bytes.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        log::errorf("audio: cannot convert ", clip->name(), ": ", SDL_GetError());
+    if (cvt.needed && sdl().ConvertAudio(&cvt) != 0) {
+        log::errorf("audio: cannot convert ", clip->name(), ": ", sdl().GetError());
         return nullptr;
     }
     Uint32 length = Uint32(cvt.needed ? cvt.len_cvt : cvt.len);
     converted->chunk = g_mix->QuickLoad_RAW(converted->bytes.data(), length);
     if (!converted->chunk) {
-        log::errorf("audio: cannot load ", clip->name(), ": ", Mix_GetError());
+        log::errorf("audio: cannot load ", clip->name(), ": ", sdl().GetError());
         return nullptr;
     }
     converted->clip = clip;

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/letterbox.h"
 #include "engine/platform/pointer.h"
+#include "engine/platform/sdl/sdl_library.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -14,25 +15,25 @@ namespace engine {
 namespace {
 
 void setContextAttributes(int samples) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+    sdl().GL_ResetAttributes();
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+    sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
 
 // The display areas without panels, one per display.
 std::vector<ScreenRect> usableAreas() {
     std::vector<ScreenRect> areas;
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    for (int i = 0; i < sdl().GetNumVideoDisplays(); ++i) {
         SDL_Rect r;
-        if (SDL_GetDisplayUsableBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
+        if (sdl().GetDisplayUsableBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
     }
     return areas;
 }
@@ -56,11 +57,11 @@ void setIcon(SDL_Window* window, const WindowIcon& icon) {
     if (icon.width <= 0 || icon.height <= 0 || icon.rgba.size() != std::size_t(icon.width * icon.height * 4))
         return;
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()), icon.width,
-                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        sdl().CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()), icon.width,
+                                             icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
-    SDL_SetWindowIcon(window, surface);
-    SDL_FreeSurface(surface);
+    sdl().SetWindowIcon(window, surface);
+    sdl().FreeSurface(surface);
 }
 
 // The game's key for a keyboard key, if it has one (Alt+Enter is the fullscreen toggle, not Confirm).
@@ -119,26 +120,30 @@ std::optional<Key> buttonOf(Uint8 button) {
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    // Touches arrive as touches; a mouse stays a mouse (no synthetic events either way).
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    std::string previous = chosen ? chosen : "";
-    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    int initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, chosen ? previous.c_str() : nullptr);
     s_lastFailure = OpenFailure::NoDisplay;
-    if (initialised != 0) {
-        log::errorf("window: no display (", SDL_GetError(), ")");
+    if (!openSdl()) {
+        log::error("window: no display (SDL cannot be loaded)");
         return nullptr;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
+    sdl().SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // Touches arrive as touches; a mouse stays a mouse (no synthetic events either way).
+    sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const char* chosen = sdl().GetHint(SDL_HINT_VIDEODRIVER);
+    std::string previous = chosen ? chosen : "";
+    if (options.offscreen) sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    int initialised = sdl().InitSubSystem(SDL_INIT_VIDEO);
+    if (options.offscreen) sdl().SetHint(SDL_HINT_VIDEODRIVER, chosen ? previous.c_str() : nullptr);
+    if (initialised != 0) {
+        log::errorf("window: no display (", sdl().GetError(), ")");
+        return nullptr;
+    }
+    const char* driver = sdl().GetCurrentVideoDriver();
     bool isOffscreen = driver && std::strcmp(driver, "offscreen") == 0;
     if (isOffscreen != options.offscreen) {
         log::errorf("window: ", options.offscreen ? "the offscreen driver is not available" : "no display",
                     " (video driver \"", driver ? driver : "none", "\")");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -148,28 +153,29 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     // With multisampling first, then without: not every display offers it.
     for (int samples : {options.samples, 0}) {
         setContextAttributes(samples);
-        window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
-        if (window) context = SDL_GL_CreateContext(window);
+        window =
+            sdl().CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
+        if (window) context = sdl().GL_CreateContext(window);
         if (context) break;
-        if (window) SDL_DestroyWindow(window);
+        if (window) sdl().DestroyWindow(window);
         window = nullptr;
         if (samples <= 1) break;
     }
     if (!context) {
-        log::errorf("window: cannot make an OpenGL ES 3.0 window (", SDL_GetError(), ")");
+        log::errorf("window: cannot make an OpenGL ES 3.0 window (", sdl().GetError(), ")");
         if (!options.offscreen && options.noGlesMessage) {
             // Started from a menu, a player sees no terminal: say it where it can be read.
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, (options.title + ": no OpenGL ES 3").c_str(),
-                                     options.noGlesMessage->c_str(), nullptr);
+            sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, (options.title + ": no OpenGL ES 3").c_str(),
+                                       options.noGlesMessage->c_str(), nullptr);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         s_lastFailure = OpenFailure::NoGles3;
         return nullptr;
     }
-    SDL_GL_MakeCurrent(window, context);
-    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
+    sdl().GL_MakeCurrent(window, context);
+    if (options.vsync && sdl().GL_SetSwapInterval(1) != 0)
         log::trace("window: no vsync; pacing frames by the clock");
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (!options.vsync) sdl().GL_SetSwapInterval(0);
     setIcon(window, options.icon);
     s_lastFailure = OpenFailure::None;
     auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, context, options));
@@ -178,8 +184,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
         made->m_windowed = made->placement();
         if (options.placement && options.placement->fullscreen) made->setFullscreen(true);
         // Gamepads: those plugged in now arrive as "device added" events too.
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            log::errorf("window: no gamepads (", SDL_GetError(), ")");
+        if (sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            log::errorf("window: no gamepads (", sdl().GetError(), ")");
     }
     return made;
 }
@@ -187,26 +193,27 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
 SdlWindow::OpenFailure SdlWindow::s_lastFailure = SdlWindow::OpenFailure::None;
 
 SdlWindow::SdlWindow(SDL_Window* window, void* context, const WindowOptions& options)
-    : m_window(window), m_context(context), m_options(options), m_lastPresent(SDL_GetPerformanceCounter()) {}
+    : m_window(window), m_context(context), m_options(options), m_lastPresent(sdl().GetPerformanceCounter()) {
+}
 
 SdlWindow::~SdlWindow() {
     for (void* controller : m_controllers)
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
-    SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().GameControllerClose(static_cast<SDL_GameController*>(controller));
+    if (sdl().WasInit(SDL_INIT_GAMECONTROLLER)) sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sdl().GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    sdl().DestroyWindow(m_window);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindow::fullscreen() const {
-    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return (sdl().GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlWindow::setFullscreen(bool on) {
     if (on == fullscreen()) return;
     if (on) m_windowed = placement();
-    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log::errorf("window: fullscreen cannot be ", on ? "entered" : "left", " (", SDL_GetError(), ")");
+    if (sdl().SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::errorf("window: fullscreen cannot be ", on ? "entered" : "left", " (", sdl().GetError(), ")");
         return;
     }
     log::tracef("window: ", on ? "fullscreen" : "windowed");
@@ -219,8 +226,8 @@ WindowPlacement SdlWindow::placement() const {
         return p;
     }
     WindowPlacement p;
-    SDL_GetWindowPosition(m_window, &p.x, &p.y);
-    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    sdl().GetWindowPosition(m_window, &p.x, &p.y);
+    sdl().GetWindowSize(m_window, &p.width, &p.height);
     return p;
 }
 
@@ -229,10 +236,10 @@ void SdlWindow::keyEvent(Key key, bool down) {
 }
 
 void SdlWindow::openController(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
-    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+    if (!sdl().IsGameController(deviceIndex)) return;
+    if (SDL_GameController* controller = sdl().GameControllerOpen(deviceIndex)) {
         m_controllers.push_back(controller);
-        log::tracef("gamepad: ", SDL_GameControllerName(controller));
+        log::tracef("gamepad: ", sdl().GameControllerName(controller));
     }
 }
 
@@ -256,7 +263,7 @@ void SdlWindow::controllerAxis(int axis, int value) {
 
 Vec2 SdlWindow::drawableSize() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    sdl().GL_GetDrawableSize(m_window, &w, &h);
     return {float(w), float(h)};
 }
 
@@ -267,7 +274,7 @@ Vec4 SdlWindow::framebufferViewport() const {
 
 Vec2 SdlWindow::toLogical(float windowX, float windowY) const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
+    sdl().GetWindowSize(m_window, &w, &h);
     return windowToLogical({windowX, windowY}, {float(w), float(h)}, m_options.logicalSize);
 }
 
@@ -275,7 +282,7 @@ bool SdlWindow::pollEvents(Pointer& pointer, double realTime) {
     bool keepRunning = true;
     SDL_Event event;
     auto send = [&](PointerEvent::Type type, Vec2 position) { pointer.apply({realTime, type, position}); };
-    while (SDL_PollEvent(&event)) {
+    while (sdl().PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
             keepRunning = false;
@@ -325,9 +332,9 @@ bool SdlWindow::pollEvents(Pointer& pointer, double realTime) {
         case SDL_CONTROLLERDEVICEREMOVED:
             for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it) {
                 auto* controller = static_cast<SDL_GameController*>(*it);
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) ==
+                if (sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(controller)) ==
                     event.cdevice.which) {
-                    SDL_GameControllerClose(controller);
+                    sdl().GameControllerClose(controller);
                     m_controllers.erase(it);
                     break;
                 }
@@ -367,7 +374,7 @@ bool SdlWindow::pollEvents(Pointer& pointer, double realTime) {
                 m_fingerId = (long long)f.fingerId;
             if ((long long)f.fingerId != m_fingerId) break;
             int w = 0, h = 0;
-            SDL_GetWindowSize(m_window, &w, &h);
+            sdl().GetWindowSize(m_window, &w, &h);
             Vec2 at = toLogical(f.x * float(w), f.y * float(h));
             if (event.type == SDL_FINGERDOWN) {
                 send(PointerEvent::Type::Down, at);
@@ -397,19 +404,19 @@ void SdlWindow::takeKeys(Keyboard& keyboard) {
 }
 
 void SdlWindow::present() {
-    SDL_GL_SwapWindow(m_window);
+    sdl().GL_SwapWindow(m_window);
     if (m_options.targetFrameRate <= 0) return;
     // Without a blocking vsync (or with a faster display) wait out the rest of the frame.
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 frequency = sdl().GetPerformanceFrequency();
     const Uint64 frame = frequency / Uint64(m_options.targetFrameRate);
-    Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 now = sdl().GetPerformanceCounter();
     Uint64 elapsed = now - m_lastPresent;
     if (elapsed < frame) {
         Uint32 ms = Uint32((frame - elapsed) * 1000 / frequency);
-        if (ms > 1) SDL_Delay(ms - 1);
-        while (SDL_GetPerformanceCounter() - m_lastPresent < frame) {
+        if (ms > 1) sdl().Delay(ms - 1);
+        while (sdl().GetPerformanceCounter() - m_lastPresent < frame) {
         }
-        now = SDL_GetPerformanceCounter();
+        now = sdl().GetPerformanceCounter();
     }
     // Keep to the schedule, but never try to catch up after a long stall.
     m_lastPresent = (now - m_lastPresent > 2 * frame) ? now : m_lastPresent + frame;

@@ -39,6 +39,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 
@@ -160,6 +162,34 @@ std::unique_ptr<engine::Display> openDisplay(const app::Options& options, engine
     std::unique_ptr<engine::SdlWindow> opened = engine::SdlWindow::open(windowOptions);
     if (opened && !options.headless) window = opened.get();
     return opened;
+}
+#endif
+
+#ifndef __EMSCRIPTEN__
+// A build with AddressSanitizer frees everything at exit, so its leak check still sees what was not freed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreeEverythingAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreeEverythingAtExit = true;
+#else
+constexpr bool kFreeEverythingAtExit = false;
+#endif
+#else
+constexpr bool kFreeEverythingAtExit = false;
+#endif
+
+// A headless session without a window ends without tearing its scene, engine and caches down object by
+// object: the operating system takes the whole memory back at once, a few milliseconds sooner in a
+// one-level process. Nothing is lost by it: saves are written durably as they happen, the log is closed
+// by then, analytics and run lines are written as they come (the streams are flushed here). A window or a
+// sound device is closed in order, by the destructors.
+void endHeadlessSession(const app::Options& options, int status) {
+    if (kFreeEverythingAtExit || !options.headless || !options.screenshots.empty()) return;
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 #endif
 
@@ -440,5 +470,9 @@ int main(int argc, char** argv) {
         engine::log::closeFile();
         return status;
     };
-    return runFrames(frame, finish);
+    const int status = runFrames(frame, finish);
+#ifndef __EMSCRIPTEN__
+    endHeadlessSession(options, status);
+#endif
+    return status;
 }

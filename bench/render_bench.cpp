@@ -1,12 +1,13 @@
 // What a frame costs to draw with OpenGL ES in a real window: a bare clear and present (the yardstick),
 // a frame of a running level (the game booted on its packaged assets, a level built and autoplayed to
-// mid-run, the follow camera and the HUD drawn as the game draws them), an empty frame through the
-// renderer, and a synthetic busy scene (300 lit meshes in fog under the sky, ~200 UI quads) with and
-// without 24 waving flags (baked vertex animations, each at its own progress). Frames report draw calls,
-// triangles and overdraw: fragments shaded per screen pixel, counted by the back end's counting pass
-// (GlesBackend::countOverdraw). Skips without a display; run it under
-// xvfb-run -a -s "-screen 0 1280x1024x24" for Mesa's llvmpipe figures. The window multisamples 4x as the
-// game's does; FROG_BENCH_SAMPLES=0 measures without. FROG_BENCH_LEVEL picks the level (default 5).
+// mid-run, the follow camera and the HUD drawn as the game draws them), the two in turn frame by frame
+// (their ratio, which the machine's changing load disturbs least), an empty frame through the renderer, and a
+// synthetic busy scene (300 lit meshes in fog under the sky, ~200 UI quads) with and without 24 waving flags
+// (baked vertex animations, each at its own progress). Frames report draw calls, triangles and overdraw:
+// fragments shaded per screen pixel, counted by the back end's counting pass (GlesBackend::countOverdraw).
+// Skips without a display; run it under xvfb-run -a -s "-screen 0 1280x1024x24" for Mesa's llvmpipe figures.
+// The window multisamples 4x as the game's does; FROG_BENCH_SAMPLES=0 measures without. FROG_BENCH_LEVEL
+// picks the level (default 5).
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -24,10 +25,14 @@
 #include "tests/game/play_engine.h"
 
 #include <GLES3/gl3.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 using namespace engine;
 
@@ -46,6 +51,31 @@ SdlWindow* sharedWindow() {
     return window.get();
 }
 
+// CPU seconds of the calling thread: llvmpipe shades vertices, sets triangles up and bins them here,
+// one after the other, before its rasteriser threads share out the pixels; so this part adds to the
+// wall time in full whatever the number of cores.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+void reportCallingThread(benchmark::State& state, double from) {
+    if (state.iterations() > 0)
+        state.counters["mainThreadMs"] = (threadSeconds() - from) * 1e3 / double(state.iterations());
+}
+
 // Draw calls, triangles and overdraw of the frame the renderer drew last, then of a counting pass of
 // the same frame (the next call of `draw` must draw exactly what the measured frames drew).
 template <class Draw>
@@ -56,6 +86,7 @@ void reportFrame(benchmark::State& state, Renderer& renderer, Draw draw) {
     state.counters["meshes"] = double(stats.meshDraws);
     state.counters["uiQuads"] = double(stats.uiQuads);
     state.counters["lowDetail"] = double(stats.lowDetail);
+    state.counters["lowestDetail"] = double(stats.lowestDetail);
     auto& backend = static_cast<GlesBackend&>(renderer.backend());
     backend.startOverdrawCount();
     draw();
@@ -267,27 +298,26 @@ void run(benchmark::State& state, bool busy, int flags = 0) {
 }
 
 // The yardstick: what the window costs with nothing drawn, the clear and the multisampled present.
+void bareFrame(SdlWindow& window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.45f, 0.72f, 0.98f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window.present();
+    glFinish();
+}
+
 void BM_BareClearAndPresent(benchmark::State& state) {
     SdlWindow* window = sharedWindow();
     if (!window) return state.SkipWithError("no display with OpenGL ES 3 (run under xvfb-run)");
-    auto clear = [] {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glClearColor(0.45f, 0.72f, 0.98f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    };
-    for (int i = 0; i < 5; ++i) {
-        clear();
-        window->present();
-        glFinish();
-    }
-    for (auto _ : state) {
-        clear();
-        window->present();
-        glFinish();
-    }
+    for (int i = 0; i < 5; ++i)
+        bareFrame(*window);
+    const double from = threadSeconds();
+    for (auto _ : state)
+        bareFrame(*window);
+    reportCallingThread(state, from);
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     state.counters["samples"] = samples;
@@ -299,8 +329,10 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     if (!level.error.empty()) return state.SkipWithError(level.error.c_str());
     for (int i = 0; i < 5; ++i)
         level.frame();
+    const double from = threadSeconds();
     for (auto _ : state)
         level.frame();
+    reportCallingThread(state, from);
     // FROG_BENCH_SCREENSHOT=FILE.png: the frame measured, to look at.
     if (const char* shot = std::getenv("FROG_BENCH_SCREENSHOT")) {
         level.draw();
@@ -308,6 +340,37 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     }
     reportFrame(state, level.play->engine->renderer(), [&] { level.draw(); });
     state.counters["level"] = level.level;
+}
+
+// The level's frame and the bare clear taken in turn, a pair an iteration: the machine's load changes
+// from one minute to the next (other builds, other benches), and two figures measured one after the
+// other carry that change into their ratio. Reports the ratio of the medians of the pairs' figures,
+// by wall time and by the process's CPU time, beside the two medians.
+void BM_RunningLevelFrameAgainstBare(benchmark::State& state) {
+    RunningLevel& level = RunningLevel::shared();
+    if (!level.error.empty()) return state.SkipWithError(level.error.c_str());
+    SdlWindow& window = *sharedWindow();
+    for (int i = 0; i < 5; ++i) {
+        bareFrame(window);
+        level.frame();
+    }
+    std::vector<double> bareWall, bareCpu, frameWall, frameCpu;
+    for (auto _ : state) {
+        const double wall0 = wallSeconds(), cpu0 = processSeconds();
+        bareFrame(window);
+        const double wall1 = wallSeconds(), cpu1 = processSeconds();
+        level.frame();
+        const double wall2 = wallSeconds(), cpu2 = processSeconds();
+        bareWall.push_back(wall1 - wall0);
+        bareCpu.push_back(cpu1 - cpu0);
+        frameWall.push_back(wall2 - wall1);
+        frameCpu.push_back(cpu2 - cpu1);
+    }
+    if (bareWall.empty()) return;
+    state.counters["bareMs"] = median(bareWall) * 1e3;
+    state.counters["frameMs"] = median(frameWall) * 1e3;
+    state.counters["wallRatio"] = median(frameWall) / median(bareWall);
+    state.counters["cpuRatio"] = median(frameCpu) / median(bareCpu);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -324,6 +387,10 @@ void BM_Frame300MeshesFogUi24Flags(benchmark::State& state) {
 
 BENCHMARK(BM_BareClearAndPresent)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunningLevelFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunningLevelFrameAgainstBare)
+    ->MeasureProcessCPUTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame300MeshesFogUi)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame300MeshesFogUi24Flags)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

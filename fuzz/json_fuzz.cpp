@@ -1,11 +1,14 @@
 // Fuzzes the JSON helpers: parsing, the typed readers on every member, describing and writing back.
 // Every text the engine reads must read as nlohmann's own parser reads it, type for type and bit for bit
-// (the engine reads through a faster parser where it is built).
+// (the engine reads through a faster parser where it is built), as a tree and as a flat document alike,
+// and must be valid UTF-8 nested no deeper than the cap.
 
 #include "engine/io/json.h"
+#include "engine/io/json_document.h"
 #include "engine/io/json_value.h"
 #include "fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,6 +64,28 @@ std::optional<J> nlohmannReading(std::string_view input) {
     return value;
 }
 
+// The deepest nesting of brackets outside strings.
+int depthOf(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,7 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<engine::Json> json = engine::parseJson(input, "fuzz");
     std::optional<engine::OrderedJson> ordered = engine::parseOrderedJson(input, "fuzz");
     fuzz::require(json.has_value() == ordered.has_value(), "plain and ordered readings agree on acceptance");
+    std::optional<engine::JsonDocument> document = engine::JsonDocument::parse(input, "fuzz");
+    fuzz::require(json.has_value() == document.has_value(), "tree and document agree on acceptance");
     if (!json) return 0;
+    fuzz::require(engine::isValidUtf8(input), "only valid UTF-8 is read");
+    fuzz::require(depthOf(input) <= engine::kMaxJsonDepth, "nothing deeper than the cap is read");
+    fuzz::require(sameTree(document->root().toJson(), *json), "the document holds the tree's values");
     std::optional<engine::Json> theirs = nlohmannReading<engine::Json>(input);
     fuzz::require(theirs && sameTree(*json, *theirs), "the text reads as nlohmann reads it");
     std::optional<engine::OrderedJson> theirsOrdered = nlohmannReading<engine::OrderedJson>(input);

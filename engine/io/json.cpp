@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/stop_request.h"
+#include "engine/io/json_reading.h"
 
 #include <array>
 #include <charconv>
@@ -15,13 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#if FROG_HAVE_SIMDJSON
-#include <simdjson.h>
-#endif
-
 namespace engine {
 
 namespace {
+
+using namespace json_reading;
 
 struct TextPlace {
     std::size_t line = 1;
@@ -200,10 +199,8 @@ private:
         std::unordered_map<std::string, std::size_t> keyIndex; // ordered objects only
     };
 
-    // A stop request is looked at every few thousand values: cheap, and still within milliseconds.
     bool keepGoing() {
-        if ((++m_events & 0xFFF) != 0) return true;
-        if (!stopRequested()) return true;
+        if (m_stopWatch.keepGoing()) return true;
         m_stopped = true;
         return false;
     }
@@ -270,42 +267,11 @@ private:
     std::vector<Frame> m_frames; // the open objects and arrays, outermost first
     std::optional<std::string> m_duplicate;
     std::string m_error;
-    std::size_t m_events = 0;
+    StopWatch m_stopWatch;
     std::size_t m_handedOut = 0;
     bool m_stopped = false;
     bool m_refused = false;
 };
-
-// What every reading checks before the parser sees the text: size, UTF-8, depth.
-bool acceptable(std::string_view text, std::string_view source, const JsonLimits& limits) {
-    if (text.size() > limits.maxBytes) {
-        log::errorf(source, ": ", describeByteCount(text.size()), ", more than the ",
-                    describeByteCount(limits.maxBytes), " such a file may hold; not read");
-        return false;
-    }
-    if (std::size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos) {
-        TextPlace at = placeOf(text, bad);
-        log::errorf(source, ": invalid UTF-8 at line ", at.line, ", column ", at.column);
-        return false;
-    }
-    if (std::size_t deep = firstTooDeep(text, limits.maxDepth); deep != std::string_view::npos) {
-        TextPlace at = placeOf(text, deep);
-        log::errorf(source, ": JSON nested deeper than ", limits.maxDepth, " levels at line ", at.line,
-                    ", column ", at.column);
-        return false;
-    }
-    return true;
-}
-
-void logStopped(std::string_view source) {
-    log::errorf(source, ": reading stopped: the program is asked to stop");
-}
-
-// The text is still usable: the last value counts, as most JSON readers do, so a hand-edited record keeps
-// the player's progress; the error line says what was ignored.
-void logDuplicate(std::string_view source, std::string_view key) {
-    log::errorf(source, ": JSON has the key \"", key, "\" twice in one object; the last one counts");
-}
 
 // Runs the parser over an accepted text; false with an error line when it does not parse or is stopped.
 template <class J>
@@ -330,17 +296,6 @@ bool build(std::string_view text, std::string_view source, JsonBuilder<J>& build
 }
 
 #if FROG_HAVE_SIMDJSON
-// Whether the text holds an integer minus zero ("-0" not followed by a fraction or exponent): nlohmann
-// reads it as a signed integer and simdjson as one indistinguishable from "0", so such a text is left to
-// nlohmann. A "-0" inside a string only costs the faster path.
-bool holdsIntegerMinusZero(std::string_view text) {
-    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
-        char next = at + 2 < text.size() ? text[at + 2] : ' ';
-        if (next != '.' && next != 'e' && next != 'E') return true;
-    }
-    return false;
-}
-
 // The same tree as JsonBuilder, from a document simdjson has parsed (several times faster than
 // nlohmann's own parser; building the tree is then most of the cost). Numbers take nlohmann's types:
 // an integer written without a minus is unsigned.
@@ -349,7 +304,7 @@ class TreeFromDocument {
 public:
     // False when the program is asked to stop.
     bool fill(simdjson::dom::element from, J& to) {
-        if ((++m_values & 0xFFF) == 0 && stopRequested()) return false;
+        if (!m_stopWatch.keepGoing()) return false;
         using Type = simdjson::dom::element_type;
         switch (from.type()) {
         case Type::ARRAY: {
@@ -428,7 +383,7 @@ private:
     }
 
     std::optional<std::string> m_duplicate;
-    std::size_t m_values = 0;
+    StopWatch m_stopWatch;
 };
 
 enum class FastRead { Read, Stopped, LeftToNlohmann };
@@ -436,14 +391,12 @@ enum class FastRead { Read, Stopped, LeftToNlohmann };
 // The text through simdjson when it can be read so; anything simdjson refuses or might read otherwise
 // goes to nlohmann's parser, which then gives the value or the error line as it always has.
 template <class J>
-FastRead readFast(std::string_view text, std::string_view source, J& out) {
-    if (holdsIntegerMinusZero(text)) return FastRead::LeftToNlohmann;
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text.data(), text.size());
-    simdjson::dom::element document;
-    if (parser.parse(padded).get(document) != simdjson::SUCCESS) return FastRead::LeftToNlohmann;
+FastRead readFast(std::string_view text, std::string_view source, const JsonLimits& limits, J& out) {
+    FastParse parse;
+    std::optional<simdjson::dom::element> document = parse.read(text, limits);
+    if (!document) return FastRead::LeftToNlohmann;
     TreeFromDocument<J> tree;
-    if (!tree.fill(document, out)) {
+    if (!tree.fill(*document, out)) {
         logStopped(source);
         return FastRead::Stopped;
     }
@@ -454,10 +407,9 @@ FastRead readFast(std::string_view text, std::string_view source, J& out) {
 
 template <class J>
 std::optional<J> parseAs(std::string_view text, std::string_view source, const JsonLimits& limits) {
-    if (!acceptable(text, source, limits)) return std::nullopt;
 #if FROG_HAVE_SIMDJSON
     J fast;
-    switch (readFast(text, source, fast)) {
+    switch (readFast(text, source, limits, fast)) {
     case FastRead::Read:
         return fast;
     case FastRead::Stopped:
@@ -466,6 +418,7 @@ std::optional<J> parseAs(std::string_view text, std::string_view source, const J
         break;
     }
 #endif
+    if (!acceptable(text, source, limits)) return std::nullopt;
     JsonBuilder<J> builder;
     if (!build(text, source, builder)) return std::nullopt;
     return std::move(builder.root());
@@ -495,6 +448,72 @@ std::optional<std::string> writeAs(const J& value, std::string_view source, Json
 }
 
 } // namespace
+
+namespace json_reading {
+
+bool acceptable(std::string_view text, std::string_view source, const JsonLimits& limits) {
+    if (text.size() > limits.maxBytes) {
+        log::errorf(source, ": ", describeByteCount(text.size()), ", more than the ",
+                    describeByteCount(limits.maxBytes), " such a file may hold; not read");
+        return false;
+    }
+    if (std::size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos) {
+        TextPlace at = placeOf(text, bad);
+        log::errorf(source, ": invalid UTF-8 at line ", at.line, ", column ", at.column);
+        return false;
+    }
+    if (std::size_t deep = firstTooDeep(text, limits.maxDepth); deep != std::string_view::npos) {
+        TextPlace at = placeOf(text, deep);
+        log::errorf(source, ": JSON nested deeper than ", limits.maxDepth, " levels at line ", at.line,
+                    ", column ", at.column);
+        return false;
+    }
+    return true;
+}
+
+void logStopped(std::string_view source) {
+    log::errorf(source, ": reading stopped: the program is asked to stop");
+}
+
+// The text is still usable: the last value counts, as most JSON readers do, so a hand-edited record keeps
+// the player's progress; the error line says what was ignored.
+void logDuplicate(std::string_view source, std::string_view key) {
+    log::errorf(source, ": JSON has the key \"", key, "\" twice in one object; the last one counts");
+}
+
+bool StopWatch::keepGoing() {
+    return (++m_values & 0xFFF) != 0 || !stopRequested();
+}
+
+#if FROG_HAVE_SIMDJSON
+namespace {
+
+// Whether the text holds an integer minus zero ("-0" not followed by a fraction or exponent): nlohmann
+// reads it as a signed integer and simdjson as one indistinguishable from "0". A "-0" inside a string
+// only costs the faster path.
+bool holdsIntegerMinusZero(std::string_view text) {
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (next != '.' && next != 'e' && next != 'E') return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<simdjson::dom::element> FastParse::read(std::string_view text, const JsonLimits& limits) {
+    if (text.size() > limits.maxBytes || limits.maxDepth < 1 || holdsIntegerMinusZero(text))
+        return std::nullopt;
+    if (m_parser.allocate(text.size(), static_cast<std::size_t>(limits.maxDepth)) != simdjson::SUCCESS)
+        return std::nullopt;
+    m_text = simdjson::padded_string(text.data(), text.size());
+    simdjson::dom::element root;
+    if (m_parser.parse(m_text).get(root) != simdjson::SUCCESS) return std::nullopt;
+    return root;
+}
+#endif
+
+} // namespace json_reading
 
 std::optional<Json> parseJson(std::string_view text, std::string_view source, JsonLimits limits) {
     return parseAs<Json>(text, source, limits);

@@ -209,8 +209,13 @@ bool decodeJson(const Json& j, Quat& out, std::string& error) {
     }
     Vec4 xyzw(0);
     if (!components(j, &xyzw.x, 4, 4, kXyzw, error, expected)) return false;
+    if (!quaternionFromComponents(xyzw, out)) return fail(error, "a quaternion of non-zero length", j);
+    return true;
+}
+
+bool quaternionFromComponents(Vec4 xyzw, Quat& out) {
     float length = std::sqrt(glm::dot(xyzw, xyzw));
-    if (!(length > 1e-6f) || !std::isfinite(length)) return fail(error, "a quaternion of non-zero length", j);
+    if (!(length > 1e-6f) || !std::isfinite(length)) return false;
     xyzw /= length;
     out = Quat(xyzw.w, xyzw.x, xyzw.y, xyzw.z);
     return true;

@@ -71,6 +71,9 @@ bool decodeJson(const Json& j, Vec4& out, std::string& error);
 bool decodeJson(const Json& j, Color& out, std::string& error);
 bool decodeJson(const Json& j, Quat& out, std::string& error);
 bool decodeEnum(const Json& j, std::int64_t& out, const EnumNames* names, std::string& error);
+// The rotation of quaternion components [x, y, z, w] as decodeJson reads them (normalised); false when
+// their length is zero or not finite.
+bool quaternionFromComponents(Vec4 xyzw, Quat& out);
 
 OrderedJson encodeJson(bool v);
 OrderedJson encodeJson(int v);

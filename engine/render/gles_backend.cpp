@@ -1,6 +1,7 @@
 #include "engine/render/gles_backend.h"
 
 #include "engine/core/log.h"
+#include "engine/render/flat_indexing.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -30,20 +32,21 @@ constexpr std::uint64_t kEvictAfterFrames = 600;
 // Meshes draw instanced: each run of draws sharing a mesh and a texture is one draw call, with the
 // placement and colours per instance (software rasterisers pay dearly for every call). Facets are flat,
 // so their light is the same over the whole triangle: it is worked out once a vertex, and the fragment
-// shader of an untextured mesh (built without TEXTURED) only fogs a colour that arrives finished.
+// shader of an untextured mesh (built without TEXTURED) only fogs a colour that arrives finished. The
+// placement per instance goes straight to clip space (projection x view x model, multiplied once an
+// instance on the CPU rather than three times a vertex); the depth the fog needs comes back from it.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in mat4 i_model;        // locations 3..6
+layout(location = 3) in mat4 i_placement;    // clip space from the mesh's own, locations 3..6
 layout(location = 7) in vec3 i_normalRow0;   // the normal matrix, 7..9
 layout(location = 8) in vec3 i_normalRow1;
 layout(location = 9) in vec3 i_normalRow2;
 layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec4 i_emission;
 layout(location = 12) in float i_lit;
-uniform mat4 u_view;
-uniform mat4 u_projection;
+uniform vec4 u_eyeDepth; // the inverse projection's row that gives the depth in front of the camera
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -55,7 +58,8 @@ out vec2 v_uv;
 // 1 before the fog starts, 0 where it ends, unclamped: linear in depth, so it interpolates as depth would.
 out float v_fog;
 void main() {
-    vec4 eye = u_view * (i_model * vec4(a_position, 1.0));
+    gl_Position = i_placement * vec4(a_position, 1.0);
+    float depth = dot(u_eyeDepth, gl_Position);
     vec3 light = vec3(1.0);
     if (i_lit > 0.5) {
         vec3 n = normalize(mat3(i_normalRow0, i_normalRow1, i_normalRow2) * a_normal);
@@ -68,15 +72,15 @@ void main() {
 #endif
     v_light = light;
     v_emission = i_emission.rgb;
-    v_fog = u_fog.z < 0.5 ? 1.0 : (u_fog.y - eye.z) / max(u_fog.y - u_fog.x, 0.0001);
+    v_fog = u_fog.z < 0.5 ? 1.0 : (u_fog.y - depth) / max(u_fog.y - u_fog.x, 0.0001);
     v_uv = a_uv;
-    gl_Position = u_projection * eye;
 }
 )";
 
 // Baked vertex animation: the vertex's place comes from a float texture holding every frame's
 // positions (frame-major, wrapped into rows of u_layout.z texels), blended between the two frames
-// around progress x length. Same instance layout as the lit program, plus the animation's values.
+// around progress x length. Same instance layout as the lit program (but placed in world space, which
+// its light needs), plus the animation's values.
 const char* kBakedVertex = R"(#version 300 es
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 i_model;
@@ -416,10 +420,11 @@ void flipRows(std::vector<std::uint8_t>& pixels, int width, int height) {
 
 struct LitProgram {
     GLuint id = 0;
-    GLint view, projection, texture, lightDirection, lightColor, ambient, fog, fogColor;
+    GLint view, projection, eyeDepth, texture, lightDirection, lightColor, ambient, fog, fogColor;
     void locate() {
         view = glGetUniformLocation(id, "u_view");
         projection = glGetUniformLocation(id, "u_projection");
+        eyeDepth = glGetUniformLocation(id, "u_eyeDepth");
         texture = glGetUniformLocation(id, "u_texture");
         lightDirection = glGetUniformLocation(id, "u_lightDirection");
         lightColor = glGetUniformLocation(id, "u_lightColor");
@@ -470,11 +475,36 @@ struct UiProgram {
     }
 };
 
+// A mesh's GPU copies: its triangle list as it stands (textured and baked programs read each corner's
+// own texture coordinates or its place in the list), and for the untextured program, whose colour is
+// flat, the same triangles indexed so that they share vertices (indexForFlatShading), made when first
+// drawn so.
 struct GpuMesh {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
+    GLuint flatVao = 0, flatVbo = 0, flatIbo = 0;
+    GLsizei flatIndices = 0; // 0: not made yet, or the list is drawn as it is
+    bool flatTried = false;
     std::uint64_t lastUsed = 0;
+    void release() {
+        GLuint vaos[2] = {vao, flatVao};
+        GLuint buffers[3] = {vbo, flatVbo, flatIbo};
+        glDeleteVertexArrays(2, vaos);
+        glDeleteBuffers(3, buffers);
+    }
 };
+
+// Points attributes 0..2 of the bound vertex array at MeshVertex records in `buffer`.
+void pointVertices(GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+}
 
 // A baked animation's positions as an RGBA32F texture (texelFetch only, so no filtering is needed).
 struct GpuAnimation {
@@ -491,7 +521,7 @@ struct GpuTexture {
 };
 
 struct MeshInstance {
-    Mat4 model;
+    Mat4 placement; // clip space from the mesh's own; world space for the baked program
     Vec3 normalRows[3];
     Color color;
     Color emission;
@@ -511,7 +541,7 @@ void pointInstances(GLuint buffer, std::size_t first) {
         glVertexAttribDivisor(location, 1);
     };
     for (GLuint column = 0; column < 4; ++column)
-        attribute(3 + column, 4, offsetof(MeshInstance, model) + column * sizeof(Vec4));
+        attribute(3 + column, 4, offsetof(MeshInstance, placement) + column * sizeof(Vec4));
     for (GLuint row = 0; row < 3; ++row)
         attribute(7 + row, 3, offsetof(MeshInstance, normalRows) + row * sizeof(Vec3));
     attribute(10, 4, offsetof(MeshInstance, color));
@@ -746,10 +776,8 @@ struct GlesBackend::State {
 
     ~State() {
         *contextAlive = false;
-        for (auto& [serial, m] : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-        }
+        for (auto& [serial, m] : meshes)
+            m.release();
         for (auto& [id, t] : textures)
             glDeleteTextures(1, &t.id);
         for (auto& [serial, a] : animations)
@@ -774,19 +802,33 @@ struct GlesBackend::State {
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(MeshVertex)),
                          mesh.vertices().data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  (void*)offsetof(MeshVertex, position));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  (void*)offsetof(MeshVertex, normal));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  (void*)offsetof(MeshVertex, uv));
+            pointVertices(gpu.vbo);
             gpu.count = GLsizei(mesh.vertices().size());
         }
         gpu.lastUsed = frame;
         return gpu;
+    }
+
+    // The flat-shading copy of `gpu` (made once); false when the mesh has none and draws its list.
+    bool flatCopy(const Mesh& mesh, GpuMesh& gpu) {
+        if (!gpu.flatTried) {
+            gpu.flatTried = true;
+            FlatIndexedMesh indexed = indexForFlatShading(mesh.vertices());
+            if (indexed.indices.empty()) return false;
+            glGenVertexArrays(1, &gpu.flatVao);
+            glGenBuffers(1, &gpu.flatVbo);
+            glGenBuffers(1, &gpu.flatIbo);
+            glBindVertexArray(gpu.flatVao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.flatVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indexed.vertices.size() * sizeof(MeshVertex)),
+                         indexed.vertices.data(), GL_STATIC_DRAW);
+            pointVertices(gpu.flatVbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.flatIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexed.indices.size() * sizeof(std::uint16_t)),
+                         indexed.indices.data(), GL_STATIC_DRAW);
+            gpu.flatIndices = GLsizei(indexed.indices.size());
+        }
+        return gpu.flatIndices > 0;
     }
 
     static bool usableTexture(const Texture* texture) {
@@ -1171,6 +1213,8 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         ready = true;
         glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(pass.view));
         glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
+        const Vec4 eyeDepth = glm::row(glm::inverse(pass.projection), 2);
+        glUniform4f(p.eyeDepth, eyeDepth.x, eyeDepth.y, eyeDepth.z, eyeDepth.w);
         glUniform3f(p.lightDirection, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
         setColor3(p.lightColor, pass.lightColor);
         setColor3(p.ambient, pass.ambient);
@@ -1189,9 +1233,10 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
 
     // Instance data for every draw at once, then one call per run sharing mesh, texture and state.
     s.instances.clear();
+    const Mat4 viewProjection = pass.projection * pass.view;
     for (const MeshDraw& d : draws) {
         glm::mat3 n = glm::transpose(glm::inverseTranspose(glm::mat3(d.model)));
-        s.instances.push_back({d.model,
+        s.instances.push_back({d.vertexAnimation ? d.model : viewProjection * d.model,
                                {n[0], n[1], n[2]},
                                d.color,
                                d.emission,
@@ -1228,6 +1273,7 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
             else
                 glDisable(GL_CULL_FACE);
         }
+        bool flat = false; // the untextured program: triangles may share vertices
         if (const VertexAnimation* baked = d.vertexAnimation) {
             use(bakedProgram, bakedReady);
             const Vec3 eye = glm::inverse(pass.view)[3];
@@ -1242,15 +1288,23 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
             use(litTextured, litTexturedReady);
         } else {
             use(lit, litReady);
+            flat = true;
         }
         GpuMesh& mesh = s.meshFor(*d.mesh);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s.textureFor(d.texture));
-        glBindVertexArray(mesh.vao);
-        pointInstances(s.instanceVbo, first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, GLsizei(end - first));
+        const GLsizei instances = GLsizei(end - first);
+        if (flat && s.flatCopy(*d.mesh, mesh)) {
+            glBindVertexArray(mesh.flatVao);
+            pointInstances(s.instanceVbo, first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.flatIndices, GL_UNSIGNED_SHORT, nullptr, instances);
+        } else {
+            glBindVertexArray(mesh.vao);
+            pointInstances(s.instanceVbo, first);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, instances);
+        }
         ++s.drawCalls;
-        s.triangles += int(mesh.count / 3 * GLsizei(end - first));
+        s.triangles += int(mesh.count / 3 * instances);
         first = end;
     }
     glDepthMask(GL_TRUE);
@@ -1352,8 +1406,7 @@ void GlesBackend::endFrame() {
     // Free GPU copies nobody drew for a while (their owners may be gone).
     for (auto it = s.meshes.begin(); it != s.meshes.end();) {
         if (s.frame - it->second.lastUsed > kEvictAfterFrames) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
+            it->second.release();
             it = s.meshes.erase(it);
         } else {
             ++it;

@@ -81,7 +81,10 @@ std::vector<Vec2> arc(float radius, float centreY, float fromAngle, float toAngl
     std::vector<Vec2> points;
     for (int i = 0; i <= steps; ++i) {
         float t = fromAngle + (toAngle - fromAngle) * float(i) / float(steps);
-        points.push_back({radius * std::sin(t), centreY - radius * std::cos(t)});
+        // sin(pi) in floats is not quite 0: a pole left a hair off the axis would keep a ring of
+        // sliver triangles that cover no pixel but still cost their vertices.
+        float r = radius * std::sin(t);
+        points.push_back({std::abs(r) < 1e-6f * radius ? 0.0f : r, centreY - radius * std::cos(t)});
     }
     return points;
 }
@@ -189,8 +192,10 @@ std::shared_ptr<const Mesh> builtin(std::string_view name) {
     };
     static const std::pair<std::string_view, Maker> kMakers[] = {
         {"box", [] { return box(); }},
-        {"sphere", [&] { return withLowDetail(sphere(), sphere(6, 4)); }},
-        {"capsule", [&] { return withLowDetail(capsule(), capsule(6, 2)); }},
+        // Spheres and capsules, the most common small things far away (heads, eyes, crowns of trees,
+        // bodies), go one step further: a few pixels across, four sides look as round as six.
+        {"sphere", [&] { return withLowDetail(sphere(), withLowDetail(sphere(6, 4), sphere(4, 3))); }},
+        {"capsule", [&] { return withLowDetail(capsule(), withLowDetail(capsule(6, 2), capsule(4, 1))); }},
         {"cylinder", [&] { return withLowDetail(cylinder(), cylinder(6)); }},
         {"cone", [&] { return withLowDetail(cone(), cone(6)); }},
         {"plane", [] { return plane(); }},

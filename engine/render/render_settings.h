@@ -26,6 +26,8 @@ struct RenderSettings {
     // Meshes with a low-detail version draw it while they cover fewer pixels across than this
     // (0: always full detail).
     float lowDetailPixels = 48.0f;
+    // ... and the low-detail version's own coarser one (when it has one) below this.
+    float lowestDetailPixels = 8.0f;
 };
 
 } // namespace engine

@@ -256,10 +256,16 @@ void Renderer::drawCamera(Camera& camera) {
             continue;
         }
         // Far away a coarse version looks the same and costs a fraction.
-        if (mesh->lowDetail() && depth > 0 &&
-            radius * pass.viewport.height / (depth * tanHalf) < m_settings.lowDetailPixels) {
-            mesh = mesh->lowDetail().get();
-            ++m_stats.lowDetail;
+        if (mesh->lowDetail() && depth > 0) {
+            const float across = radius * pass.viewport.height / (depth * tanHalf);
+            if (across < m_settings.lowDetailPixels) {
+                mesh = mesh->lowDetail().get();
+                ++m_stats.lowDetail;
+                if (mesh->lowDetail() && across < m_settings.lowestDetailPixels) {
+                    mesh = mesh->lowDetail().get();
+                    ++m_stats.lowestDetail;
+                }
+            }
         }
         SortedDraw item;
         item.draw.mesh = mesh;

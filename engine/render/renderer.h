@@ -44,9 +44,10 @@ class PostEffectsBase;
 
 struct RenderStats {
     int cameras = 0;
-    int meshDraws = 0; // meshes drawn, all cameras
-    int culled = 0;    // mesh renderers outside a camera's view
-    int lowDetail = 0; // meshes drawn in their low-detail version
+    int meshDraws = 0;    // meshes drawn, all cameras
+    int culled = 0;       // mesh renderers outside a camera's view
+    int lowDetail = 0;    // meshes drawn in a low-detail version
+    int lowestDetail = 0; // of those, the ones drawn in the low version's own coarser one
     int particles = 0;
     int uiQuads = 0;
     int drawCalls = 0; // GPU draw calls of the frame (0 on the null back end)

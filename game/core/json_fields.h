@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/io/json.h"
+#include "engine/io/json_document.h"
 
 #include <optional>
 #include <string>
@@ -47,6 +48,37 @@ private:
     const Json* member(const char* key) const;
 
     const Json& m_object;
+    std::string m_where;
+    int m_rejected = 0;
+};
+
+// FieldReader's reading over a value of a parsed document (engine/io/json_document.h), for large texts
+// read into records without the tree: the usual forms are read in place and any other through the
+// value's tree, so the values and the error lines are FieldReader's.
+class NodeFieldReader {
+public:
+    NodeFieldReader(engine::JsonNode object, std::string where);
+
+    bool Int(const char* key, int& out);
+    bool Float(const char* key, float& out);
+    bool String(const char* key, std::string& out);
+    bool Vec3(const char* key, engine::Vec3& out);
+    bool Quat(const char* key, engine::Quat& out);
+    std::optional<engine::JsonNode> Array(const char* key);
+
+    void Reject(const char* key, std::string_view reason);
+
+    const std::string& where() const { return m_where; }
+    int rejected() const { return m_rejected; }
+
+private:
+    template <class V>
+    bool decode(const char* key, V& out);
+    template <class V>
+    bool throughTree(const char* key, engine::JsonNode value, V& out);
+    std::optional<engine::JsonNode> member(const char* key) const;
+
+    engine::JsonNode m_object;
     std::string m_where;
     int m_rejected = 0;
 };

@@ -8,12 +8,12 @@
 namespace game {
 namespace {
 
-using json::FieldReader;
-using json::Json;
+using engine::JsonNode;
+using json::NodeFieldReader;
 using json::OrderedJson;
 
 template <class E>
-void readEnum(FieldReader& r, const char* key, E& out) {
+void readEnum(NodeFieldReader& r, const char* key, E& out) {
     int value = static_cast<int>(out);
     if (r.Int(key, value)) out = static_cast<E>(value);
 }
@@ -22,7 +22,7 @@ OrderedJson vec3(const engine::Vec3& v) {
     return OrderedJson{{"x", v.x}, {"y", v.y}, {"z", v.z}};
 }
 
-void readBase(FieldReader& r, PartConfigBase& c) {
+void readBase(NodeFieldReader& r, PartConfigBase& c) {
     r.Vec3("Pos", c.Pos);
     r.String("ResName", c.ResName);
     r.Quat("Rotation", c.Rotation);
@@ -40,16 +40,16 @@ void writeBase(OrderedJson& j, const PartConfigBase& c) {
 }
 
 // Own fields of each record kind, read and written in field order after the base fields.
-void readOwn(FieldReader&, PartConfigBase&) {}
+void readOwn(NodeFieldReader&, PartConfigBase&) {}
 void writeOwn(OrderedJson&, const PartConfigBase&) {}
 
-void readOwn(FieldReader& r, PartFixedObstacleConfig& c) {
+void readOwn(NodeFieldReader& r, PartFixedObstacleConfig& c) {
     r.Int("ChangeProperty", c.ChangeProperty);
 }
 void writeOwn(OrderedJson& j, const PartFixedObstacleConfig& c) {
     j["ChangeProperty"] = c.ChangeProperty;
 }
-void readOwn(FieldReader& r, PartGeneralGoodsConfig& c) {
+void readOwn(NodeFieldReader& r, PartGeneralGoodsConfig& c) {
     readEnum(r, "GeneralGoods", c.GeneralGoods);
     r.Int("Value", c.Value);
 }
@@ -57,19 +57,19 @@ void writeOwn(OrderedJson& j, const PartGeneralGoodsConfig& c) {
     j["GeneralGoods"] = static_cast<int>(c.GeneralGoods);
     j["Value"] = c.Value;
 }
-void readOwn(FieldReader& r, PartWearConfig& c) {
+void readOwn(NodeFieldReader& r, PartWearConfig& c) {
     readEnum(r, "PartType", c.PartType);
 }
 void writeOwn(OrderedJson& j, const PartWearConfig& c) {
     j["PartType"] = static_cast<int>(c.PartType);
 }
-void readOwn(FieldReader& r, PartMoveConfig& c) {
+void readOwn(NodeFieldReader& r, PartMoveConfig& c) {
     r.Vec3("TriggerPos", c.TriggerPos);
 }
 void writeOwn(OrderedJson& j, const PartMoveConfig& c) {
     j["TriggerPos"] = vec3(c.TriggerPos);
 }
-void readOwn(FieldReader& r, PartAdditionPropConfig& c) {
+void readOwn(NodeFieldReader& r, PartAdditionPropConfig& c) {
     readEnum(r, "AddType", c.AddType);
     r.Int("Value", c.Value);
 }
@@ -79,18 +79,18 @@ void writeOwn(OrderedJson& j, const PartAdditionPropConfig& c) {
 }
 
 template <class T>
-void readList(FieldReader& group, const char* key, std::vector<T>& out) {
-    const Json* list = group.Array(key);
+void readList(NodeFieldReader& group, const char* key, std::vector<T>& out) {
+    std::optional<JsonNode> list = group.Array(key);
     if (!list) return;
     out.reserve(list->size());
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        std::string where = group.where() + "." + key + "[" + std::to_string(i) + "]";
-        const Json& item = (*list)[i];
-        if (!item.is_object()) {
-            engine::log::errorf(where, ": expected an object, found ", item.type_name(), "; skipped");
+    std::size_t i = 0;
+    for (JsonNode item : list->children()) {
+        std::string where = group.where() + "." + key + "[" + std::to_string(i++) + "]";
+        if (!item.isObject()) {
+            engine::log::errorf(where, ": expected an object, found ", item.typeName(), "; skipped");
             continue;
         }
-        FieldReader r(item, where);
+        NodeFieldReader r(item, where);
         T record;
         readBase(r, record);
         readOwn(r, record);
@@ -135,28 +135,31 @@ const LevelGroupConfig* LevelGroupConfigList::GetConfig(std::string_view groupNa
 }
 
 std::optional<LevelGroupConfigList> LevelGroupConfigList::Parse(std::string_view text) {
-    std::optional<Json> root = json::Parse(text, "LevelConfig/LevelGroup");
-    if (!root) {
+    // Read in place: the file is large and read once, and the tree of it cost more than the parse.
+    std::optional<engine::JsonDocument> document =
+        engine::JsonDocument::parse(text, "LevelConfig/LevelGroup");
+    if (!document) {
         engine::log::error("LevelGroup: the file is unreadable; no group can be read");
         return std::nullopt;
     }
     LevelGroupConfigList list;
-    if (!root->is_object()) {
-        engine::log::errorf("LevelGroup: expected an object at the root, found ", root->type_name());
+    JsonNode root = document->root();
+    if (!root.isObject()) {
+        engine::log::errorf("LevelGroup: expected an object at the root, found ", root.typeName());
         return list;
     }
-    FieldReader top(*root, "LevelGroup");
-    const Json* groups = top.Array("lst");
+    NodeFieldReader top(root, "LevelGroup");
+    std::optional<JsonNode> groups = top.Array("lst");
     if (!groups) return list;
     list.lst.reserve(groups->size());
-    for (std::size_t i = 0; i < groups->size(); ++i) {
-        std::string where = "LevelGroup lst[" + std::to_string(i) + "]";
-        const Json& item = (*groups)[i];
-        if (!item.is_object()) {
-            engine::log::errorf(where, ": expected an object, found ", item.type_name(), "; skipped");
+    std::size_t i = 0;
+    for (JsonNode item : groups->children()) {
+        std::string where = "LevelGroup lst[" + std::to_string(i++) + "]";
+        if (!item.isObject()) {
+            engine::log::errorf(where, ": expected an object, found ", item.typeName(), "; skipped");
             continue;
         }
-        FieldReader r(item, where);
+        NodeFieldReader r(item, where);
         LevelGroupConfig group;
         r.String("GroupName", group.GroupName);
         r.Float("Length", group.Length);

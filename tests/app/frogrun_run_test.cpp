@@ -214,6 +214,14 @@ TEST(FrogrunRun, AutoplayEndsAfterItsRunsWithALinePerRunAndItsRecordingReplaysTh
     std::vector<std::string> lines = runLines(bot.messages);
     ASSERT_EQ(lines.size(), 2u) << bot.messages;
     EXPECT_EQ(lines[0].rfind("run=1 level=1 ", 0), 0u) << lines[0];
+    // A headless session leaves its scene to the operating system at exit: what it wrote is all there,
+    // the log to its last line, the record saved at the finish, an analytics line per event.
+    std::string log = root.read("bot/frogrun.log");
+    EXPECT_NE(log.find("frogrun stopping after"), std::string::npos) << log;
+    EXPECT_NE(savedRecord(root.file("bot")), "");
+    std::string analytics = root.read("bot/analytics.jsonl");
+    EXPECT_FALSE(analytics.empty());
+    EXPECT_EQ(analytics.back(), '\n');
 
     // The recording carries its seed: the replay needs no --seed to be the same session.
     engine::PosixFileSystem files;

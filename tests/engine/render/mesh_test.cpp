@@ -37,6 +37,8 @@ TEST(Meshes, EveryFaceOfEveryShapePointsOutwards) {
             Vec3 n = v[i].normal;
             // The winding agrees with the normal: what the back end's culling relies on.
             EXPECT_GT(glm::dot(glm::cross(b - a, cc - a), n), 0) << c.name << " triangle " << i / 3;
+            // No slivers (a pole a hair off the axis): they cover nothing and still cost their vertices.
+            EXPECT_GT(glm::length(glm::cross(b - a, cc - a)), 1e-4f) << c.name << " triangle " << i / 3;
             Vec3 centroid = (a + b + cc) / 3.0f;
             Vec3 from{0, 0, 0};
             std::string name = c.name;

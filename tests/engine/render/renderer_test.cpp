@@ -114,22 +114,32 @@ TEST_F(NullRendering, OnlyActiveEnabledRenderersOnSeenLayersInsideTheViewAreDraw
     EXPECT_EQ(renderer.stats().culled, 3);
 }
 
-TEST_F(NullRendering, FarMeshesDrawTheirLowDetailVersion) {
+TEST_F(NullRendering, FarMeshesDrawTheirLowDetailVersions) {
     addCamera("Main");
     auto sphere = meshes::builtin("sphere");
     ASSERT_TRUE(sphere->lowDetail());
-    EXPECT_LT(sphere->lowDetail()->triangleCount(), sphere->triangleCount());
-    addMesh("near", {0, 0, 5}).setMesh(sphere);
-    addMesh("far", {0, 0, 200}).setMesh(sphere);
-    addMesh("far box", {0, 0, 210}); // no low-detail version
+    ASSERT_TRUE(sphere->lowDetail()->lowDetail());
+    const Mesh* low = sphere->lowDetail().get();
+    const Mesh* lowest = low->lowDetail().get();
+    EXPECT_LT(low->triangleCount(), sphere->triangleCount());
+    EXPECT_LT(lowest->triangleCount(), low->triangleCount());
+    addMesh("near", {0, 0, 5}).setMesh(sphere);    // about 290 pixels across (its bounds)
+    addMesh("middle", {0, 0, 40}).setMesh(sphere); // about 36
+    addMesh("far", {0, 0, 400}).setMesh(sphere);   // about 4
+    addMesh("far box", {0, 0, 410});               // no low-detail version
     renderer.render(scene);
-    ASSERT_EQ(backend->meshDraws().size(), 3u);
+    ASSERT_EQ(backend->meshDraws().size(), 4u);
     std::vector<const Mesh*> drawn;
     for (const MeshDraw& d : backend->meshDraws())
         drawn.push_back(d.mesh);
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), sphere.get()), drawn.end());
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), sphere->lowDetail().get()), drawn.end());
-    EXPECT_EQ(renderer.stats().lowDetail, 1);
+    for (const Mesh* version : {sphere.get(), low, lowest})
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), version), 1) << version->triangleCount();
+    EXPECT_EQ(renderer.stats().lowDetail, 2);
+    EXPECT_EQ(renderer.stats().lowestDetail, 1);
+    renderer.settings().lowestDetailPixels = 0; // the first step only
+    renderer.render(scene);
+    EXPECT_EQ(renderer.stats().lowDetail, 2);
+    EXPECT_EQ(renderer.stats().lowestDetail, 0);
     renderer.settings().lowDetailPixels = 0; // always full detail
     renderer.render(scene);
     EXPECT_EQ(renderer.stats().lowDetail, 0);

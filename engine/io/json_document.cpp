@@ -1,0 +1,326 @@
+// The flat document: made from simdjson's parse where it is built, else (and for every text simdjson
+// refuses or might read otherwise) from the tree parseJson gives, so its values and error lines are those
+// of parseJson.
+
+#include "engine/io/json_document.h"
+
+#include "engine/io/json_reading.h"
+
+#include <tuple>
+#include <unordered_set>
+
+namespace engine {
+
+using Kind = JsonNode::Kind;
+
+// Appends values depth first; each container's size and end are set once what it holds is in.
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(std::size_t textBytes) { m_document.m_text.reserve(textBytes); }
+
+    std::uint32_t open(Kind kind, std::string_view key) {
+        auto at = static_cast<std::uint32_t>(m_document.m_nodes.size());
+        JsonDocument::Node& node = m_document.m_nodes.emplace_back();
+        node.kind = kind;
+        if (!key.empty()) std::tie(node.keyAt, node.keyLength) = keep(key);
+        return at;
+    }
+    void close(std::uint32_t at, std::uint32_t count) {
+        JsonDocument::Node& node = m_document.m_nodes[at];
+        node.count = count;
+        node.end = static_cast<std::uint32_t>(m_document.m_nodes.size());
+    }
+    JsonDocument::Node& scalar(Kind kind, std::string_view key) {
+        std::uint32_t at = open(kind, key);
+        close(at, 0);
+        return m_document.m_nodes[at];
+    }
+    void string(std::string_view key, std::string_view value) {
+        auto [at, length] = keep(value);
+        JsonDocument::Node& node = scalar(Kind::String, key);
+        node.text = {at, length};
+    }
+
+    // From the tree: its maps hold no key twice.
+    void fromTree(const Json& value, std::string_view key) {
+        switch (value.type()) {
+        case Json::value_t::object: {
+            std::uint32_t at = open(Kind::Object, key);
+            for (const auto& [name, member] : value.items())
+                fromTree(member, name);
+            close(at, static_cast<std::uint32_t>(value.size()));
+            return;
+        }
+        case Json::value_t::array: {
+            std::uint32_t at = open(Kind::Array, key);
+            for (const Json& item : value)
+                fromTree(item, {});
+            close(at, static_cast<std::uint32_t>(value.size()));
+            return;
+        }
+        case Json::value_t::string:
+            return string(key, value.get_ref<const std::string&>());
+        case Json::value_t::boolean:
+            scalar(Kind::Boolean, key).boolean = value.get<bool>();
+            return;
+        case Json::value_t::number_integer:
+            scalar(Kind::Integer, key).integer = value.get<std::int64_t>();
+            return;
+        case Json::value_t::number_unsigned:
+            scalar(Kind::Unsigned, key).unsignedInteger = value.get<std::uint64_t>();
+            return;
+        case Json::value_t::number_float:
+            scalar(Kind::Float, key).number = value.get<double>();
+            return;
+        default:
+            scalar(Kind::Null, key);
+            return;
+        }
+    }
+
+#if FROG_HAVE_SIMDJSON
+    // False when the program is asked to stop. Numbers take nlohmann's kinds: an integer written without
+    // a minus is unsigned.
+    bool fromParse(simdjson::dom::element value, std::string_view key) {
+        if (!m_stopWatch.keepGoing()) return false;
+        using Type = simdjson::dom::element_type;
+        switch (value.type()) {
+        case Type::OBJECT: {
+            simdjson::dom::object members = value.get_object().value_unsafe();
+            std::uint32_t at = open(Kind::Object, key);
+            std::uint32_t count = 0;
+            std::unordered_set<std::string_view> keys; // of a large object only
+            for (simdjson::dom::key_value_pair member : members) {
+                if (!m_duplicate) noteIfTwice(members, member.key, count, keys);
+                if (!fromParse(member.value, member.key)) return false;
+                ++count;
+            }
+            close(at, count);
+            return true;
+        }
+        case Type::ARRAY: {
+            std::uint32_t at = open(Kind::Array, key);
+            std::uint32_t count = 0;
+            simdjson::dom::array items = value.get_array().value_unsafe();
+            for (simdjson::dom::element item : items) {
+                if (!fromParse(item, {})) return false;
+                ++count;
+            }
+            close(at, count);
+            return true;
+        }
+        case Type::STRING:
+            string(key, value.get_string().value_unsafe());
+            return true;
+        case Type::INT64: {
+            std::int64_t v = value.get_int64().value_unsafe();
+            if (v >= 0)
+                scalar(Kind::Unsigned, key).unsignedInteger = static_cast<std::uint64_t>(v);
+            else
+                scalar(Kind::Integer, key).integer = v;
+            return true;
+        }
+        case Type::UINT64:
+            scalar(Kind::Unsigned, key).unsignedInteger = value.get_uint64().value_unsafe();
+            return true;
+        case Type::DOUBLE:
+            scalar(Kind::Float, key).number = value.get_double().value_unsafe();
+            return true;
+        case Type::BOOL:
+            scalar(Kind::Boolean, key).boolean = value.get_bool().value_unsafe();
+            return true;
+        case Type::NULL_VALUE:
+            scalar(Kind::Null, key);
+            return true;
+        }
+        return true;
+    }
+
+    const std::optional<std::string>& duplicate() const {
+        return m_duplicate;
+    }
+#endif
+
+    JsonDocument take(bool keyTwice = false) {
+        m_document.m_keyTwice = keyTwice;
+        return std::move(m_document);
+    }
+
+private:
+    std::pair<std::uint32_t, std::uint32_t> keep(std::string_view text) {
+        auto at = static_cast<std::uint32_t>(m_document.m_text.size());
+        m_document.m_text.append(text);
+        return {at, static_cast<std::uint32_t>(text.size())};
+    }
+
+#if FROG_HAVE_SIMDJSON
+    // Notes the first key found twice in the text, in reading order as the tree builders find it: the
+    // `count`th member's key against those before it, one by one in a small object, through `keys` (the
+    // keys so far) in a large one.
+    void noteIfTwice(simdjson::dom::object members, std::string_view key, std::uint32_t count,
+                     std::unordered_set<std::string_view>& keys) {
+        constexpr std::size_t kCompared = 16;
+        bool twice = false;
+        if (members.size() <= kCompared) {
+            std::uint32_t seen = 0;
+            for (simdjson::dom::key_value_pair earlier : members) {
+                if (seen++ == count) break;
+                if (earlier.key == key) twice = true;
+            }
+        } else {
+            twice = !keys.insert(key).second;
+        }
+        if (twice) m_duplicate = std::string(key);
+    }
+
+    json_reading::StopWatch m_stopWatch;
+    std::optional<std::string> m_duplicate;
+#endif
+    JsonDocument m_document;
+};
+
+std::optional<JsonDocument> JsonDocument::parse(std::string_view text, std::string_view source,
+                                                JsonLimits limits) {
+#if FROG_HAVE_SIMDJSON
+    json_reading::FastParse parse;
+    if (std::optional<simdjson::dom::element> root = parse.read(text, limits)) {
+        DocumentBuilder builder(text.size());
+        if (!builder.fromParse(*root, {})) {
+            json_reading::logStopped(source);
+            return std::nullopt;
+        }
+        if (builder.duplicate()) json_reading::logDuplicate(source, *builder.duplicate());
+        return builder.take(builder.duplicate().has_value());
+    }
+#endif
+    std::optional<Json> tree = parseJson(text, source, limits);
+    if (!tree) return std::nullopt;
+    return of(*tree);
+}
+
+JsonDocument JsonDocument::of(const Json& value) {
+    DocumentBuilder builder(0);
+    builder.fromTree(value, {});
+    return builder.take();
+}
+
+const auto& JsonNode::node() const {
+    return m_document->m_nodes[m_at];
+}
+
+Kind JsonNode::kind() const {
+    return node().kind;
+}
+
+bool JsonNode::isNumber() const {
+    Kind k = kind();
+    return k == Kind::Integer || k == Kind::Unsigned || k == Kind::Float;
+}
+
+const char* JsonNode::typeName() const {
+    switch (kind()) {
+    case Kind::Null:
+        return "null";
+    case Kind::Boolean:
+        return "boolean";
+    case Kind::String:
+        return "string";
+    case Kind::Array:
+        return "array";
+    case Kind::Object:
+        return "object";
+    default:
+        return "number";
+    }
+}
+
+std::size_t JsonNode::size() const {
+    return node().count;
+}
+
+std::optional<JsonNode> JsonNode::member(std::string_view key) const {
+    if (!isObject()) return std::nullopt;
+    std::optional<JsonNode> found;
+    for (JsonNode value : children()) {
+        if (value.key() != key) continue;
+        if (!m_document->m_keyTwice) return value;
+        found = value;
+    }
+    return found;
+}
+
+std::string_view JsonNode::key() const {
+    return m_document->textAt(node().keyAt, node().keyLength);
+}
+
+bool JsonNode::boolean() const {
+    return node().boolean;
+}
+
+std::int64_t JsonNode::integer() const {
+    return node().integer;
+}
+
+std::uint64_t JsonNode::unsignedInteger() const {
+    return node().unsignedInteger;
+}
+
+double JsonNode::number() const {
+    const auto& n = node();
+    switch (n.kind) {
+    case Kind::Integer:
+        return static_cast<double>(n.integer);
+    case Kind::Unsigned:
+        return static_cast<double>(n.unsignedInteger);
+    case Kind::Float:
+        return n.number;
+    default:
+        return 0;
+    }
+}
+
+std::string_view JsonNode::string() const {
+    return m_document->textAt(node().text.at, node().text.length);
+}
+
+Json JsonNode::toJson() const {
+    switch (kind()) {
+    case Kind::Object: {
+        Json object = Json::object();
+        for (JsonNode value : children())
+            object[std::string(value.key())] = value.toJson();
+        return object;
+    }
+    case Kind::Array: {
+        Json array = Json::array();
+        for (JsonNode item : children())
+            array.push_back(item.toJson());
+        return array;
+    }
+    case Kind::String:
+        return std::string(string());
+    case Kind::Boolean:
+        return boolean();
+    case Kind::Integer:
+        return integer();
+    case Kind::Unsigned:
+        return unsignedInteger();
+    case Kind::Float:
+        return node().number;
+    default:
+        return nullptr;
+    }
+}
+
+JsonNode::Children JsonNode::children() const {
+    const auto& n = node();
+    bool holds = n.kind == Kind::Array || n.kind == Kind::Object;
+    return {m_document, holds ? m_at + 1 : n.end, n.end};
+}
+
+JsonNode::Children::Iterator& JsonNode::Children::Iterator::operator++() {
+    m_at = m_document->m_nodes[m_at].end;
+    return *this;
+}
+
+} // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/io/json_reading.h"
 
+#include <algorithm>
 #include <tuple>
 #include <unordered_set>
 
@@ -181,6 +182,9 @@ private:
 
 std::optional<JsonDocument> JsonDocument::parse(std::string_view text, std::string_view source,
                                                 JsonLimits limits) {
+    // Places in the block are 32-bit; no text of ours comes near, whatever a reader's cap.
+    constexpr std::size_t kMostBytes = std::size_t(1) << 31;
+    if (text.size() >= kMostBytes) limits.maxBytes = std::min(limits.maxBytes, kMostBytes - 1);
 #if FROG_HAVE_SIMDJSON
     json_reading::FastParse parse;
     if (std::optional<simdjson::dom::element> root = parse.read(text, limits)) {

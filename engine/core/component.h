@@ -30,7 +30,9 @@ public:
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Kept as a flag, set whenever the enabling, the destruction or the object's activity changes: the
+    // frame steps ask it of every component they visit.
+    bool isActiveAndEnabled() const { return m_activeAndEnabled; }
     bool isDestroying() const { return m_destroying; }
 
     const LifeToken& lifeToken() const { return m_life; }
@@ -54,9 +56,12 @@ private:
     friend class Object;
     friend class Scene;
 
+    void refreshActiveAndEnabled();
+
     Object* m_object = nullptr;
     LifeToken m_life = makeLifeToken();
     bool m_enabled = true;
+    bool m_activeAndEnabled = false;
     bool m_awoken = false;
     bool m_started = false;
     bool m_startQueued = false;

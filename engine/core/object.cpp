@@ -17,13 +17,14 @@ void Component::markObjectChanged() {
     if (m_object) m_object->markChanged();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && !m_destroying && m_object->activeInHierarchy();
+void Component::refreshActiveAndEnabled() {
+    m_activeAndEnabled = m_enabled && !m_destroying && m_object && m_object->activeInHierarchy();
 }
 
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    if (m_object) refreshActiveAndEnabled();
     markObjectChanged();
     if (!m_awoken || m_destroying || !m_object->activeInHierarchy()) return;
     if (enabled && !m_enabledCalled) {
@@ -41,6 +42,12 @@ Object::Object(Scene& scene, std::string name)
 
 Object::~Object() = default;
 
+void Object::setLayer(int layer) {
+    if (m_layer == layer) return;
+    m_layer = layer;
+    ++m_scene.m_layerChanges;
+}
+
 void Object::setActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
@@ -52,6 +59,9 @@ void Object::propagateActive() {
     bool now = m_activeSelf && (!m_parent || m_parent->m_activeInHierarchy);
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
+    // Every component's flag first: a callback below may ask a sibling whether it is active.
+    for (const auto& c : m_components)
+        c->refreshActiveAndEnabled();
     if (now)
         activateComponents();
     else
@@ -92,6 +102,7 @@ Component& Object::addComponent(std::unique_ptr<Component> component, bool updat
     c.m_object = this;
     c.m_updates = updates;
     c.m_lateUpdates = lateUpdates;
+    c.refreshActiveAndEnabled();
     m_components.push_back(std::move(component));
     m_scene.registerComponent(c);
     markChanged();
@@ -125,6 +136,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
         parent->m_children.push_back(this);
     else
         m_scene.m_roots.push_back(this);
+    m_transform.countWatchesAbove(+1);
 
     m_transform.markChanged(); // a new chain of parents: a new world placement
     markChanged();             // and a new place in the hierarchy (detach marked the old one)

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene::Scene(std::uint32_t seed) : m_random(seed) {}
+Scene::Scene(std::uint32_t seed) : m_random(seed) {
+    m_movedWatched.reserve(256); // more than move in any frame of a run: a run frame never grows it
+}
 
 std::size_t Scene::nextServiceSlot() {
     static std::size_t slots = 0; // the main thread's: services are set and read there
@@ -44,6 +46,7 @@ void Scene::destroy(Object* object) {
 void Scene::destroy(Component* component) {
     if (!component || component->m_destroying) return;
     component->m_destroying = true;
+    component->refreshActiveAndEnabled();
     component->m_object->markChanged();
     m_componentDestroyQueue.emplace_back(component);
 }
@@ -81,6 +84,18 @@ Object* Scene::findWithTag(std::string_view tag) const {
         if (object->compareTag(tag) && object->activeInHierarchy() && !object->isDestroying())
             return object.get();
     return nullptr;
+}
+
+void Scene::clearMovedWatched() {
+    for (Transform* t : m_movedWatched)
+        t->m_listedMoved = false;
+    m_movedWatched.clear();
+}
+
+void Scene::forgetMovedWatched(Transform& transform) {
+    transform.m_listedMoved = false;
+    m_movedWatched.erase(std::remove(m_movedWatched.begin(), m_movedWatched.end(), &transform),
+                         m_movedWatched.end());
 }
 
 void Scene::registerComponent(Component& c) {
@@ -180,6 +195,7 @@ void Scene::teardown(Object& object) {
     for (std::size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
         c.m_destroying = true;
+        c.refreshActiveAndEnabled();
         if (c.m_enabledCalled) {
             c.m_enabledCalled = false;
             c.onDisable();
@@ -190,6 +206,7 @@ void Scene::teardown(Object& object) {
 }
 
 void Scene::detach(Object& object) {
+    object.m_transform.countWatchesAbove(-1);
     if (object.m_parent) {
         object.m_parent->removeChild(&object);
         object.m_parent->markChangedBelow(tickHierarchyClock()); // a child left its subtree

@@ -49,6 +49,13 @@ public:
     // something from a subtree can tell later whether anything in that subtree changed since.
     std::uint64_t hierarchyClock() const { return m_hierarchyClock; }
     std::uint64_t tickHierarchyClock() { return ++m_hierarchyClock; }
+    // Watched transforms (Transform::watchChain) whose chain moved since the list was last cleared, each
+    // once, in the order they first moved. For the one system that watches (the physics world), which
+    // clears it when it has looked; a transform no longer watched leaves it.
+    const std::vector<Transform*>& movedWatched() const { return m_movedWatched; }
+    void clearMovedWatched();
+    // Counts changes of any object's layer (Object::setLayer), for what keeps layers it read.
+    std::uint64_t layerChanges() const { return m_layerChanges; }
 
     // Service locator: subsystems register themselves; components look them up. None if absent.
     // Each service type has a slot number of its own, so a look-up is an index, not a hash of its name.
@@ -73,8 +80,10 @@ public:
 private:
     friend class Object;
     friend class Component;
+    friend class Transform;
 
     static std::size_t nextServiceSlot();
+    void forgetMovedWatched(Transform& transform);
     template <class S>
     static std::size_t serviceSlot() {
         static const std::size_t slot = nextServiceSlot();
@@ -98,6 +107,8 @@ private:
     std::vector<Object*> m_roots;
     std::uint64_t m_transformClock = 0;
     std::uint64_t m_hierarchyClock = 0;
+    std::uint64_t m_layerChanges = 0;
+    std::vector<Transform*> m_movedWatched;
     std::vector<Component*> m_pendingStarts;
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_lateUpdaters;

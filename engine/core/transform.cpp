@@ -15,13 +15,47 @@ Transform* Transform::parent() const {
 
 void Transform::markChanged() {
     m_changedAt = m_owner.scene().tickTransformClock();
+    if (m_watchesBelow) pushChainChange(m_changedAt);
 }
 
-std::uint64_t Transform::chainChangedAt() const {
+std::uint64_t Transform::walkChain() const {
     std::uint64_t latest = m_changedAt;
     for (const Transform* t = parent(); t; t = t->parent())
         latest = std::max(latest, t->m_changedAt);
     return latest;
+}
+
+void Transform::pushChainChange(std::uint64_t reading) {
+    if (m_watches) {
+        m_chainChangedAt = reading;
+        if (!m_listedMoved) {
+            m_listedMoved = true;
+            m_owner.scene().m_movedWatched.push_back(this);
+        }
+    }
+    for (Object* child : m_owner.children())
+        if (child->transform().m_watchesBelow) child->transform().pushChainChange(reading);
+}
+
+void Transform::watchChain() {
+    if (m_watches++ == 0) m_chainChangedAt = walkChain();
+    for (Transform* t = this; t; t = t->parent())
+        ++t->m_watchesBelow;
+}
+
+void Transform::unwatchChain() {
+    if (m_watches == 0) return;
+    --m_watches;
+    for (Transform* t = this; t; t = t->parent())
+        --t->m_watchesBelow;
+    if (m_watches == 0 && m_listedMoved) m_owner.scene().forgetMovedWatched(*this); // it may go away
+}
+
+void Transform::countWatchesAbove(int sign) const {
+    if (!m_watchesBelow) return;
+    for (Transform* t = parent(); t; t = t->parent())
+        t->m_watchesBelow =
+            sign > 0 ? t->m_watchesBelow + m_watchesBelow : t->m_watchesBelow - m_watchesBelow;
 }
 
 Mat4 Transform::localMatrix() const {

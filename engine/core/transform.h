@@ -29,9 +29,18 @@ public:
     void setLocalScale(const Vec3& s) { changeTo(m_localScale, s); }
 
     // The latest change of this transform and its parents (reparenting counts), on the scene's clock:
-    // the world placement has stayed the same since a reading of the clock at or after this.
-    std::uint64_t chainChangedAt() const;
+    // the world placement has stayed the same since a reading of the clock at or after this. A walk up
+    // the chain, or one read while the chain is watched.
+    std::uint64_t chainChangedAt() const { return m_watches ? m_chainChangedAt : walkChain(); }
     void markChanged();
+
+    // For a system that asks chainChangedAt of the same transforms every frame (the physics of its
+    // colliders): while watched, a change up the chain is pushed down to this transform as it happens,
+    // along the branches that hold a watched transform, so the question costs no walk, and the transform
+    // joins the scene's list of moved watched ones (Scene::movedWatched), so the system need not even
+    // ask the ones that stood still. Counted: each watchChain needs its unwatchChain.
+    void watchChain();
+    void unwatchChain();
 
     Vec3 position() const;
     Quat rotation() const;
@@ -58,6 +67,14 @@ public:
     void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
 private:
+    friend class Scene;
+    friend class Object;
+
+    std::uint64_t walkChain() const;
+    void pushChainChange(std::uint64_t reading);
+    // Moves the watches of this subtree into (+1) or out of (-1) the counts of the transforms above.
+    void countWatchesAbove(int sign) const;
+
     template <class T>
     void changeTo(T& field, const T& value) {
         if (field == value) return;
@@ -70,6 +87,10 @@ private:
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1, 1, 1};
     std::uint64_t m_changedAt = 0;
+    std::uint64_t m_chainChangedAt = 0; // kept while watched
+    std::uint32_t m_watches = 0;        // of this transform
+    std::uint32_t m_watchesBelow = 0;   // of this transform and those below it
+    bool m_listedMoved = false;         // in the scene's movedWatched list
 };
 
 } // namespace engine

@@ -13,6 +13,17 @@ Collider::~Collider() {
     if (m_world) m_world->remove(*this);
 }
 
+void Collider::setTrigger(bool trigger) {
+    if (m_isTrigger == trigger) return;
+    m_isTrigger = trigger;
+    if (m_world) m_world->colliderChanged(*this);
+}
+
+void Collider::shapeChanged() {
+    ++m_shapeVersion;
+    if (m_world) m_world->colliderChanged(*this);
+}
+
 WorldShape Collider::worldShape() const {
     return shapeAt(worldPose(transform()));
 }

@@ -19,7 +19,7 @@ public:
     ~Collider() override;
 
     bool isTrigger() const { return m_isTrigger; }
-    void setTrigger(bool trigger) { m_isTrigger = trigger; }
+    void setTrigger(bool trigger);
     // In the object's local space.
     const Vec3& center() const { return m_center; }
     void setCenter(const Vec3& center) {
@@ -43,7 +43,8 @@ public:
     std::uint32_t shapeVersion() const { return m_shapeVersion; }
 
 protected:
-    void shapeChanged() { ++m_shapeVersion; }
+    // Tells the world, which looks again only at colliders that changed or moved.
+    void shapeChanged();
     // The world this collider is registered with; none while disabled or without a world.
     PhysicsWorld* world() const { return m_world; }
 

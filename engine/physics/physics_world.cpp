@@ -35,8 +35,11 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_cellStart(2, 0) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Slot& slot : m_slots)
-        if (slot.collider) slot.collider->m_world = nullptr;
+    for (Slot& slot : m_slots) {
+        if (!slot.collider) continue;
+        slot.collider->transform().unwatchChain();
+        slot.collider->m_world = nullptr;
+    }
     for (Body& body : m_bodies)
         if (auto* rb = dynamic_cast<RigidBody*>(body.by)) rb->m_world = nullptr;
     if (m_scene.service<PhysicsWorld>() == this) m_scene.setService<PhysicsWorld>(nullptr);
@@ -110,16 +113,24 @@ void PhysicsWorld::add(Collider& collider) {
     } else {
         index = static_cast<std::uint32_t>(m_slots.size());
         m_slots.emplace_back();
+        m_queries.push_back(false);
+        m_querySlots.reserve(m_slots.capacity());
         m_freeSlots.reserve(m_slots.capacity()); // so that a remove never allocates
         m_moved.reserve(m_slots.capacity());     // nor a collider that moves in a run
+        m_dirty.reserve(m_slots.capacity());
+        m_slotsByTransform.reserve(m_slots.capacity());
     }
     Slot& slot = m_slots[index];
     slot = Slot{};
+    setQueries(index, false);
     slot.collider = &collider;
     slot.object = &collider.object();
+    m_slotsByTransformStale = true;
     collider.m_world = this;
     collider.m_slot = index;
+    collider.transform().watchChain(); // its moves are listed for refreshChanged
     m_unindexed.push_back(index);
+    markDirty(index);
     if (collider.isBody()) addBody(collider.object(), collider);
 }
 
@@ -127,7 +138,10 @@ void PhysicsWorld::remove(Collider& collider) {
     if (collider.m_world != this) return;
     std::uint32_t index = collider.m_slot;
     if (collider.isBody()) removeBody(collider);
+    collider.transform().unwatchChain();
     m_slots[index] = Slot{};
+    setQueries(index, false);
+    m_slotsByTransformStale = true;
     m_freeSlots.push_back(index);
     m_unindexed.erase(std::remove(m_unindexed.begin(), m_unindexed.end(), index), m_unindexed.end());
     m_moved.erase(std::remove(m_moved.begin(), m_moved.end(), index), m_moved.end());
@@ -144,6 +158,53 @@ void PhysicsWorld::removeBody(Component& by) {
     if (it == m_bodies.end()) return;
     m_bodies.erase(it);
     ++m_bodyVersion;
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    if (collider.m_world == this) markDirty(collider.m_slot);
+}
+
+void PhysicsWorld::markDirty(std::uint32_t index) {
+    Slot& slot = m_slots[index];
+    if (slot.dirty) return;
+    slot.dirty = true;
+    m_dirty.push_back(index);
+}
+
+void PhysicsWorld::refreshChanged() {
+    if (m_slotsByTransformStale && !m_scene.movedWatched().empty()) {
+        m_slotsByTransformStale = false;
+        m_slotsByTransform.clear();
+        for (std::uint32_t i = 0; i < m_slots.size(); ++i)
+            if (m_slots[i].collider) m_slotsByTransform.push_back({&m_slots[i].collider->transform(), i});
+        std::sort(m_slotsByTransform.begin(), m_slotsByTransform.end());
+    }
+    for (const Transform* moved : m_scene.movedWatched()) {
+        auto it =
+            std::lower_bound(m_slotsByTransform.begin(), m_slotsByTransform.end(), SlotOfTransform{moved, 0});
+        for (; it != m_slotsByTransform.end() && it->transform == moved; ++it)
+            markDirty(it->slot);
+    }
+    m_scene.clearMovedWatched();
+    if (m_bodyVersion != m_refreshedBodyVersion || m_scene.layerChanges() != m_refreshedLayerChanges) {
+        m_refreshedBodyVersion = m_bodyVersion;
+        m_refreshedLayerChanges = m_scene.layerChanges();
+        for (Slot& s : m_slots) {
+            s.dirty = false;
+            if (s.collider) refreshSlot(s);
+        }
+        m_dirty.clear();
+        return;
+    }
+    // A slot freed and taken again since it was listed is listed twice.
+    std::sort(m_dirty.begin(), m_dirty.end());
+    for (std::uint32_t i : m_dirty) {
+        Slot& s = m_slots[i];
+        if (!s.dirty) continue;
+        s.dirty = false;
+        if (s.collider) refreshSlot(s);
+    }
+    m_dirty.clear();
 }
 
 Object* PhysicsWorld::findBody(Object& object) const {
@@ -188,6 +249,13 @@ void PhysicsWorld::refreshSlot(Slot& slot) {
             m_moved.push_back(static_cast<std::uint32_t>(&slot - m_slots.data()));
         }
     }
+    setQueries(static_cast<std::uint32_t>(&slot - m_slots.data()), slot.valid && slot.body);
+}
+
+void PhysicsWorld::setQueries(std::uint32_t index, bool queries) {
+    if (m_queries[index] == queries) return;
+    m_queries[index] = queries;
+    m_querySlotsStale = true;
 }
 
 void PhysicsWorld::buildIndex() {
@@ -327,13 +395,17 @@ void PhysicsWorld::detectTriggers() {
     for (std::size_t i = m_contacts.size(); i-- > 0;)
         if (!m_contacts[i].a || !m_contacts[i].b) dropContact(i);
 
-    for (Slot& s : m_slots)
-        if (s.collider) refreshSlot(s);
+    refreshChanged();
     if (m_unindexed.size() + m_moved.size() > kRebuildAfter) buildIndex();
 
-    for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
+    if (m_querySlotsStale) {
+        m_querySlotsStale = false;
+        m_querySlots.clear();
+        for (std::uint32_t i = 0; i < m_slots.size(); ++i)
+            if (m_queries[i]) m_querySlots.push_back(i);
+    }
+    for (std::uint32_t i : m_querySlots) {
         Slot& s = m_slots[i];
-        if (!s.collider || !s.valid || !s.body) continue;
         forEachCandidate(s.box, [&](std::uint32_t j) {
             Slot& t = m_slots[j];
             if (j == i || !t.valid || (!s.trigger && !t.trigger)) return;

@@ -25,6 +25,7 @@ class Collider;
 class Component;
 class Object;
 class Scene;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -72,6 +73,8 @@ public:
     void remove(Collider& collider);
     void addBody(Object& object, Component& by);
     void removeBody(Component& by);
+    // Called by a collider whose trigger flag or shape changed.
+    void colliderChanged(Collider& collider);
 
 private:
     struct Slot {
@@ -88,6 +91,7 @@ private:
         bool built = false;
         bool inCells = false; // entered in the cells at the last build
         bool moved = false;   // in m_moved: its bounds changed since that build
+        bool dirty = false;   // in m_dirty: to be refreshed at the next step
         std::uint32_t shapeVersion = 0;
         Pose pose; // where the shape below was built
         WorldShape shape;
@@ -110,7 +114,13 @@ private:
     };
 
     void adoptScene();
+    void markDirty(std::uint32_t index);
+    // Refreshes the slots that may have changed since the last step: those whose collider moved (the
+    // scene's moved watched transforms), changed or was added, or every one when the bodies or a layer
+    // changed. In the order of the slots, as a refresh of all of them would.
+    void refreshChanged();
     void refreshSlot(Slot& slot);
+    void setQueries(std::uint32_t index, bool queries);
     // Whether the slot's shape still stands where its collider is.
     bool shapeCurrent(const Slot& slot) const;
     Object* findBody(Object& object) const;
@@ -124,9 +134,28 @@ private:
 
     Scene& m_scene;
     std::vector<Slot> m_slots;
+    // By slot: in use, valid and of a body, so it queries its neighbours; and those slots in order,
+    // listed again at the first step after one of them changed.
+    std::vector<bool> m_queries;
+    std::vector<std::uint32_t> m_querySlots;
+    bool m_querySlotsStale = false;
+    // The slots in use by their collider's transform, sorted, so a moved transform finds its slots by a
+    // binary search; sorted again at the first look after a collider came or went.
+    struct SlotOfTransform {
+        const Transform* transform;
+        std::uint32_t slot;
+        bool operator<(const SlotOfTransform& o) const {
+            return transform != o.transform ? transform < o.transform : slot < o.slot;
+        }
+    };
+    std::vector<SlotOfTransform> m_slotsByTransform;
+    bool m_slotsByTransformStale = false;
     std::vector<std::uint32_t> m_freeSlots;
     std::vector<std::uint32_t> m_unindexed; // added since the index was built
     std::vector<std::uint32_t> m_moved;     // in the cells, but moved since the index was built
+    std::vector<std::uint32_t> m_dirty;     // to be refreshed at the next step
+    std::uint32_t m_refreshedBodyVersion = ~0u;
+    std::uint64_t m_refreshedLayerChanges = ~0ull;
     std::vector<Body> m_bodies;
     std::uint32_t m_bodyVersion = 0;
 

@@ -138,6 +138,79 @@ TEST(Hierarchy, ChangesShowOnTheObjectAndAboveIt) {
     EXPECT_LE(branch.subtreeChangedAt(), before) << "the leaf left the branch for the aside earlier";
 }
 
+// A watched transform is told of every change up its chain as it happens: its reading must be the one a
+// walk up the chain gives, through moves of any ancestor, re-parenting in and out of watched branches and
+// the destruction of a branch.
+TEST(Hierarchy, AWatchedChainReadsWhatAWalkUpItReads) {
+    Scene scene;
+    Object& root = scene.createObject("Root");
+    Object& left = scene.createObject("Left", &root);
+    Object& right = scene.createObject("Right", &root);
+    Object& a = scene.createObject("A", &left);
+    Object& b = scene.createObject("B", &a);
+    Object& c = scene.createObject("C", &right);
+    for (Object* o : {&a, &b, &c})
+        o->transform().watchChain();
+    b.transform().watchChain(); // watched twice: once unwatched it still is
+    b.transform().unwatchChain();
+    auto expectCurrent = [&](const char* after) {
+        for (Object* o : {&a, &b, &c}) {
+            std::uint64_t watched = o->transform().chainChangedAt();
+            o->transform().unwatchChain();
+            std::uint64_t walked = o->transform().chainChangedAt();
+            o->transform().watchChain();
+            EXPECT_EQ(watched, walked) << o->name() << " after " << after;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the root moved",
+         [&] {
+             root.transform().setLocalPosition({1, 0, 0});
+         }},
+        {"a parent turned",
+         [&] {
+             left.transform().setLocalEulerAngles({0, 90, 0});
+         }},
+        {"a watched one scaled",
+         [&] {
+             a.transform().setLocalScale({2, 2, 2});
+         }},
+        {"a branch moved to the other side", [&] { a.setParent(&right); }},
+        {"its old parent moved",
+         [&] {
+             left.transform().setLocalPosition({0, 5, 0});
+         }},
+        {"its new parent moved",
+         [&] {
+             right.transform().setLocalPosition({0, 0, 3});
+         }},
+        {"a watched one made a root", [&] { c.setParent(nullptr, false); }},
+        {"moved as a root",
+         [&] {
+             c.transform().setPosition({4, 4, 4});
+         }},
+        {"back under a moved branch",
+         [&] {
+             c.setParent(&b);
+             a.transform().setLocalPosition({0, 1, 0});
+         }},
+        {"a sibling branch destroyed", [&] { scene.destroyImmediate(&left); }},
+        {"the root moved again",
+         [&] {
+             root.transform().setLocalPosition({-1, 0, 0});
+         }},
+    };
+    expectCurrent("being watched");
+    for (const Case& step : cases) {
+        step.change();
+        expectCurrent(step.name);
+    }
+}
+
 TEST(Math, EulerRoundTripAndAxes) {
     struct Case {
         Vec3 euler;

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -159,4 +160,58 @@ TEST_F(Lifecycle, OnlyOverridingComponentsAreVisited) {
     static_assert(overridesUpdate<Recorder>());
     static_assert(overridesLateUpdate<Recorder>());
     SUCCEED();
+}
+
+// isActiveAndEnabled is kept as a flag: it must follow every way the enabling, the destruction and the
+// activity of the object or one above it can change, and be right inside the callbacks those changes run.
+TEST_F(Lifecycle, ActiveAndEnabledFollowsEveryChange) {
+    Object& top = scene.createObject("top");
+    Object& mid = scene.createObject("mid", &top);
+    Object& other = scene.createObject("other");
+    Object& leaf = scene.createObject("leaf", &mid);
+    struct Watcher : Component {
+        Component* sibling = nullptr;
+        bool siblingActiveAtEnable = false;
+        void onEnable() override { siblingActiveAtEnable = sibling && sibling->isActiveAndEnabled(); }
+    };
+    auto& watcher = leaf.addComponent<Watcher>();
+    auto& quiet = leaf.addComponent<Quiet>();
+    watcher.sibling = &quiet;
+    auto expected = [&](const Component& c) {
+        return c.enabled() && !c.isDestroying() && c.object().activeInHierarchy();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool active;
+    };
+    const Case cases[] = {
+        {"added to an active object", [] {}, true},
+        {"a grandparent deactivated", [&] { top.setActive(false); }, false},
+        {"disabled while inactive", [&] { quiet.setEnabled(false); }, false},
+        {"the grandparent activated, still disabled", [&] { top.setActive(true); }, false},
+        {"enabled", [&] { quiet.setEnabled(true); }, true},
+        {"moved under an inactive parent",
+         [&] {
+             other.setActive(false);
+             mid.setParent(&other);
+         },
+         false},
+        {"that parent activated", [&] { other.setActive(true); }, true},
+        {"asked to be destroyed", [&] { scene.destroy(&quiet); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(quiet.isActiveAndEnabled(), c.active);
+        EXPECT_EQ(quiet.isActiveAndEnabled(), expected(quiet));
+        EXPECT_EQ(watcher.isActiveAndEnabled(), expected(watcher));
+    }
+    EXPECT_TRUE(watcher.siblingActiveAtEnable) << "a sibling is active when onEnable runs on reactivation";
+    Object& late = scene.createObject("late");
+    late.setActive(false);
+    auto& added = late.addComponent<Quiet>();
+    EXPECT_FALSE(added.isActiveAndEnabled()) << "added to an inactive object";
+    late.setActive(true);
+    EXPECT_TRUE(added.isActiveAndEnabled());
 }

@@ -364,4 +364,71 @@ TEST_F(Triggers, ATriggerMovedThroughItsChainOfParentsIsSeenAtOnce) {
     }
 }
 
+// A trigger moved to another branch follows that branch from then on, and no longer the one it left.
+TEST_F(Triggers, ATriggerMovedToAnotherBranchFollowsItsNewParent) {
+    Object& left = scene.createObject("left");
+    Object& right = scene.createObject("right");
+    left.transform().setPosition({0, 0, 20});
+    right.transform().setPosition({0, 0, 40});
+    Object& trigger = box("trigger", {0, 0.5f, 0}, {1, 1, 1}, true);
+    trigger.setParent(&left, false);
+    auto& log = trigger.addComponent<TriggerLog>();
+    capsuleBody("runner", {0, 0, 0});
+    frame();
+    trigger.setParent(&right, false);
+    frame();
+    left.transform().setPosition({0, 0, 0});
+    frame();
+    EXPECT_TRUE(log.events.empty()) << "the branch it left moved onto the runner";
+    right.transform().setPosition({0, 0, 0.2f});
+    frame();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter runner"}));
+}
+
+// Only colliders that moved or changed are looked at again each frame: a still trigger whose own
+// parameters, flag or layer change must be seen at the next frame.
+TEST_F(Triggers, AStillTriggerThatChangesIsSeenAtTheNextFrame) {
+    world.setLayerCollision(0, 8, false);
+    struct Case {
+        const char* name;
+        float z; // where the trigger stands, the runner at 0
+        std::function<void(Object& trigger)> change;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"grown onto the runner",
+         2,
+         [](Object& t) {
+             t.getComponent<BoxCollider>()->setSize({1, 1, 4});
+         },
+         {"enter runner"}},
+        {"its centre moved onto the runner",
+         2,
+         [](Object& t) {
+             t.getComponent<BoxCollider>()->setCenter({0, 0, -2});
+         },
+         {"enter runner"}},
+        {"set on a layer that does not meet",
+         0,
+         [](Object& t) { t.setLayer(8); },
+         {"enter runner", "exit runner"}},
+        {"made solid",
+         0,
+         [](Object& t) { t.getComponent<BoxCollider>()->setTrigger(false); },
+         {"enter runner", "exit runner"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.clear();
+        Object& trigger = box("trigger", {0, 0.5f, c.z}, {1, 1, 1}, true);
+        auto& log = trigger.addComponent<TriggerLog>();
+        capsuleBody("runner", {0, 0, 0});
+        for (int i = 0; i < 5; ++i)
+            frame();
+        c.change(trigger);
+        frame();
+        EXPECT_EQ(log.events, c.events);
+    }
+}
+
 } // namespace

@@ -278,17 +278,17 @@ void BM_AnimatorsOfARunningLevel(benchmark::State& state) {
     for (engine::Object* root : scene.roots())
         root->getComponentsInChildren<engine::Animator>(animators);
     engine::AnimationSystem& animation = game.play.engine->animation();
-    for (auto _ : state) {
-        scene.time().advance(engine::kSimulationStep);
-        animation.step();
-    }
-    // What a step did, counted on a second of steps after the timed ones.
+    // What a step does, counted on a second of steps before the timed ones (the same in every build).
     long long posed = 0;
     for (int step = 0; step < 60; ++step) {
         scene.time().advance(engine::kSimulationStep);
         animation.step();
         for (const engine::Animator* a : animators)
             posed += a->posedLastStep();
+    }
+    for (auto _ : state) {
+        scene.time().advance(engine::kSimulationStep);
+        animation.step();
     }
     state.counters["level"] = level;
     state.counters["animators"] = double(animation.animatorCount());

@@ -6,6 +6,7 @@
 #include "engine/motion/animator.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -52,8 +53,14 @@ void AnimationSystem::step() {
     const ViewFrustum* seen = view ? &*view : nullptr;
     m_stepping = true;
     // Index loop: an animated active flag may enable or disable animators as this runs.
-    for (std::size_t i = 0; i < m_animators.size(); ++i)
-        if (Animator* a = m_animators[i]; a && a->isActiveAndEnabled()) a->advance(dt, seen);
+    for (std::size_t i = 0; i < m_animators.size(); ++i) {
+        // Listed means enabled on an object active in the hierarchy: anything that ends either disables
+        // the animator, which leaves a hole here at once. What is left to ask is the component's own
+        // (a destruction asked for, or an enabled flag cleared while one is): its object is not read.
+        Animator* a = m_animators[i];
+        assert(!a || a->isActiveAndEnabled() == (a->enabled() && !a->isDestroying()));
+        if (a && a->enabled() && !a->isDestroying()) a->advance(dt, seen);
+    }
     m_stepping = false;
     if (m_holes) {
         m_animators.erase(std::remove(m_animators.begin(), m_animators.end(), nullptr), m_animators.end());

@@ -76,6 +76,8 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     m_current = {};
     m_next = {};
     m_fading = m_fromFrozen = false;
+    m_leaving = {};
+    m_exitsByTime = false;
     if (m_controller && m_controller->defaultState() >= 0) enter(m_controller->defaultState(), 0);
 }
 
@@ -254,7 +256,11 @@ bool Animator::isTriggerSet(std::string_view trigger) const {
 
 void Animator::enter(int state, float normalizedTime) {
     float t = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
-    m_current = {state, static_cast<double>(t) * stateAt(state)->length()};
+    const AnimatorState& entered = *stateAt(state);
+    m_current = {state, static_cast<double>(t) * entered.length()};
+    m_stateSpeed = entered.speed;
+    m_leaving = m_controller->transitionsFrom(state);
+    m_exitsByTime = m_controller->exitsByTime(state);
     m_next = {};
     m_fading = m_fromFrozen = false;
     for (Channel& c : m_channels)
@@ -311,22 +317,21 @@ void Animator::checkTransitions(float previousNormalized, std::span<const Animat
 
 void Animator::advance(float dt, const ViewFrustum* view) {
     m_posed = false;
-    if (!m_controller || m_current.state < 0) return;
+    if (m_current.state < 0) return; // no controller, or one without states
     float step = std::isfinite(dt) ? dt * m_speed : 0.0f;
-    if (!m_fromFrozen) m_current.time += static_cast<double>(step) * currentState()->speed;
+    if (!m_fromFrozen) m_current.time += static_cast<double>(step) * m_stateSpeed;
     if (m_fading) {
         m_next.time += static_cast<double>(step) * stateAt(m_next.state)->speed;
         m_fadeElapsed += std::abs(step);
         // Within rounding of the end counts as the end, so fades of whole frames finish on time.
         if (m_fadeElapsed >= m_fadeDuration * (1.0f - 1e-5f)) finishFade();
-    } else if (auto leaving = m_controller->transitionsFrom(m_current.state); !leaving.empty()) {
+    } else if (!m_leaving.empty()) {
         // The last normalised time is read only by exit times of the state playing, and entering a
         // state sets it: a state that leaves only on a trigger needs neither it nor a look while
         // no trigger is set.
         float before = m_lastNormalized;
-        bool byTime = m_controller->exitsByTime(m_current.state);
-        if (byTime) m_lastNormalized = normalizedTime();
-        if (byTime || m_triggersSet > 0) checkTransitions(before, leaving);
+        if (m_exitsByTime) m_lastNormalized = normalizedTime();
+        if (m_exitsByTime || m_triggersSet > 0) checkTransitions(before, m_leaving);
     }
     if (view && m_cullingMode == AnimatorCullingMode::CullUpdateTransforms && !poseDue(dt, *view)) return;
     applyPose();

@@ -27,7 +27,7 @@ class ViewFrustum;
 
 // How often an animator writes its pose. Either way its time runs and its transitions are taken
 // every step; only the writing of the pose is saved.
-enum class AnimatorCullingMode {
+enum class AnimatorCullingMode : std::uint8_t {
     AlwaysAnimate, // every step
     // Every step while it looks large; at 30 Hz while small on screen, at 15 Hz while tiny; not at all
     // while out of view. Where it stands is looked at 15 times a second.
@@ -39,7 +39,9 @@ struct AnimatorClipInfo {
     float weight; // share of the pose, 1 outside a cross-fade
 };
 
-class Animator : public Component {
+// Aligned to a cache line, so that what a step reads (the component's flags, then the first members) is
+// two lines: a level steps dozens of animators a frame, most of them doing little more than that.
+class alignas(64) Animator : public Component {
 public:
     ~Animator() override;
 
@@ -151,24 +153,31 @@ private:
     float poseInterval(const ViewFrustum& view);
     std::string describe() const;
 
+    // What every step reads, first and together: most steps of most animators (out of view, in a state
+    // left only on a trigger) read nothing else.
+    Playing m_current;
+    float m_stateSpeed = 1; // the current state's
+    float m_speed = 1;
+    float m_untilLook = 0;                         // seconds to the next look at the view
+    float m_sincePose = 0;                         // seconds since the pose was last written
+    float m_poseInterval = 0;                      // from the last look
+    int m_triggersSet = 0;                         // how many of m_triggers are set
+    std::span<const AnimatorTransition> m_leaving; // the current state's ways out
+    float m_lastNormalized = 0;
+    AnimatorCullingMode m_cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    bool m_exitsByTime = false; // one of m_leaving waits for an exit time
+    bool m_posed = false;
+    bool m_everPosed = false;
+    bool m_fading = false;
+    bool m_fromFrozen = false;
+
     std::shared_ptr<const AnimatorController> m_controller;
     std::string m_controllerPath;
     std::vector<bool> m_triggers;
-    int m_triggersSet = 0; // how many of them
-    float m_speed = 1;
-    AnimatorCullingMode m_cullingMode = AnimatorCullingMode::AlwaysAnimate;
     Vec3 m_cullingCentre{0};
     float m_cullingRadius = 1;
-    bool m_posed = false;
-    bool m_everPosed = false;
-    float m_untilLook = 0;    // seconds to the next look at the view
-    float m_sincePose = 0;    // seconds since the pose was last written
-    float m_poseInterval = 0; // from the last look
-    Playing m_current, m_next;
-    bool m_fading = false;
-    bool m_fromFrozen = false;
+    Playing m_next;
     float m_fadeElapsed = 0, m_fadeDuration = 0;
-    float m_lastNormalized = 0;
     // Bound lazily, as each clip first plays, into room reserved for every clip of the controller, so a
     // state's first cross-fade in the middle of a run allocates nothing.
     std::vector<Channel> m_channels;

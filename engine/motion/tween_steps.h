@@ -61,6 +61,7 @@ using RunCurve = std::conditional_t<isInlinedEase(E), InlineCurve<E>, RecordCurv
 template <class Action, class Write, class Curve>
 void runStep(const StepRun& run, std::size_t& i) {
     constexpr RunStep self = &runStep<Action, Write, Curve>;
+    const double gameDt = run.gameDt, realDt = run.realDt;
     TweenRecord* const* records = run.records.data();
     std::size_t j = i;
     try {
@@ -75,20 +76,19 @@ void runStep(const StepRun& run, std::size_t& i) {
                 if (!target || target->isDestroying()) break; // the long way ends it
                 if (!target->activeInHierarchy()) continue;   // paused with its object
             }
-            double dt = run.gameDt;
-            if (r->mode == TimeMode::Real) [[unlikely]]
-                dt = run.realDt;
+            const double dt = r->mode == TimeMode::Real ? realDt : gameDt;
             // Its loop does not end within this step. Frame times are never negative, so the
             // duration is more than zero from here on.
             if (!(dt < static_cast<double>(r->duration) - r->loopTime - kReachTolerance)) break;
             const double to = r->loopTime + dt;
+            // Its time moves before the write: should the setter end it, nothing reads that time.
+            r->loopTime = to;
             Write::write(*static_cast<Action*>(r->applyTo), target,
                          Curve::at(*r, static_cast<float>(to / r->duration)));
             if constexpr (Write::kCallsOut) {
                 records = run.records.data();  // the setter may have made motions, and so moved the list
                 if (!r->stillRuns()) continue; // the setter ended it
             }
-            r->loopTime = to;
             if (r->hasOnUpdate) [[unlikely]] {
                 r->onUpdate();
                 records = run.records.data();

@@ -77,9 +77,22 @@ Mat4 Camera::cameraToWorldMatrix() const {
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
+    const std::uint64_t at = transform().chainChangedAt();
+    if (m_worldToCameraKnown && at == m_worldToCameraAt) return m_worldToCamera;
     // The inverse of a rotation is its transpose, so this stays exact without a general inverse.
     Mat4 rotation = glm::transpose(glm::mat4_cast(transform().rotation()));
-    return rotation * glm::translate(Mat4(1.0f), -transform().position());
+    m_worldToCamera = rotation * glm::translate(Mat4(1.0f), -transform().position());
+    m_worldToCameraAt = at;
+    m_worldToCameraKnown = true;
+    return m_worldToCamera;
+}
+
+float Camera::tanHalfFieldOfView() const {
+    if (m_fieldOfView != m_tanHalfOf) {
+        m_tanHalf = std::tan(m_fieldOfView * kDegToRad * 0.5f);
+        m_tanHalfOf = m_fieldOfView;
+    }
+    return m_tanHalf;
 }
 
 Mat4 Camera::projectionMatrix() const {
@@ -92,7 +105,7 @@ ViewFrustum Camera::frustum() const {
 
 Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
     Vec3 v = Vec3(worldToCameraMatrix() * Vec4(world, 1.0f));
-    float tanHalf = std::tan(m_fieldOfView * kDegToRad * 0.5f);
+    float tanHalf = tanHalfFieldOfView();
     float z = safeDepth(v.z);
     float ndcX = v.x / (z * tanHalf * aspect());
     float ndcY = v.y / (z * tanHalf);
@@ -100,7 +113,7 @@ Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
 }
 
 Vec3 Camera::viewportToWorldPoint(const Vec3& viewport) const {
-    float tanHalf = std::tan(m_fieldOfView * kDegToRad * 0.5f);
+    float tanHalf = tanHalfFieldOfView();
     float z = viewport.z;
     Vec3 v{(viewport.x * 2 - 1) * z * tanHalf * aspect(), (viewport.y * 2 - 1) * z * tanHalf, z};
     return Vec3(cameraToWorldMatrix() * Vec4(v, 1.0f));

@@ -10,6 +10,7 @@
 #include "engine/core/view_frustum.h"
 #include "engine/render/render_component.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -87,6 +88,9 @@ public:
     bool render();
 
 private:
+    // tan(half the vertical field of view), worked out again only when the field of view changed.
+    float tanHalfFieldOfView() const;
+
     float m_fieldOfView = 60.0f;
     float m_near = 0.3f;
     float m_far = 1000.0f;
@@ -97,6 +101,13 @@ private:
     float m_depth = 0.0f;
     unsigned m_cullingMask = ~0u;
     RenderTarget* m_target = nullptr;
+    // The last world to camera matrix and tangent, kept while the camera's chain and field of view stay
+    // as they were: the HUD and the bot project points through the camera many times a frame.
+    mutable Mat4 m_worldToCamera{1.0f};
+    mutable std::uint64_t m_worldToCameraAt = 0;
+    mutable bool m_worldToCameraKnown = false;
+    mutable float m_tanHalf = 0;
+    mutable float m_tanHalfOf = -1; // the field of view m_tanHalf is for
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -91,6 +92,57 @@ TEST(CameraProjection, DepthIsTheDistanceAlongForwardAndPointsMoveWithTheCamera)
     EXPECT_GT(x1, x0);
     float widthAtDepth = 2 * screen.z * std::tan(30 * kDegToRad) * (540.0f / 960.0f);
     EXPECT_NEAR(x1 - x0, widthAtDepth * 100 / 540, 1e-3f);
+}
+
+// The camera keeps its last world to camera matrix while nothing above it moved: every change of its
+// own placement, of a parent's, of its parent and of its field of view must show at the next projection.
+TEST(CameraProjection, ProjectsFromWhereItStandsNowAfterAnyChange) {
+    CameraRig rig;
+    Object& rigRoot = rig.scene.createObject("Rig");
+    Object& other = rig.scene.createObject("Other");
+    other.transform().setPosition({3, 0, -2});
+    rig.object.setParent(&rigRoot, false);
+    rig.object.transform().setLocalPosition({0, 10, 12});
+    const Vec3 point{1, 0, 25};
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"moved itself",
+         [&] {
+             rig.object.transform().setLocalPosition({0, 8, 10});
+         }},
+        {"turned itself",
+         [&] {
+             rig.object.transform().setLocalEulerAngles({20, 5, 0});
+         }},
+        {"its parent moved",
+         [&] {
+             rigRoot.transform().setPosition({2, 0, 1});
+         }},
+        {"its parent turned",
+         [&] {
+             rigRoot.transform().setLocalEulerAngles({0, 15, 0});
+         }},
+        {"given another parent", [&] { rig.object.setParent(&other, false); }},
+        {"a wider field of view", [&] { rig.camera.setFieldOfView(75); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec3 before = rig.camera.worldToScreenPoint(point);
+        c.change();
+        Vec3 after = rig.camera.worldToScreenPoint(point);
+        // What a camera that never projected before makes of the same placement.
+        Object& fresh = rig.scene.createObject("Fresh");
+        fresh.transform().setPosition(rig.object.transform().position());
+        fresh.transform().setRotation(rig.object.transform().rotation());
+        Camera& freshCamera = fresh.addComponent<Camera>();
+        freshCamera.setFieldOfView(rig.camera.fieldOfView());
+        expectNear(after, freshCamera.worldToScreenPoint(point), 1e-3f);
+        EXPECT_GT(glm::length(after - before), 1e-3f) << "the change moves the point on the screen";
+        rig.scene.destroyImmediate(&fresh);
+    }
 }
 
 TEST(CameraViewport, DefaultsToTheRendererScreenAndFollowsATarget) {

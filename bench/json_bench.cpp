@@ -1,9 +1,10 @@
-// JSON reading against text size: the engine's reader (duplicate keys, caps, stop requests) beside a
-// bare nlohmann::json::parse, on the shape that used to take quadratic time (an array of many small
-// objects: a recorded session, a level's parts), at 1, 10 and 100 MB. The time per byte should stay
-// flat from one size to the next.
+// JSON reading against text size: the engine's reader (duplicate keys, caps, stop requests) and its flat
+// document beside a bare nlohmann::json::parse, on the shape that used to take quadratic time (an array
+// of many small objects: a recorded session, a level's parts), at 1, 10 and 100 MB. The time per byte
+// should stay flat from one size to the next.
 
 #include "engine/io/json.h"
+#include "engine/io/json_document.h"
 #include "engine/platform/scripted_input.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +65,14 @@ void BM_ParseJson(benchmark::State& state) {
     setFigures(state, text.size());
 }
 
+// The same text into a flat document read in place, without the tree (what the level file is read with).
+void BM_JsonDocument(benchmark::State& state) {
+    const std::string& text = recording(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonDocument::parse(text, "bench", kRoomy));
+    setFigures(state, text.size());
+}
+
 void BM_ForEachJsonArrayElement(benchmark::State& state) {
     const std::string& text = recording(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -87,6 +96,7 @@ void BM_ScriptedInputParse(benchmark::State& state) {
 BENCHMARK(BM_NlohmannParse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NlohmannCallbackParse)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ParseJson)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JsonDocument)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ForEachJsonArrayElement)
     ->Arg(1)
     ->Arg(10)

@@ -1,11 +1,12 @@
 // The flat document: made from simdjson's parse where it is built, else (and for every text simdjson
-// refuses or might read otherwise) from the tree parseJson gives, so its values and error lines are those
-// of parseJson.
+// refuses or might read otherwise) from the ordered tree parseOrderedJson gives, so its values, member
+// order and error lines are those of parseJson.
 
 #include "engine/io/json_document.h"
 
 #include "engine/io/json_reading.h"
 
+#include <algorithm>
 #include <tuple>
 #include <unordered_set>
 
@@ -41,36 +42,38 @@ public:
         node.text = {at, length};
     }
 
-    // From the tree: its maps hold no key twice.
-    void fromTree(const Json& value, std::string_view key) {
+    // From a tree, which holds no key twice.
+    template <class J>
+    void fromTree(const J& value, std::string_view key) {
+        using Type = typename J::value_t;
         switch (value.type()) {
-        case Json::value_t::object: {
+        case Type::object: {
             std::uint32_t at = open(Kind::Object, key);
             for (const auto& [name, member] : value.items())
                 fromTree(member, name);
             close(at, static_cast<std::uint32_t>(value.size()));
             return;
         }
-        case Json::value_t::array: {
+        case Type::array: {
             std::uint32_t at = open(Kind::Array, key);
-            for (const Json& item : value)
+            for (const J& item : value)
                 fromTree(item, {});
             close(at, static_cast<std::uint32_t>(value.size()));
             return;
         }
-        case Json::value_t::string:
-            return string(key, value.get_ref<const std::string&>());
-        case Json::value_t::boolean:
-            scalar(Kind::Boolean, key).boolean = value.get<bool>();
+        case Type::string:
+            return string(key, value.template get_ref<const std::string&>());
+        case Type::boolean:
+            scalar(Kind::Boolean, key).boolean = value.template get<bool>();
             return;
-        case Json::value_t::number_integer:
-            scalar(Kind::Integer, key).integer = value.get<std::int64_t>();
+        case Type::number_integer:
+            scalar(Kind::Integer, key).integer = value.template get<std::int64_t>();
             return;
-        case Json::value_t::number_unsigned:
-            scalar(Kind::Unsigned, key).unsignedInteger = value.get<std::uint64_t>();
+        case Type::number_unsigned:
+            scalar(Kind::Unsigned, key).unsignedInteger = value.template get<std::uint64_t>();
             return;
-        case Json::value_t::number_float:
-            scalar(Kind::Float, key).number = value.get<double>();
+        case Type::number_float:
+            scalar(Kind::Float, key).number = value.template get<double>();
             return;
         default:
             scalar(Kind::Null, key);
@@ -181,6 +184,9 @@ private:
 
 std::optional<JsonDocument> JsonDocument::parse(std::string_view text, std::string_view source,
                                                 JsonLimits limits) {
+    // Places in the block are 32-bit; no text of ours comes near, whatever a reader's cap.
+    constexpr std::size_t kMostBytes = std::size_t(1) << 31;
+    if (text.size() >= kMostBytes) limits.maxBytes = std::min(limits.maxBytes, kMostBytes - 1);
 #if FROG_HAVE_SIMDJSON
     json_reading::FastParse parse;
     if (std::optional<simdjson::dom::element> root = parse.read(text, limits)) {
@@ -193,9 +199,12 @@ std::optional<JsonDocument> JsonDocument::parse(std::string_view text, std::stri
         return builder.take(builder.duplicate().has_value());
     }
 #endif
-    std::optional<Json> tree = parseJson(text, source, limits);
+    // The ordered tree, so that members keep the text's order here too.
+    std::optional<OrderedJson> tree = parseOrderedJson(text, source, limits);
     if (!tree) return std::nullopt;
-    return of(*tree);
+    DocumentBuilder builder(text.size());
+    builder.fromTree(*tree, {});
+    return builder.take();
 }
 
 JsonDocument JsonDocument::of(const Json& value) {

@@ -32,7 +32,8 @@ public:
     // "number", "object" and so on, as nlohmann names the kinds in the error lines of the tree's readers.
     const char* typeName() const;
 
-    // Elements of an array or members of an object (a key twice counts twice); 0 for the rest.
+    // Elements of an array or members of an object, in the text's order (a key twice may be listed
+    // twice); 0 for the rest.
     std::size_t size() const;
     // The member named `key`, the last of a key twice as the tree keeps it; none when absent or when this
     // is not an object.
@@ -50,7 +51,8 @@ public:
     // The value as the tree parseJson gives (for the forms the caller reads only through the tree).
     Json toJson() const;
 
-    // The elements of an array, or the values of an object's members, in order.
+    // The elements of an array, or the values of an object's members, in the text's order (a key twice
+    // may be listed twice).
     class Children {
     public:
         class Iterator {

@@ -79,8 +79,9 @@ TEST(JsonDocument, MembersAndElementsInOrderAndTheLastOfAKeyTwiceCounts) {
         std::vector<std::string> keys;
         for (JsonNode member : root.children())
             keys.emplace_back(member.key());
-        bool twice = keys.size() == 3;
-        EXPECT_EQ(keys.front(), "b");
+        bool twice = std::string(text).find("\"b\": {") != std::string::npos;
+        ASSERT_GE(keys.size(), 2u);
+        EXPECT_EQ(keys[0], "b") << "members in the text's order";
         EXPECT_EQ(keys[1], "a");
         ASSERT_TRUE(root.member("b"));
         EXPECT_STREQ(root.member("b")->typeName(), twice ? "object" : "array");
@@ -99,6 +100,14 @@ TEST(JsonDocument, MembersAndElementsInOrderAndTheLastOfAKeyTwiceCounts) {
         }
         EXPECT_EQ(log.errors().size(), twice ? 1u : 0u);
     }
+    // Read through the tree ("-0" is left to nlohmann), members keep the text's order as well.
+    std::optional<JsonDocument> throughTree = JsonDocument::parse(R"({"b": -0, "a": 1, "b": 2})", "t");
+    ASSERT_TRUE(throughTree);
+    std::vector<std::string> keys;
+    for (JsonNode member : throughTree->root().children())
+        keys.emplace_back(member.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(throughTree->root().member("b")->unsignedInteger(), 2u);
 }
 
 TEST(JsonDocument, AStopRequestEndsTheReading) {

@@ -168,9 +168,7 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(std::shared_ptr<const FileBytes>
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromBytes(const std::vector<std::uint8_t>& bytes, std::string name) {
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-        return fromOgg(bytes, std::move(name));
-    return fromWav(bytes, std::move(name));
+    return fromBytes(FileBytes::held(bytes), std::move(name));
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWavFile(FileSystem& fs, const std::string& path) {

@@ -20,28 +20,18 @@ constexpr int kMostChannels = 256;
 // SDL_mixer is opened with the device, not linked: a process without sound (every headless run) then
 // never loads it and the twenty-odd codec libraries it brings, a good part of such a process's start.
 // We only mix raw samples, so these are all the calls we make; its errors are read through SDL_GetError.
-struct MixerCalls {
-    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
-    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&::Mix_SetPostMix) SetPostMix = nullptr;
-    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
-    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
-    decltype(&::Mix_Volume) Volume = nullptr;
-    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&::Mix_Pause) Pause = nullptr;
-    decltype(&::Mix_Resume) Resume = nullptr;
-    decltype(&::Mix_Playing) Playing = nullptr;
-};
+// clang-format off
+#define FROG_MIXER_CALLS(CALL) \
+    CALL(OpenAudio) CALL(CloseAudio) CALL(QuerySpec) CALL(AllocateChannels) CALL(SetPostMix) \
+    CALL(QuickLoad_RAW) CALL(FreeChunk) CALL(PlayChannel) CALL(Volume) CALL(HaltChannel) CALL(Pause) \
+    CALL(Resume) CALL(Playing)
+// clang-format on
 
-template <class F>
-bool bind(void* library, const char* name, F& call) {
-    call = reinterpret_cast<F>(dlsym(library, name));
-    if (!call) log::errorf("audio: SDL_mixer has no ", name);
-    return call != nullptr;
-}
+struct MixerCalls {
+#define FROG_MIXER_CALL_POINTER(name) decltype(&::Mix_##name) name = nullptr;
+    FROG_MIXER_CALLS(FROG_MIXER_CALL_POINTER)
+#undef FROG_MIXER_CALL_POINTER
+};
 
 // Loaded once, at the first device; none, with an error line, when the library cannot be opened.
 const MixerCalls* loadMixer() {
@@ -52,23 +42,11 @@ const MixerCalls* loadMixer() {
             return nullptr;
         }
         static MixerCalls calls;
-        // Every call is looked up, so the error lines name each one the library lacks.
-        const bool found[] = {
-            bind(library, "Mix_OpenAudio", calls.OpenAudio),
-            bind(library, "Mix_CloseAudio", calls.CloseAudio),
-            bind(library, "Mix_QuerySpec", calls.QuerySpec),
-            bind(library, "Mix_AllocateChannels", calls.AllocateChannels),
-            bind(library, "Mix_SetPostMix", calls.SetPostMix),
-            bind(library, "Mix_QuickLoad_RAW", calls.QuickLoad_RAW),
-            bind(library, "Mix_FreeChunk", calls.FreeChunk),
-            bind(library, "Mix_PlayChannel", calls.PlayChannel),
-            bind(library, "Mix_Volume", calls.Volume),
-            bind(library, "Mix_HaltChannel", calls.HaltChannel),
-            bind(library, "Mix_Pause", calls.Pause),
-            bind(library, "Mix_Resume", calls.Resume),
-            bind(library, "Mix_Playing", calls.Playing),
-        };
-        bool all = std::all_of(std::begin(found), std::end(found), [](bool f) { return f; });
+        bool all = true;
+#define FROG_MIXER_LOOK_UP(name)                                                                             \
+    all = lookUpCall(library, "Mix_" #name, "audio: SDL_mixer", calls.name) && all;
+        FROG_MIXER_CALLS(FROG_MIXER_LOOK_UP)
+#undef FROG_MIXER_LOOK_UP
         return all ? &calls : nullptr; // the library stays loaded for the process
     }();
     return loaded;

@@ -34,13 +34,7 @@ const SdlCalls* load() {
     }
     static SdlCalls calls;
     bool all = true;
-    // Every call is looked up, so the error lines name each one the library lacks.
-#define FROG_SDL_LOOK_UP(name)                                                                               \
-    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, "SDL_" #name));                       \
-    if (!calls.name) {                                                                                       \
-        log::errorf("SDL has no SDL_" #name);                                                                \
-        all = false;                                                                                         \
-    }
+#define FROG_SDL_LOOK_UP(name) all = lookUpCall(library, "SDL_" #name, "SDL", calls.name) && all;
     FROG_SDL_CALLS(FROG_SDL_LOOK_UP)
 #undef FROG_SDL_LOOK_UP
     return all ? &calls : nullptr; // the library stays loaded for the process
@@ -48,6 +42,14 @@ const SdlCalls* load() {
 #endif
 
 } // namespace
+
+#ifndef __ANDROID__
+void* lookUpCall(void* library, const char* symbol, const char* owner) {
+    void* call = dlsym(library, symbol);
+    if (!call) log::errorf(owner, " has no ", symbol);
+    return call;
+}
+#endif
 
 const SdlCalls* openSdl() {
     static const SdlCalls* const loaded = [] {

@@ -40,4 +40,16 @@ inline const SdlCalls& sdl() {
     return *loadedSdl();
 }
 
+#ifndef __ANDROID__
+// For every library opened like SDL (SDL_mixer with the sound device): `symbol` looked up in `library`,
+// or none with the error line "<owner> has no <symbol>". Callers look up every call before giving up,
+// so the lines name each one the library lacks.
+void* lookUpCall(void* library, const char* symbol, const char* owner);
+template <class F>
+bool lookUpCall(void* library, const char* symbol, const char* owner, F& call) {
+    call = reinterpret_cast<F>(lookUpCall(library, symbol, owner));
+    return call != nullptr;
+}
+#endif
+
 } // namespace engine

@@ -82,16 +82,27 @@ void sortKeys(AnimationCurve& curve) {
 // std::fmod(time, length) for a positive finite length, without its bit-by-bit loop where time is not
 // negative: fmod's result is exact, time - n * length for the whole quotient n, and one fused multiply-add
 // with that n gives it exactly; a quotient rounded one off shows as a result outside [0, length).
-double wrapped(double time, double length) {
+// `wraps` is a count of passes to try first, and becomes the count used: time - n * length is in
+// [0, length) for the whole quotient n only (for n one more it is below 0, never -0, for one less at
+// least length, and the rounded result keeps that), so a tried count that lands there is the quotient.
+double wrapped(double time, double length, double& wraps) {
     if (!(time >= 0)) return std::fmod(time, length);
-    if (time < length) return time;
+    if (wraps < 0x1p52) {
+        double t = std::fma(-wraps, length, time);
+        if (t >= 0 && t < length) return t;
+    }
+    if (time < length) {
+        wraps = 0;
+        return time;
+    }
     double n = std::floor(time / length);
     if (n >= 0x1p52) return std::fmod(time, length); // n itself no longer exact
     double t = std::fma(-n, length, time);
     if (t < 0)
-        t = std::fma(-(n - 1), length, time);
+        t = std::fma(-(n -= 1), length, time);
     else if (t >= length)
-        t = std::fma(-(n + 1), length, time);
+        t = std::fma(-(n += 1), length, time);
+    wraps = n;
     return t;
 }
 
@@ -185,9 +196,14 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop, std::vec
 }
 
 float AnimationClip::localTime(double time, bool loop) const {
+    double wraps = 0;
+    return localTime(time, loop, wraps);
+}
+
+float AnimationClip::localTime(double time, bool loop, double& wraps) const {
     if (m_length <= 0 || !std::isfinite(time)) return 0;
     if (!loop) return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(m_length)));
-    double t = wrapped(time, static_cast<double>(m_length));
+    double t = wrapped(time, static_cast<double>(m_length), wraps);
     if (t < 0) t += m_length;
     return static_cast<float>(t);
 }

@@ -51,6 +51,9 @@ public:
 
     // Time within the clip for a time since the clip began: wrapped when looping, else held at the end.
     float localTime(double time, bool loop) const;
+    // The same time, trying first the caller's count of whole passes from its last call (`wraps`,
+    // updated): a clip played on passes its end once in many steps, so most calls need no division.
+    float localTime(double time, bool loop, double& wraps) const;
 
 private:
     std::string m_name;

@@ -78,6 +78,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     m_next = {};
     m_fading = m_fromFrozen = false;
     m_leaving = {};
+    m_leavingCount = 0;
     m_exitsByTime = false;
     if (m_controller && m_controller->defaultState() >= 0) enter(m_controller->defaultState(), 0);
 }
@@ -268,11 +269,12 @@ bool Animator::isTriggerSet(std::string_view trigger) const {
 void Animator::enter(int state, float normalizedTime) {
     float t = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
     const AnimatorState& entered = *stateAt(state);
-    m_current = {state, static_cast<double>(t) * entered.length()};
+    m_current = {state, 0, static_cast<double>(t) * entered.length()};
     m_plainBinding = -1;
     m_stateSpeed = entered.speed;
     m_stateLoops = entered.loop;
     m_leaving = m_controller->transitionsFrom(state);
+    m_leavingCount = static_cast<std::uint32_t>(m_leaving.size());
     m_exitsByTime = m_controller->exitsByTime(state);
     m_next = {};
     m_fading = m_fromFrozen = false;
@@ -301,7 +303,7 @@ void Animator::beginFade(int state, float seconds, float normalizedOffset) {
     for (Channel& c : m_channels)
         if (Object* o = c.target.get()) c.base = readProperty(*o, c.property);
     float offset = std::isfinite(normalizedOffset) ? normalizedOffset : 0.0f;
-    m_next = {state, static_cast<double>(offset) * to.length()};
+    m_next = {state, 0, static_cast<double>(offset) * to.length()};
     m_fading = true;
     m_fadeElapsed = 0;
     m_fadeDuration = seconds;
@@ -338,7 +340,7 @@ void Animator::advance(float dt, const ViewFrustum* view) {
         m_fadeElapsed += std::abs(step);
         // Within rounding of the end counts as the end, so fades of whole frames finish on time.
         if (m_fadeElapsed >= m_fadeDuration * (1.0f - 1e-5f)) finishFade();
-    } else if (!m_leaving.empty()) {
+    } else if (m_leavingCount != 0) {
         // The last normalised time is read only by exit times of the state playing, and entering a
         // state sets it: a state that leaves only on a trigger needs neither it nor a look while
         // no trigger is set.
@@ -396,12 +398,17 @@ bool isWithin(const Object& o, const Object& root) {
 }
 } // namespace
 
-std::span<const Animator::LiveCurve> Animator::liveCurves(Binding& binding) {
-    LiveCurve* live = m_live.data() + binding.first;
+inline std::span<const Animator::LiveCurve> Animator::liveCurves(Binding& binding) {
     // Whether an animated object shows depends only on the active flags between it and the animator's
     // object (which is active, or it would not step), and every change to those marks the hierarchy.
+    if (binding.liveKnown && object().subtreeChangedAt() == binding.liveAt)
+        return {m_live.data() + binding.first, binding.liveCount};
+    return readLiveCurves(binding);
+}
+
+std::span<const Animator::LiveCurve> Animator::readLiveCurves(Binding& binding) {
+    LiveCurve* live = m_live.data() + binding.first;
     const Object& root = object();
-    if (binding.liveKnown && root.subtreeChangedAt() == binding.liveAt) return {live, binding.liveCount};
     const auto& curves = binding.clip->curves();
     std::size_t count = 0;
     bool inside = true;
@@ -477,7 +484,7 @@ inline Vec4 Animator::sampleLive(const Binding& binding, const LiveCurve& live, 
 void Animator::sample(Playing& p, bool intoA) {
     Binding* binding = bindingOf(p.state);
     if (!binding) return;
-    float t = binding->clip->localTime(p.time, stateAt(p.state)->loop, p.wraps);
+    float t = binding->clip->localTime(p.time, stateAt(p.state)->loop, p.passes);
     for (const LiveCurve& live : liveCurves(*binding)) {
         Channel& c = m_channels[live.channel];
         (intoA ? c.a : c.b) = sampleLive(*binding, live, t);
@@ -489,7 +496,7 @@ void Animator::applyPlainPose() {
     Binding* binding = m_plainBinding >= 0 ? &m_bindings[m_plainBinding] : bindingOf(m_current.state);
     if (!binding) return;
     m_plainBinding = static_cast<int>(binding - m_bindings.data());
-    float t = binding->clip->localTime(m_current.time, m_stateLoops, m_current.wraps);
+    float t = binding->clip->localTime(m_current.time, m_stateLoops, m_current.passes);
     // Which curves pose is settled before the first write, as when all were sampled first; sampling
     // reads only the clip, so each value can be written as it is found, in channel order. Until an
     // active flag is written the live list's objects are those of the hierarchy it was read from;

@@ -103,8 +103,8 @@ private:
 
     struct Playing {
         int state = -1;
+        float passes = 0; // whole passes of a looping clip at the last sample: where the next looks first
         double time = 0;  // seconds into the clip
-        double wraps = 0; // whole passes of a looping clip at the last sample: where the next one looks first
     };
     struct Channel {
         Handle<Object> target;
@@ -151,6 +151,7 @@ private:
     int channelFor(Object& target, AnimatedProperty property);
     // The binding's live curves, found again when the hierarchy below the animator changed.
     std::span<const LiveCurve> liveCurves(Binding& binding);
+    std::span<const LiveCurve> readLiveCurves(Binding& binding);
     void sample(Playing& p, bool intoA);
     // The value of one live curve at clip time `t`: the shared last sample when it was taken at `t`.
     Vec4 sampleLive(const Binding& binding, const LiveCurve& live, float t);
@@ -166,25 +167,28 @@ private:
     float poseInterval(const ViewFrustum& view);
     std::string describe() const;
 
-    // What every step reads, first and together: most steps of most animators (out of view, in a state
-    // left only on a trigger) read nothing else.
+    // What every step reads, first and together, on the line after the component's (56 bytes): most
+    // steps of most animators (out of view, in a state left only on a trigger) read nothing else.
     Playing m_current;
-    int m_plainBinding = -1;   // the current state's binding, once looked up
-    float m_stateSpeed = 1;    // the current state's
-    bool m_stateLoops = false; // the current state's
+    float m_stateSpeed = 1; // the current state's
     float m_speed = 1;
-    float m_untilLook = 0;                         // seconds to the next look at the view
-    float m_sincePose = 0;                         // seconds since the pose was last written
-    float m_poseInterval = 0;                      // from the last look
-    int m_triggersSet = 0;                         // how many of m_triggers are set
-    std::span<const AnimatorTransition> m_leaving; // the current state's ways out
+    float m_untilLook = 0;    // seconds to the next look at the view
+    float m_sincePose = 0;    // seconds since the pose was last written
+    float m_poseInterval = 0; // from the last look
+    int m_triggersSet = 0;    // how many of m_triggers are set
     float m_lastNormalized = 0;
+    std::uint32_t m_leavingCount = 0; // of m_leaving
     AnimatorCullingMode m_cullingMode = AnimatorCullingMode::AlwaysAnimate;
     bool m_exitsByTime = false; // one of m_leaving waits for an exit time
     bool m_posed = false;
     bool m_everPosed = false;
     bool m_fading = false;
     bool m_fromFrozen = false;
+    bool m_stateLoops = false; // the current state's
+
+    // What a pose reads first.
+    int m_plainBinding = -1;                       // the current state's binding, once looked up
+    std::span<const AnimatorTransition> m_leaving; // the current state's ways out
 
     std::shared_ptr<const AnimatorController> m_controller;
     std::string m_controllerPath;

@@ -123,10 +123,10 @@ TEST(AnimationClip, LoopingTimeIsTheExactRemainder) {
             times.push_back(stepped += 1.0 / 60.0);
         // The count of passes an animator carries from step to step only tells where to look first:
         // right or wrong (the times jump about here), the time is the same.
-        double wraps = 0;
+        float passes = 0;
         for (double t : times) {
             ASSERT_EQ(clip.localTime(t, true), expected(t)) << t << " in a loop of " << length;
-            ASSERT_EQ(clip.localTime(t, true, wraps), expected(t)) << t << " after " << wraps << " passes";
+            ASSERT_EQ(clip.localTime(t, true, passes), expected(t)) << t << " after " << passes << " passes";
         }
     }
 }

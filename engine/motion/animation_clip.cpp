@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace engine {
 
@@ -34,24 +35,24 @@ bool parseProperty(std::string_view name, AnimatedProperty& out) {
 }
 
 // One key's value for a property; false with the reason.
-bool decodeKeyValue(const Json& j, AnimatedProperty property, Vec4& out, std::string& error) {
+bool decodeKeyValue(JsonNode j, AnimatedProperty property, Vec4& out, std::string& error) {
     switch (property) {
     case AnimatedProperty::LocalPosition:
     case AnimatedProperty::LocalScale: {
         Vec3 v;
-        if (!decodeJson(j, v, error)) return false;
+        if (!decodeValue(j, v, error)) return false;
         out = Vec4(v, 0);
         return true;
     }
     case AnimatedProperty::LocalRotation: {
         Quat q;
-        if (!decodeJson(j, q, error)) return false;
+        if (!decodeValue(j, q, error)) return false;
         out = quatToVec4(glm::normalize(q));
         return true;
     }
     case AnimatedProperty::Active: {
         bool b = false;
-        if (!decodeJson(j, b, error)) return false;
+        if (!decodeValue(j, b, error)) return false;
         out = Vec4(b ? 1.0f : 0.0f, 0, 0, 0);
         return true;
     }
@@ -249,13 +250,71 @@ float AnimationClip::localTime(double time, bool loop, float& passes) const {
 }
 
 std::shared_ptr<const AnimationClip> parseAnimationClip(std::string_view text, std::string_view source) {
-    auto json = parseJson(text, source);
-    return json ? animation_json::readClip(*json, source) : nullptr;
+    std::optional<JsonDocument> json = JsonDocument::parse(text, source);
+    return json ? animation_json::readClip(json->root(), source) : nullptr;
 }
 
-std::shared_ptr<const AnimationClip> animation_json::readClip(const Json& root, std::string_view source) {
-    if (!root.is_object()) {
-        log::errorf(source, ": an animation clip is a JSON object, got ", describeJson(root));
+namespace {
+
+// One key of a curve into `curve`; an error line and nothing when it cannot be read. `index` names it in
+// the line, which is made only then: a clip has thousands of keys and mostly no fault.
+void readKey(JsonNode key, const std::string& where, std::size_t index, AnimationCurve& curve) {
+    auto keyWhere = [&] { return where + " key " + std::to_string(index); };
+    std::optional<JsonNode> time = key.member("t"), v = key.member("v");
+    if (!time || !v) {
+        log::errorf(keyWhere(), ": expected {\"t\": seconds, \"v\": value}, got ",
+                    describeJson(key.toJson()));
+        return;
+    }
+    float t = 0;
+    Vec4 value;
+    std::string error;
+    if (!decodeValue(*time, t, error) || t < 0) {
+        log::errorf(keyWhere(), ": \"t\": ", error.empty() ? "negative time" : error, "; key left out");
+        return;
+    }
+    if (!decodeKeyValue(*v, curve.property, value, error)) {
+        log::errorf(keyWhere(), ": \"v\": ", error, "; key left out");
+        return;
+    }
+    curve.times.push_back(t);
+    curve.values.push_back(value);
+}
+
+// A curve with its keys in time order; an error line and none when it cannot be read or has no keys.
+std::optional<AnimationCurve> readCurve(JsonNode entry, const std::string& where) {
+    if (!entry.isObject()) {
+        log::errorf(where, ": expected an object, got ", describeJson(entry.toJson()));
+        return std::nullopt;
+    }
+    AnimationCurve curve;
+    curve.path = read<std::string>(entry, "path", "", where);
+    std::string property = read<std::string>(entry, "property", "", where);
+    if (!parseProperty(property, curve.property)) {
+        log::errorf(where, ": \"property\" \"", property,
+                    "\" is none of localPosition, localRotation, localScale, active; curve left out");
+        return std::nullopt;
+    }
+    if (std::optional<JsonNode> keys = animation_json::readArray(entry, "keys", where)) {
+        curve.times.reserve(keys->size());
+        curve.values.reserve(keys->size());
+        std::size_t index = 0;
+        for (JsonNode key : keys->children())
+            readKey(key, where, index++, curve);
+    }
+    if (curve.times.empty()) {
+        log::errorf(where, " (", curve.path, " ", property, "): no keys; curve left out");
+        return std::nullopt;
+    }
+    sortKeys(curve);
+    return curve;
+}
+
+} // namespace
+
+std::shared_ptr<const AnimationClip> animation_json::readClip(JsonNode root, std::string_view source) {
+    if (!root.isObject()) {
+        log::errorf(source, ": an animation clip is a JSON object, got ", describeJson(root.toJson()));
         return nullptr;
     }
     std::string name = read<std::string>(root, "name", lastPathPart(source), source);
@@ -267,50 +326,12 @@ std::shared_ptr<const AnimationClip> animation_json::readClip(const Json& root, 
     }
 
     std::vector<AnimationCurve> curves;
-    const Json* list = animation_json::readArray(root, "curves", source);
-    for (std::size_t i = 0; list && i < list->size(); ++i) {
-        const Json& entry = (*list)[i];
-        std::string where = std::string(source) + ": curve " + std::to_string(i);
-        if (!entry.is_object()) {
-            log::errorf(where, ": expected an object, got ", describeJson(entry));
-            continue;
-        }
-        AnimationCurve curve;
-        curve.path = read<std::string>(entry, "path", "", where);
-        std::string property = read<std::string>(entry, "property", "", where);
-        if (!parseProperty(property, curve.property)) {
-            log::errorf(where, ": \"property\" \"", property,
-                        "\" is none of localPosition, localRotation, localScale, active; curve left out");
-            continue;
-        }
-        const Json* keys = animation_json::readArray(entry, "keys", where);
-        for (std::size_t k = 0; keys && k < keys->size(); ++k) {
-            const Json& key = (*keys)[k];
-            std::string keyWhere = where + " key " + std::to_string(k);
-            float t = 0;
-            Vec4 value;
-            std::string error;
-            if (!key.is_object() || !key.contains("t") || !key.contains("v")) {
-                log::errorf(keyWhere, ": expected {\"t\": seconds, \"v\": value}, got ", describeJson(key));
-                continue;
-            }
-            if (!decodeJson(key["t"], t, error) || t < 0) {
-                log::errorf(keyWhere, ": \"t\": ", error.empty() ? "negative time" : error, "; key left out");
-                continue;
-            }
-            if (!decodeKeyValue(key["v"], curve.property, value, error)) {
-                log::errorf(keyWhere, ": \"v\": ", error, "; key left out");
-                continue;
-            }
-            curve.times.push_back(t);
-            curve.values.push_back(value);
-        }
-        if (curve.times.empty()) {
-            log::errorf(where, " (", curve.path, " ", property, "): no keys; curve left out");
-            continue;
-        }
-        sortKeys(curve);
-        curves.push_back(std::move(curve));
+    if (std::optional<JsonNode> list = animation_json::readArray(root, "curves", source)) {
+        std::size_t index = 0;
+        for (JsonNode entry : list->children())
+            if (std::optional<AnimationCurve> curve =
+                    readCurve(entry, std::string(source) + ": curve " + std::to_string(index++)))
+                curves.push_back(std::move(*curve));
     }
     float lastKey = 0;
     for (const auto& c : curves)

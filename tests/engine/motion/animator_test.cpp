@@ -477,7 +477,7 @@ TEST(AnimationComponents, TemplateNamesTheControllerAndSpeed) {
     for (const auto& [name, value] : fields.items()) {
         FieldValue field;
         std::string error;
-        ASSERT_TRUE(type->field(name)->decode(value, field, error)) << error;
+        ASSERT_TRUE(type->field(name)->decodeTree(value, field, error)) << error;
         field.apply(c, {});
     }
     auto& animator = static_cast<Animator&>(c);

@@ -87,16 +87,26 @@ void sortKeys(AnimationCurve& curve) {
 // std::fmod(time, length) for a positive finite length, without its bit-by-bit loop where time is not
 // negative: fmod's result is exact, time - n * length for the whole quotient n, and one fused multiply-add
 // with that n gives it exactly; a quotient rounded one off shows as a result outside [0, length).
-double wrapped(double time, double length) {
+// `passes` is a whole count of passes to try first, and becomes the count used: time - n * length is in
+// [0, length) for the whole quotient n only (for n one more it is below 0, never -0, for one less at
+// least length, and the rounded result keeps that), so a tried count that lands there is the quotient.
+double wrapped(double time, double length, float& passes) {
     if (!(time >= 0)) return std::fmod(time, length);
-    if (time < length) return time;
+    double tried = passes;
+    double t = std::fma(-tried, length, time);
+    if (t >= 0 && t < length) return t;
+    if (time < length) {
+        passes = 0;
+        return time;
+    }
     double n = std::floor(time / length);
     if (n >= 0x1p52) return std::fmod(time, length); // n itself no longer exact
-    double t = std::fma(-n, length, time);
+    t = std::fma(-n, length, time);
     if (t < 0)
-        t = std::fma(-(n - 1), length, time);
+        t = std::fma(-(n -= 1), length, time);
     else if (t >= length)
-        t = std::fma(-(n + 1), length, time);
+        t = std::fma(-(n += 1), length, time);
+    passes = static_cast<float>(n); // still a whole number, if not always n
     return t;
 }
 
@@ -116,6 +126,39 @@ Vec4 AnimationCurve::sample(float time) const {
 }
 
 Vec4 AnimationCurve::sample(float time, std::uint32_t& key) const {
+    std::size_t n = segments.size();
+    if (n + 1 != times.size()) return sampleKeys(time, key); // not prepared
+    if (n == 0) return values.front();
+    const Segment* s = segments.data();
+    if (time <= s[0].t0) return s[0].v0;
+    if (time >= s[n - 1].t1) return s[n - 1].v1;
+    // As below: the hint's segment or the next, else the search.
+    std::size_t prev = key;
+    auto holds = [&](std::size_t i) { return i < n && s[i].t0 <= time && time < s[i].t1; };
+    if (!holds(prev)) {
+        if (holds(prev + 1))
+            ++prev;
+        else
+            prev =
+                static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) -
+                1;
+    }
+    key = static_cast<std::uint32_t>(prev);
+    return within(s[prev], time);
+}
+
+Vec4 AnimationCurve::within(const Segment& s, float time) const {
+    if (property == AnimatedProperty::Active) return s.v0;
+    float w = s.span > 0 ? (time - s.t0) / s.span : 1.0f;
+    if (property == AnimatedProperty::LocalRotation) {
+        if (s.angle < 1e-3f) return glm::normalize(s.v0 + (s.v1 - s.v0) * w);
+        float sine = std::sin(w * s.angle), cosine = std::cos(w * s.angle);
+        return s.v0 * (cosine - s.cosine * sine * s.inverseSine) + s.v1 * (sine * s.inverseSine);
+    }
+    return s.v0 + (s.v1 - s.v0) * w;
+}
+
+Vec4 AnimationCurve::sampleKeys(float time, std::uint32_t& key) const {
     if (times.empty()) return Vec4(0);
     if (time <= times.front()) return values.front();
     if (time >= times.back()) return values.back();
@@ -160,12 +203,20 @@ void AnimationCurve::prepare() {
         times.resize(1);
         values.resize(1);
     }
-    if (property != AnimatedProperty::LocalRotation) return;
-    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
-        float cosine = std::clamp(glm::dot(values[i], values[i + 1]), -1.0f, 1.0f);
-        float angle = std::acos(cosine);
-        float sine = std::sin(angle);
-        arcs.emplace_back(angle, cosine, sine > 1e-6f ? 1.0f / sine : 0.0f);
+    if (property == AnimatedProperty::LocalRotation) {
+        for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+            float cosine = std::clamp(glm::dot(values[i], values[i + 1]), -1.0f, 1.0f);
+            float angle = std::acos(cosine);
+            float sine = std::sin(angle);
+            arcs.emplace_back(angle, cosine, sine > 1e-6f ? 1.0f / sine : 0.0f);
+        }
+    }
+    segments.clear();
+    if (times.size() != values.size()) return;
+    for (std::size_t i = 0; i + 1 < times.size(); ++i) {
+        Vec3 arc = i < arcs.size() ? arcs[i] : Vec3(0);
+        segments.push_back(
+            {times[i], times[i + 1], times[i + 1] - times[i], arc.x, values[i], values[i + 1], arc.y, arc.z});
     }
 }
 
@@ -190,9 +241,14 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop, std::vec
 }
 
 float AnimationClip::localTime(double time, bool loop) const {
+    float passes = 0;
+    return localTime(time, loop, passes);
+}
+
+float AnimationClip::localTime(double time, bool loop, float& passes) const {
     if (m_length <= 0 || !std::isfinite(time)) return 0;
     if (!loop) return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(m_length)));
-    double t = wrapped(time, static_cast<double>(m_length));
+    double t = wrapped(time, static_cast<double>(m_length), passes);
     if (t < 0) t += m_length;
     return static_cast<float>(t);
 }

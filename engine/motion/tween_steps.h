@@ -2,8 +2,8 @@
 // Inside the tween library: the steps of tweens and timers on their usual frame (started, inside
 // their loop), made per kind of action, per way of writing, per time mode and per ease, so that the
 // work per value is a tight loop over a run of adjacent records of one kind, with the curve and a
-// value tween's setter inlined. Anything out of the usual (a delay, a loop's end, an owner gone) is left to the
-// service's long way, record by record, in the list's order.
+// value tween's setter inlined. Anything out of the usual (a delay, a loop's end, an owner gone) is left to
+// the service's long way, record by record, in the list's order.
 
 #include "engine/motion/ease_curves.h"
 #include "engine/motion/tween_record.h"

@@ -63,21 +63,25 @@ bool decodeKeyValue(JsonNode j, AnimatedProperty property, Vec4& out, std::strin
 // Keys in time order; for rotations each quaternion on the same side as the one before, so the
 // interpolation takes the short way.
 void sortKeys(AnimationCurve& curve) {
-    std::vector<std::size_t> order(curve.times.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](auto a, auto b) { return curve.times[a] < curve.times[b]; });
-    std::vector<float> times;
-    std::vector<Vec4> values;
-    for (std::size_t i : order) {
-        times.push_back(curve.times[i]);
-        values.push_back(curve.values[i]);
+    // Keys are mostly written in time order already; a stable sort of those would keep them as they are.
+    if (!std::is_sorted(curve.times.begin(), curve.times.end())) {
+        std::vector<std::size_t> order(curve.times.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](auto a, auto b) { return curve.times[a] < curve.times[b]; });
+        std::vector<float> times;
+        std::vector<Vec4> values;
+        for (std::size_t i : order) {
+            times.push_back(curve.times[i]);
+            values.push_back(curve.values[i]);
+        }
+        curve.times = std::move(times);
+        curve.values = std::move(values);
     }
+    std::vector<Vec4>& values = curve.values;
     if (curve.property == AnimatedProperty::LocalRotation)
         for (std::size_t i = 1; i < values.size(); ++i)
             if (glm::dot(values[i], values[i - 1]) < 0) values[i] = -values[i];
-    curve.times = std::move(times);
-    curve.values = std::move(values);
 }
 
 // std::fmod(time, length) for a positive finite length, without its bit-by-bit loop where time is not

@@ -1,15 +1,18 @@
 // Fuzzes the JSON helpers: parsing, the typed readers on every member, describing and writing back.
 // Every text the engine reads must read as nlohmann's own parser reads it, type for type and bit for bit
 // (the engine reads through a faster parser where it is built), as a tree and as a flat document alike,
-// and must be valid UTF-8 nested no deeper than the cap.
+// and must be valid UTF-8 nested no deeper than the cap. Every value of the document must decode in place
+// as its tree decodes, to the bit, with the same reason when it does not.
 
 #include "engine/io/json.h"
 #include "engine/io/json_document.h"
+#include "engine/io/json_node_value.h"
 #include "engine/io/json_value.h"
 #include "fuzz/fuzz_support.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +34,52 @@ void readAs(const engine::Json& value, const engine::EnumTables& enums) {
     engine::readValue<std::vector<engine::Vec3>>(value, {}, "fuzz");
     engine::readValue<Kind>(value, Kind::A, "fuzz", &enums);
     engine::describeJson(value);
+}
+
+template <class V>
+bool sameBits(const V& a, const V& b) {
+    if constexpr (std::is_same_v<V, std::string>) {
+        return a == b;
+    } else if constexpr (engine::IsStdVector<V>::value) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](auto& x, auto& y) { return sameBits(x, y); });
+    } else {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
+}
+
+template <class V>
+void decodesAsTheTree(engine::JsonNode node, const engine::Json& tree, const engine::EnumTables& enums) {
+    V inPlace{}, fromTree{};
+    std::string inPlaceError, treeError;
+    bool read = engine::decodeValue(node, inPlace, inPlaceError, &enums);
+    bool readTree = engine::decodeValue(tree, fromTree, treeError, &enums);
+    fuzz::require(read == readTree, "a value decodes in place when its tree decodes");
+    fuzz::require(sameBits(inPlace, fromTree), "a value decodes in place to the tree's value");
+    fuzz::require(inPlaceError == treeError, "a value that does not decode gives the tree's reason");
+}
+
+// Each value of the document, and what it holds, decoded as every type in place and from its tree.
+void decodeEveryValue(engine::JsonNode node, const engine::EnumTables& enums) {
+    engine::Json tree = node.toJson();
+    decodesAsTheTree<bool>(node, tree, enums);
+    decodesAsTheTree<int>(node, tree, enums);
+    decodesAsTheTree<std::int64_t>(node, tree, enums);
+    decodesAsTheTree<float>(node, tree, enums);
+    decodesAsTheTree<double>(node, tree, enums);
+    decodesAsTheTree<std::string>(node, tree, enums);
+    decodesAsTheTree<engine::Vec2>(node, tree, enums);
+    decodesAsTheTree<engine::Vec3>(node, tree, enums);
+    decodesAsTheTree<engine::Vec4>(node, tree, enums);
+    decodesAsTheTree<engine::Color>(node, tree, enums);
+    decodesAsTheTree<engine::Quat>(node, tree, enums);
+    decodesAsTheTree<std::vector<int>>(node, tree, enums);
+    decodesAsTheTree<std::vector<std::string>>(node, tree, enums);
+    decodesAsTheTree<std::vector<engine::Vec3>>(node, tree, enums);
+    decodesAsTheTree<Kind>(node, tree, enums);
+    decodesAsTheTree<std::vector<Kind>>(node, tree, enums);
+    for (engine::JsonNode child : node.children())
+        decodeEveryValue(child, enums);
 }
 
 // Equal in kind as well as value: nlohmann's == takes 1 and 1u and 1.0 (and 0.0 and -0.0) for equals.
@@ -108,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(theirs && sameTree(*json, *theirs), "the text reads as nlohmann reads it");
     std::optional<engine::OrderedJson> theirsOrdered = nlohmannReading<engine::OrderedJson>(input);
     fuzz::require(theirsOrdered && sameTree(*ordered, *theirsOrdered), "member order as nlohmann keeps it");
+    decodeEveryValue(document->root(), enums);
     readAs(*json, enums);
     if (json->is_structured())
         for (const auto& item : *json)

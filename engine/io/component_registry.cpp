@@ -40,6 +40,11 @@ void ComponentType::addField(FieldReader reader) {
     m_fields.push_back(std::move(reader));
 }
 
+bool FieldReader::decodeTree(const Json& value, FieldValue& out, std::string& error) const {
+    JsonDocument document = JsonDocument::of(value);
+    return decode(document.root(), out, error);
+}
+
 ComponentRegistry::ComponentRegistry() = default;
 ComponentRegistry::~ComponentRegistry() = default;
 
@@ -68,16 +73,16 @@ std::vector<std::string> ComponentRegistry::typeNames() const {
 
 namespace detail {
 
-bool decodeReference(const Json& j, ReferenceSlot& slot, std::string& error) {
-    if (j.is_null()) {
+bool decodeReference(JsonNode j, ReferenceSlot& slot, std::string& error) {
+    if (j.kind() == JsonNode::Kind::Null) {
         slot.none = true;
         return true;
     }
-    if (!j.is_string()) {
-        error = "expected a reference (a path string or null), got " + describeJson(j);
+    if (!j.isString()) {
+        error = "expected a reference (a path string or null), got " + describeJson(j.toJson());
         return false;
     }
-    slot.path = j.get<std::string>();
+    slot.path = j.string();
     if (slot.path.empty()) {
         error = "empty reference path (use \".\" for the template root, null for none)";
         return false;

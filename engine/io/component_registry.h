@@ -15,7 +15,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
-#include "engine/io/json_value.h"
+#include "engine/io/json_node_value.h"
 
 #include <functional>
 #include <map>
@@ -49,7 +49,9 @@ struct FieldValue {
 struct FieldReader {
     std::string name;
     // Turns a template's JSON value into a FieldValue; false with the reason.
-    std::function<bool(const Json&, FieldValue&, std::string& error)> decode;
+    std::function<bool(JsonNode, FieldValue&, std::string& error)> decode;
+    // The same from a tree.
+    bool decodeTree(const Json& value, FieldValue& out, std::string& error) const;
 };
 
 class ComponentType {
@@ -91,7 +93,7 @@ struct IsHandleList<std::vector<Handle<T>, A>> : std::true_type {
 };
 
 namespace detail {
-bool decodeReference(const Json& j, ReferenceSlot& slot, std::string& error);
+bool decodeReference(JsonNode j, ReferenceSlot& slot, std::string& error);
 std::string referenceTypeName(const std::type_info& type);
 
 template <class U>
@@ -120,7 +122,7 @@ template <class T, class V, class Assign>
 FieldReader makeFieldReader(std::string name, Assign assign, const EnumTables* enums) {
     FieldReader reader;
     reader.name = name;
-    reader.decode = [assign, enums](const Json& j, FieldValue& out, std::string& error) -> bool {
+    reader.decode = [assign, enums](JsonNode j, FieldValue& out, std::string& error) -> bool {
         (void)enums; // only value fields read enums
         if constexpr (IsHandle<V>::value) {
             using U = typename IsHandle<V>::Target;
@@ -133,17 +135,19 @@ FieldReader makeFieldReader(std::string name, Assign assign, const EnumTables* e
             return true;
         } else if constexpr (IsHandleList<V>::value) {
             using U = typename IsHandleList<V>::Target;
-            if (!j.is_array()) {
-                error = "expected an array of references, got " + describeJson(j);
+            if (!j.isArray()) {
+                error = "expected an array of references, got " + describeJson(j.toJson());
                 return false;
             }
-            for (std::size_t i = 0; i < j.size(); ++i) {
+            std::size_t i = 0;
+            for (JsonNode item : j.children()) {
                 ReferenceSlot slot = makeSlot<U>();
-                if (!decodeReference(j[i], slot, error)) {
+                if (!decodeReference(item, slot, error)) {
                     error = "element " + std::to_string(i) + ": " + error;
                     return false;
                 }
                 out.references.push_back(std::move(slot));
+                ++i;
             }
             out.apply = [assign](Component& c, const std::vector<Object*>& targets) {
                 V handles;

@@ -392,11 +392,14 @@ enum class FastRead { Read, Stopped, LeftToNlohmann };
 // goes to nlohmann's parser, which then gives the value or the error line as it always has.
 template <class J>
 FastRead readFast(std::string_view text, std::string_view source, const JsonLimits& limits, J& out) {
-    FastParse parse;
+    std::optional<FastParse> own;
+    FastParse& parse = FastParse::forText(text.size(), own);
     std::optional<simdjson::dom::element> document = parse.read(text, limits);
-    if (!document) return FastRead::LeftToNlohmann;
     TreeFromDocument<J> tree;
-    if (!tree.fill(*document, out)) {
+    bool filled = document && tree.fill(*document, out);
+    parse.done();
+    if (!document) return FastRead::LeftToNlohmann;
+    if (!filled) {
         logStopped(source);
         return FastRead::Stopped;
     }
@@ -504,12 +507,21 @@ bool holdsIntegerMinusZero(std::string_view text) {
 std::optional<simdjson::dom::element> FastParse::read(std::string_view text, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes || limits.maxDepth < 1 || holdsIntegerMinusZero(text))
         return std::nullopt;
-    if (m_parser.allocate(text.size(), static_cast<std::size_t>(limits.maxDepth)) != simdjson::SUCCESS)
+    auto depth = static_cast<std::size_t>(limits.maxDepth);
+    if ((m_parser.capacity() < text.size() || m_parser.max_depth() != depth) &&
+        m_parser.allocate(text.size(), depth) != simdjson::SUCCESS)
         return std::nullopt;
     m_text = simdjson::padded_string(text.data(), text.size());
     simdjson::dom::element root;
     if (m_parser.parse(m_text).get(root) != simdjson::SUCCESS) return std::nullopt;
     return root;
+}
+
+FastParse& FastParse::forText(std::size_t bytes, std::optional<FastParse>& own) {
+    static thread_local FastParse kept;
+    if (bytes > kKeptBytes || kept.m_inUse) return own.emplace();
+    kept.m_inUse = true;
+    return kept;
 }
 #endif
 

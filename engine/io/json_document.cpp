@@ -17,7 +17,11 @@ using Kind = JsonNode::Kind;
 // Appends values depth first; each container's size and end are set once what it holds is in.
 class DocumentBuilder {
 public:
-    explicit DocumentBuilder(std::size_t textBytes) { m_document.m_text.reserve(textBytes); }
+    // Room for the values of a text of `textBytes`: one at most every few bytes in our texts.
+    explicit DocumentBuilder(std::size_t textBytes) {
+        m_document.m_text.reserve(textBytes);
+        m_document.m_nodes.reserve(textBytes / 6 + 1);
+    }
 
     std::uint32_t open(Kind kind, std::string_view key) {
         auto at = static_cast<std::uint32_t>(m_document.m_nodes.size());
@@ -188,16 +192,20 @@ std::optional<JsonDocument> JsonDocument::parse(std::string_view text, std::stri
     constexpr std::size_t kMostBytes = std::size_t(1) << 31;
     if (text.size() >= kMostBytes) limits.maxBytes = std::min(limits.maxBytes, kMostBytes - 1);
 #if FROG_HAVE_SIMDJSON
-    json_reading::FastParse parse;
+    std::optional<json_reading::FastParse> own;
+    json_reading::FastParse& parse = json_reading::FastParse::forText(text.size(), own);
     if (std::optional<simdjson::dom::element> root = parse.read(text, limits)) {
         DocumentBuilder builder(text.size());
-        if (!builder.fromParse(*root, {})) {
+        bool built = builder.fromParse(*root, {});
+        parse.done();
+        if (!built) {
             json_reading::logStopped(source);
             return std::nullopt;
         }
         if (builder.duplicate()) json_reading::logDuplicate(source, *builder.duplicate());
         return builder.take(builder.duplicate().has_value());
     }
+    parse.done();
 #endif
     // The ordered tree, so that members keep the text's order here too.
     std::optional<OrderedJson> tree = parseOrderedJson(text, source, limits);

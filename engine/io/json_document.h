@@ -67,6 +67,8 @@ public:
             const JsonDocument* m_document;
             std::uint32_t m_at;
         };
+        // None at all, for a member that is absent.
+        Children() = default;
         Iterator begin() const { return {m_document, m_first}; }
         Iterator end() const { return {m_document, m_end}; }
 
@@ -74,8 +76,8 @@ public:
         friend class JsonNode;
         Children(const JsonDocument* document, std::uint32_t first, std::uint32_t end)
             : m_document(document), m_first(first), m_end(end) {}
-        const JsonDocument* m_document;
-        std::uint32_t m_first, m_end;
+        const JsonDocument* m_document = nullptr;
+        std::uint32_t m_first = 0, m_end = 0;
     };
     Children children() const;
 

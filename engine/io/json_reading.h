@@ -38,12 +38,22 @@ private:
 // usual way, which gives the error lines.
 class FastParse {
 public:
-    // The root, or none for the usual way.
+    // The root, or none for the usual way. Valid until the next read; the buffers are kept for it when
+    // they are large enough.
     std::optional<simdjson::dom::element> read(std::string_view text, const JsonLimits& limits);
+
+    // The thread's parser for a text of at most kKeptBytes, whose buffers then serve text after text
+    // (a level's templates and clips are read one after another), or `own` for a larger one or while the
+    // thread's is in use. Release it with done().
+    static FastParse& forText(std::size_t bytes, std::optional<FastParse>& own);
+    void done() { m_inUse = false; }
+
+    static constexpr std::size_t kKeptBytes = std::size_t(256) << 10;
 
 private:
     simdjson::dom::parser m_parser;
     simdjson::padded_string m_text;
+    bool m_inUse = false;
 };
 #endif
 

@@ -180,16 +180,8 @@ bool decodeJson(const Json& j, Vec4& out, std::string& error) {
 
 bool decodeJson(const Json& j, Color& out, std::string& error) {
     if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        if (!colourFromHex(j.get_ref<const std::string&>(), out))
             return fail(error, "a colour \"#RRGGBB(AA)\"", j);
-        float channels[4] = {0, 0, 0, 1};
-        for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-            int high = hexDigit(s[1 + i * 2]), low = hexDigit(s[2 + i * 2]);
-            if (high < 0 || low < 0) return fail(error, "a colour \"#RRGGBB(AA)\"", j);
-            channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
-        }
-        out = Color{channels[0], channels[1], channels[2], channels[3]};
         return true;
     }
     Color c{out.r, out.g, out.b, 1.0f};
@@ -210,6 +202,18 @@ bool decodeJson(const Json& j, Quat& out, std::string& error) {
     Vec4 xyzw(0);
     if (!components(j, &xyzw.x, 4, 4, kXyzw, error, expected)) return false;
     if (!quaternionFromComponents(xyzw, out)) return fail(error, "a quaternion of non-zero length", j);
+    return true;
+}
+
+bool colourFromHex(std::string_view s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+        int high = hexDigit(s[1 + i * 2]), low = hexDigit(s[2 + i * 2]);
+        if (high < 0 || low < 0) return false;
+        channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    out = Color{channels[0], channels[1], channels[2], channels[3]};
     return true;
 }
 

@@ -74,6 +74,8 @@ bool decodeEnum(const Json& j, std::int64_t& out, const EnumNames* names, std::s
 // The rotation of quaternion components [x, y, z, w] as decodeJson reads them (normalised); false when
 // their length is zero or not finite.
 bool quaternionFromComponents(Vec4 xyzw, Quat& out);
+// A colour written "#RRGGBB" or "#RRGGBBAA", as decodeJson reads it; false for any other text.
+bool colourFromHex(std::string_view text, Color& out);
 
 OrderedJson encodeJson(bool v);
 OrderedJson encodeJson(int v);

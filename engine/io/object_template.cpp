@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/io/json_document.h"
 #include "engine/io/resources.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ public:
                     const NestedTemplateLoader& nested)
         : m_source(source), m_registry(registry), m_nested(nested) {}
 
-    std::shared_ptr<const ObjectTemplate> decode(const Json& root) {
+    std::shared_ptr<const ObjectTemplate> decode(JsonNode root) {
         if (!decodeNode(root, -1) || !resolveReferences()) {
             log::errorf("template \"", m_source, "\": ", m_error);
             return nullptr;
@@ -53,19 +54,28 @@ private:
     }
 
     template <class V>
-    bool member(const Json& j, const char* key, V& out, std::ptrdiff_t node) {
-        auto it = j.find(key);
-        if (it == j.end()) return true;
+    bool member(JsonNode j, const char* key, V& out, std::ptrdiff_t node) {
+        std::optional<JsonNode> value = j.member(key);
+        if (!value) return true;
         std::string error;
-        if (!decodeValue(*it, out, error)) return fault(node, std::string("\"") + key + "\": " + error);
+        if (!decodeValue(*value, out, error)) return fault(node, std::string("\"") + key + "\": " + error);
         return true;
     }
 
-    bool decodeNode(const Json& j, std::ptrdiff_t parent) {
-        if (!j.is_object()) return fault(parent, "expected an object, got " + describeJson(j));
+    // The first member, in the order of the keys as the tree lists them, whose key `known` refuses.
+    template <class Known>
+    static std::optional<std::string_view> firstUnknownKey(JsonNode j, Known known) {
+        std::optional<std::string_view> first;
+        for (JsonNode value : j.children())
+            if (!known(value.key()) && (!first || value.key() < *first)) first = value.key();
+        return first;
+    }
+
+    bool decodeNode(JsonNode j, std::ptrdiff_t parent) {
+        if (!j.isObject()) return fault(parent, "expected an object, got " + describeJson(j.toJson()));
 
         std::size_t index = m_nodes.size();
-        if (auto it = j.find("template"); it != j.end()) {
+        if (std::optional<JsonNode> it = j.member("template")) {
             if (!embedNested(*it, parent)) return false;
         } else {
             ObjectTemplateNode node;
@@ -85,30 +95,33 @@ private:
             return false;
         if (own.layer < 0 || own.layer > kMaxLayer)
             return fault(self, "\"layer\": " + std::to_string(own.layer) + " is not in 0..31");
-        for (const auto& [key, value] : j.items())
-            if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-                return fault(self, "unknown key \"" + key + "\"");
+        auto isObjectKey = [](std::string_view key) {
+            return std::find(kObjectKeys.begin(), kObjectKeys.end(), key) != kObjectKeys.end();
+        };
+        if (std::optional<std::string_view> key = firstUnknownKey(j, isObjectKey))
+            return fault(self, "unknown key \"" + std::string(*key) + "\"");
 
-        if (auto it = j.find("components"); it != j.end()) {
-            if (!it->is_array())
-                return fault(self, "\"components\": expected an array, got " + describeJson(*it));
-            for (const Json& component : *it)
+        if (std::optional<JsonNode> it = j.member("components")) {
+            if (!it->isArray())
+                return fault(self, "\"components\": expected an array, got " + describeJson(it->toJson()));
+            for (JsonNode component : it->children())
                 if (!decodeComponent(component, self)) return false;
         }
-        if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array())
-                return fault(self, "\"children\": expected an array, got " + describeJson(*it));
-            for (const Json& child : *it)
+        if (std::optional<JsonNode> it = j.member("children")) {
+            if (!it->isArray())
+                return fault(self, "\"children\": expected an array, got " + describeJson(it->toJson()));
+            for (JsonNode child : it->children())
                 if (!decodeNode(child, self)) return false;
         }
         return true;
     }
 
     // Copies the nodes of another template here; its references are already resolved within it.
-    bool embedNested(const Json& pathValue, std::ptrdiff_t parent) {
-        if (!pathValue.is_string())
-            return fault(parent, "\"template\": expected a resource path, got " + describeJson(pathValue));
-        const std::string& path = pathValue.get_ref<const std::string&>();
+    bool embedNested(JsonNode pathValue, std::ptrdiff_t parent) {
+        if (!pathValue.isString())
+            return fault(parent,
+                         "\"template\": expected a resource path, got " + describeJson(pathValue.toJson()));
+        const std::string path(pathValue.string());
         std::shared_ptr<const ObjectTemplate> nested = m_nested ? m_nested(path) : nullptr;
         if (!nested) return fault(parent, "nested template \"" + path + "\" cannot be loaded");
         const std::size_t offset = m_nodes.size();
@@ -126,30 +139,32 @@ private:
         return true;
     }
 
-    bool decodeComponent(const Json& j, std::ptrdiff_t node) {
-        if (!j.is_object()) return fault(node, "component: expected an object, got " + describeJson(j));
-        auto typeName = j.find("type");
-        if (typeName == j.end() || !typeName->is_string())
-            return fault(node, "component without a \"type\" name");
-        const std::string& name = typeName->get_ref<const std::string&>();
+    bool decodeComponent(JsonNode j, std::ptrdiff_t node) {
+        if (!j.isObject())
+            return fault(node, "component: expected an object, got " + describeJson(j.toJson()));
+        std::optional<JsonNode> typeName = j.member("type");
+        if (!typeName || !typeName->isString()) return fault(node, "component without a \"type\" name");
+        const std::string_view name = typeName->string();
         const ComponentType* type = m_registry.find(name);
-        if (!type) return fault(node, "unknown component type \"" + name + "\"");
+        if (!type) return fault(node, "unknown component type \"" + std::string(name) + "\"");
 
         ComponentTemplate component;
         component.type = type;
-        const std::string where = "component \"" + name + "\": ";
-        for (const auto& [key, value] : j.items())
-            if (key != "type" && key != "enabled" && !type->field(key))
-                return fault(node, where + "unknown field \"" + key + "\"");
-        if (auto it = j.find("enabled"); it != j.end()) {
+        const std::string where = "component \"" + std::string(name) + "\": ";
+        auto isField = [&](std::string_view key) {
+            return key == "type" || key == "enabled" || type->field(key);
+        };
+        if (std::optional<std::string_view> key = firstUnknownKey(j, isField))
+            return fault(node, where + "unknown field \"" + std::string(*key) + "\"");
+        if (std::optional<JsonNode> it = j.member("enabled")) {
             std::string error;
             if (!decodeValue(*it, component.enabled, error))
                 return fault(node, where + "\"enabled\": " + error);
         }
         // In the order the type declares its fields, so a setter may rely on the fields before it.
         for (const FieldReader& reader : type->fields()) {
-            auto it = j.find(reader.name);
-            if (it == j.end()) continue;
+            std::optional<JsonNode> it = j.member(reader.name);
+            if (!it) continue;
             FieldValue field;
             field.name = reader.name;
             std::string error;
@@ -273,9 +288,10 @@ Object* ObjectTemplate::instantiate(Scene& scene, Object* parent) const {
 std::shared_ptr<const ObjectTemplate> parseObjectTemplate(std::string_view text, std::string_view source,
                                                           const ComponentRegistry& registry,
                                                           const NestedTemplateLoader& nested) {
-    std::optional<Json> json = parseJson(text, std::string("template \"") + std::string(source) + "\"");
+    std::optional<JsonDocument> json =
+        JsonDocument::parse(text, std::string("template \"") + std::string(source) + "\"");
     if (!json) return nullptr;
-    return TemplateDecoder(source, registry, nested).decode(*json);
+    return TemplateDecoder(source, registry, nested).decode(json->root());
 }
 
 TemplateLibrary::TemplateLibrary(const Resources& resources, const ComponentRegistry& registry)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace engine {
 
@@ -34,24 +35,24 @@ bool parseProperty(std::string_view name, AnimatedProperty& out) {
 }
 
 // One key's value for a property; false with the reason.
-bool decodeKeyValue(const Json& j, AnimatedProperty property, Vec4& out, std::string& error) {
+bool decodeKeyValue(JsonNode j, AnimatedProperty property, Vec4& out, std::string& error) {
     switch (property) {
     case AnimatedProperty::LocalPosition:
     case AnimatedProperty::LocalScale: {
         Vec3 v;
-        if (!decodeJson(j, v, error)) return false;
+        if (!decodeValue(j, v, error)) return false;
         out = Vec4(v, 0);
         return true;
     }
     case AnimatedProperty::LocalRotation: {
         Quat q;
-        if (!decodeJson(j, q, error)) return false;
+        if (!decodeValue(j, q, error)) return false;
         out = quatToVec4(glm::normalize(q));
         return true;
     }
     case AnimatedProperty::Active: {
         bool b = false;
-        if (!decodeJson(j, b, error)) return false;
+        if (!decodeValue(j, b, error)) return false;
         out = Vec4(b ? 1.0f : 0.0f, 0, 0, 0);
         return true;
     }
@@ -62,36 +63,50 @@ bool decodeKeyValue(const Json& j, AnimatedProperty property, Vec4& out, std::st
 // Keys in time order; for rotations each quaternion on the same side as the one before, so the
 // interpolation takes the short way.
 void sortKeys(AnimationCurve& curve) {
-    std::vector<std::size_t> order(curve.times.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](auto a, auto b) { return curve.times[a] < curve.times[b]; });
-    std::vector<float> times;
-    std::vector<Vec4> values;
-    for (std::size_t i : order) {
-        times.push_back(curve.times[i]);
-        values.push_back(curve.values[i]);
+    // Keys are mostly written in time order already; a stable sort of those would keep them as they are.
+    if (!std::is_sorted(curve.times.begin(), curve.times.end())) {
+        std::vector<std::size_t> order(curve.times.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](auto a, auto b) { return curve.times[a] < curve.times[b]; });
+        std::vector<float> times;
+        std::vector<Vec4> values;
+        for (std::size_t i : order) {
+            times.push_back(curve.times[i]);
+            values.push_back(curve.values[i]);
+        }
+        curve.times = std::move(times);
+        curve.values = std::move(values);
     }
+    std::vector<Vec4>& values = curve.values;
     if (curve.property == AnimatedProperty::LocalRotation)
         for (std::size_t i = 1; i < values.size(); ++i)
             if (glm::dot(values[i], values[i - 1]) < 0) values[i] = -values[i];
-    curve.times = std::move(times);
-    curve.values = std::move(values);
 }
 
 // std::fmod(time, length) for a positive finite length, without its bit-by-bit loop where time is not
 // negative: fmod's result is exact, time - n * length for the whole quotient n, and one fused multiply-add
 // with that n gives it exactly; a quotient rounded one off shows as a result outside [0, length).
-double wrapped(double time, double length) {
+// `passes` is a whole count of passes to try first, and becomes the count used: time - n * length is in
+// [0, length) for the whole quotient n only (for n one more it is below 0, never -0, for one less at
+// least length, and the rounded result keeps that), so a tried count that lands there is the quotient.
+double wrapped(double time, double length, float& passes) {
     if (!(time >= 0)) return std::fmod(time, length);
-    if (time < length) return time;
+    double tried = passes;
+    double t = std::fma(-tried, length, time);
+    if (t >= 0 && t < length) return t;
+    if (time < length) {
+        passes = 0;
+        return time;
+    }
     double n = std::floor(time / length);
     if (n >= 0x1p52) return std::fmod(time, length); // n itself no longer exact
-    double t = std::fma(-n, length, time);
+    t = std::fma(-n, length, time);
     if (t < 0)
-        t = std::fma(-(n - 1), length, time);
+        t = std::fma(-(n -= 1), length, time);
     else if (t >= length)
-        t = std::fma(-(n + 1), length, time);
+        t = std::fma(-(n += 1), length, time);
+    passes = static_cast<float>(n); // still a whole number, if not always n
     return t;
 }
 
@@ -111,6 +126,39 @@ Vec4 AnimationCurve::sample(float time) const {
 }
 
 Vec4 AnimationCurve::sample(float time, std::uint32_t& key) const {
+    std::size_t n = segments.size();
+    if (n + 1 != times.size()) return sampleKeys(time, key); // not prepared
+    if (n == 0) return values.front();
+    const Segment* s = segments.data();
+    if (time <= s[0].t0) return s[0].v0;
+    if (time >= s[n - 1].t1) return s[n - 1].v1;
+    // As below: the hint's segment or the next, else the search.
+    std::size_t prev = key;
+    auto holds = [&](std::size_t i) { return i < n && s[i].t0 <= time && time < s[i].t1; };
+    if (!holds(prev)) {
+        if (holds(prev + 1))
+            ++prev;
+        else
+            prev =
+                static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) -
+                1;
+    }
+    key = static_cast<std::uint32_t>(prev);
+    return within(s[prev], time);
+}
+
+Vec4 AnimationCurve::within(const Segment& s, float time) const {
+    if (property == AnimatedProperty::Active) return s.v0;
+    float w = s.span > 0 ? (time - s.t0) / s.span : 1.0f;
+    if (property == AnimatedProperty::LocalRotation) {
+        if (s.angle < 1e-3f) return glm::normalize(s.v0 + (s.v1 - s.v0) * w);
+        float sine = std::sin(w * s.angle), cosine = std::cos(w * s.angle);
+        return s.v0 * (cosine - s.cosine * sine * s.inverseSine) + s.v1 * (sine * s.inverseSine);
+    }
+    return s.v0 + (s.v1 - s.v0) * w;
+}
+
+Vec4 AnimationCurve::sampleKeys(float time, std::uint32_t& key) const {
     if (times.empty()) return Vec4(0);
     if (time <= times.front()) return values.front();
     if (time >= times.back()) return values.back();
@@ -155,12 +203,20 @@ void AnimationCurve::prepare() {
         times.resize(1);
         values.resize(1);
     }
-    if (property != AnimatedProperty::LocalRotation) return;
-    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
-        float cosine = std::clamp(glm::dot(values[i], values[i + 1]), -1.0f, 1.0f);
-        float angle = std::acos(cosine);
-        float sine = std::sin(angle);
-        arcs.emplace_back(angle, cosine, sine > 1e-6f ? 1.0f / sine : 0.0f);
+    if (property == AnimatedProperty::LocalRotation) {
+        for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+            float cosine = std::clamp(glm::dot(values[i], values[i + 1]), -1.0f, 1.0f);
+            float angle = std::acos(cosine);
+            float sine = std::sin(angle);
+            arcs.emplace_back(angle, cosine, sine > 1e-6f ? 1.0f / sine : 0.0f);
+        }
+    }
+    segments.clear();
+    if (times.size() != values.size()) return;
+    for (std::size_t i = 0; i + 1 < times.size(); ++i) {
+        Vec3 arc = i < arcs.size() ? arcs[i] : Vec3(0);
+        segments.push_back(
+            {times[i], times[i + 1], times[i + 1] - times[i], arc.x, values[i], values[i + 1], arc.y, arc.z});
     }
 }
 
@@ -185,21 +241,84 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop, std::vec
 }
 
 float AnimationClip::localTime(double time, bool loop) const {
+    float passes = 0;
+    return localTime(time, loop, passes);
+}
+
+float AnimationClip::localTime(double time, bool loop, float& passes) const {
     if (m_length <= 0 || !std::isfinite(time)) return 0;
     if (!loop) return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(m_length)));
-    double t = wrapped(time, static_cast<double>(m_length));
+    double t = wrapped(time, static_cast<double>(m_length), passes);
     if (t < 0) t += m_length;
     return static_cast<float>(t);
 }
 
 std::shared_ptr<const AnimationClip> parseAnimationClip(std::string_view text, std::string_view source) {
-    auto json = parseJson(text, source);
-    return json ? animation_json::readClip(*json, source) : nullptr;
+    std::optional<JsonDocument> json = JsonDocument::parse(text, source);
+    return json ? animation_json::readClip(json->root(), source) : nullptr;
 }
 
-std::shared_ptr<const AnimationClip> animation_json::readClip(const Json& root, std::string_view source) {
-    if (!root.is_object()) {
-        log::errorf(source, ": an animation clip is a JSON object, got ", describeJson(root));
+namespace {
+
+// One key of a curve into `curve`; an error line and nothing when it cannot be read. `index` names it in
+// the line, which is made only then: a clip has thousands of keys and mostly no fault.
+void readKey(JsonNode key, const std::string& where, std::size_t index, AnimationCurve& curve) {
+    auto keyWhere = [&] { return where + " key " + std::to_string(index); };
+    std::optional<JsonNode> time = key.member("t"), v = key.member("v");
+    if (!time || !v) {
+        log::errorf(keyWhere(), ": expected {\"t\": seconds, \"v\": value}, got ",
+                    describeJson(key.toJson()));
+        return;
+    }
+    float t = 0;
+    Vec4 value;
+    std::string error;
+    if (!decodeValue(*time, t, error) || t < 0) {
+        log::errorf(keyWhere(), ": \"t\": ", error.empty() ? "negative time" : error, "; key left out");
+        return;
+    }
+    if (!decodeKeyValue(*v, curve.property, value, error)) {
+        log::errorf(keyWhere(), ": \"v\": ", error, "; key left out");
+        return;
+    }
+    curve.times.push_back(t);
+    curve.values.push_back(value);
+}
+
+// A curve with its keys in time order; an error line and none when it cannot be read or has no keys.
+std::optional<AnimationCurve> readCurve(JsonNode entry, const std::string& where) {
+    if (!entry.isObject()) {
+        log::errorf(where, ": expected an object, got ", describeJson(entry.toJson()));
+        return std::nullopt;
+    }
+    AnimationCurve curve;
+    curve.path = read<std::string>(entry, "path", "", where);
+    std::string property = read<std::string>(entry, "property", "", where);
+    if (!parseProperty(property, curve.property)) {
+        log::errorf(where, ": \"property\" \"", property,
+                    "\" is none of localPosition, localRotation, localScale, active; curve left out");
+        return std::nullopt;
+    }
+    if (std::optional<JsonNode> keys = animation_json::readArray(entry, "keys", where)) {
+        curve.times.reserve(keys->size());
+        curve.values.reserve(keys->size());
+        std::size_t index = 0;
+        for (JsonNode key : keys->children())
+            readKey(key, where, index++, curve);
+    }
+    if (curve.times.empty()) {
+        log::errorf(where, " (", curve.path, " ", property, "): no keys; curve left out");
+        return std::nullopt;
+    }
+    sortKeys(curve);
+    return curve;
+}
+
+} // namespace
+
+std::shared_ptr<const AnimationClip> animation_json::readClip(JsonNode root, std::string_view source) {
+    if (!root.isObject()) {
+        log::errorf(source, ": an animation clip is a JSON object, got ", describeJson(root.toJson()));
         return nullptr;
     }
     std::string name = read<std::string>(root, "name", lastPathPart(source), source);
@@ -211,50 +330,12 @@ std::shared_ptr<const AnimationClip> animation_json::readClip(const Json& root, 
     }
 
     std::vector<AnimationCurve> curves;
-    const Json* list = animation_json::readArray(root, "curves", source);
-    for (std::size_t i = 0; list && i < list->size(); ++i) {
-        const Json& entry = (*list)[i];
-        std::string where = std::string(source) + ": curve " + std::to_string(i);
-        if (!entry.is_object()) {
-            log::errorf(where, ": expected an object, got ", describeJson(entry));
-            continue;
-        }
-        AnimationCurve curve;
-        curve.path = read<std::string>(entry, "path", "", where);
-        std::string property = read<std::string>(entry, "property", "", where);
-        if (!parseProperty(property, curve.property)) {
-            log::errorf(where, ": \"property\" \"", property,
-                        "\" is none of localPosition, localRotation, localScale, active; curve left out");
-            continue;
-        }
-        const Json* keys = animation_json::readArray(entry, "keys", where);
-        for (std::size_t k = 0; keys && k < keys->size(); ++k) {
-            const Json& key = (*keys)[k];
-            std::string keyWhere = where + " key " + std::to_string(k);
-            float t = 0;
-            Vec4 value;
-            std::string error;
-            if (!key.is_object() || !key.contains("t") || !key.contains("v")) {
-                log::errorf(keyWhere, ": expected {\"t\": seconds, \"v\": value}, got ", describeJson(key));
-                continue;
-            }
-            if (!decodeJson(key["t"], t, error) || t < 0) {
-                log::errorf(keyWhere, ": \"t\": ", error.empty() ? "negative time" : error, "; key left out");
-                continue;
-            }
-            if (!decodeKeyValue(key["v"], curve.property, value, error)) {
-                log::errorf(keyWhere, ": \"v\": ", error, "; key left out");
-                continue;
-            }
-            curve.times.push_back(t);
-            curve.values.push_back(value);
-        }
-        if (curve.times.empty()) {
-            log::errorf(where, " (", curve.path, " ", property, "): no keys; curve left out");
-            continue;
-        }
-        sortKeys(curve);
-        curves.push_back(std::move(curve));
+    if (std::optional<JsonNode> list = animation_json::readArray(root, "curves", source)) {
+        std::size_t index = 0;
+        for (JsonNode entry : list->children())
+            if (std::optional<AnimationCurve> curve =
+                    readCurve(entry, std::string(source) + ": curve " + std::to_string(index++)))
+                curves.push_back(std::move(*curve));
     }
     float lastKey = 0;
     for (const auto& c : curves)

@@ -25,6 +25,14 @@ struct AnimationCurve {
     // For rotations, per pair of neighbouring keys: the angle between them, its cosine and
     // 1 / its sine, so sampling needs no inverse cosine (filled by prepare(); optional).
     std::vector<Vec3> arcs;
+    // Each pair of neighbouring keys as sampling reads it, in one cache line (filled by prepare()).
+    struct alignas(64) Segment {
+        float t0, t1, span; // the keys' times and t1 - t0
+        float angle;        // for rotations: the arc's angle, its cosine and 1 / its sine
+        Vec4 v0, v1;
+        float cosine, inverseSine;
+    };
+    std::vector<Segment> segments;
 
     Vec4 sample(float time) const;
     // The same value, found from the key pair of the caller's last sample at `key` (the pair starting
@@ -37,6 +45,9 @@ struct AnimationCurve {
 private:
     // The value between keys `prev` and `prev + 1`, with times[prev] <= time < times[prev + 1].
     Vec4 between(std::size_t prev, float time) const;
+    // The same from the segment; the same arithmetic on the same numbers.
+    Vec4 within(const Segment& s, float time) const;
+    Vec4 sampleKeys(float time, std::uint32_t& key) const;
 };
 
 class AnimationClip {
@@ -51,6 +62,10 @@ public:
 
     // Time within the clip for a time since the clip began: wrapped when looping, else held at the end.
     float localTime(double time, bool loop) const;
+    // The same time, trying first the caller's count of whole passes from its last call (`passes`, a
+    // whole number, updated): a clip played on passes its end once in many steps, so most calls need
+    // no division.
+    float localTime(double time, bool loop, float& passes) const;
 
 private:
     std::string m_name;

@@ -1,11 +1,13 @@
 #pragma once
-// Reading the animation assets' JSON members: a value of the wrong type is an error line naming
-// the asset and the member, and the default.
+// Reading the animation assets' JSON members, in place from the parsed document: a value of the wrong
+// type is an error line naming the asset and the member, and the default.
 
 #include "engine/core/log.h"
-#include "engine/io/json_value.h"
+#include "engine/io/json_document.h"
+#include "engine/io/json_node_value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,26 +18,26 @@ class AnimationClip;
 namespace engine::animation_json {
 
 // A clip from its parsed JSON (a controller may hold its clips inline).
-std::shared_ptr<const AnimationClip> readClip(const Json& root, std::string_view source);
+std::shared_ptr<const AnimationClip> readClip(JsonNode root, std::string_view source);
 
 template <class V>
-V read(const Json& object, const char* key, V fallback, std::string_view where) {
-    auto it = object.find(key);
-    if (it == object.end()) return fallback;
+V read(JsonNode object, const char* key, V fallback, std::string_view where) {
+    std::optional<JsonNode> member = object.member(key);
+    if (!member) return fallback;
     V value{};
     std::string error;
-    if (decodeJson(*it, value, error)) return value;
+    if (decodeValue(*member, value, error)) return value;
     log::errorf(where, ": \"", key, "\": ", error);
     return fallback;
 }
 
 // The member as an array, or none (an error line when it is there but not an array).
-inline const Json* readArray(const Json& object, const char* key, std::string_view where) {
-    auto it = object.find(key);
-    if (it == object.end()) return nullptr;
-    if (it->is_array()) return &*it;
-    log::errorf(where, ": \"", key, "\": expected an array, got ", describeJson(*it));
-    return nullptr;
+inline std::optional<JsonNode> readArray(JsonNode object, const char* key, std::string_view where) {
+    std::optional<JsonNode> member = object.member(key);
+    if (!member) return std::nullopt;
+    if (member->isArray()) return member;
+    log::errorf(where, ": \"", key, "\": expected an array, got ", describeJson(member->toJson()));
+    return std::nullopt;
 }
 
 } // namespace engine::animation_json

@@ -21,7 +21,10 @@ AnimationSystem::AnimationSystem(Scene& scene) : m_scene(scene) {
 
 AnimationSystem::~AnimationSystem() {
     for (Animator* a : m_animators)
-        if (a) a->m_system = nullptr;
+        if (a) {
+            a->m_system = nullptr;
+            a->shareSamples(nullptr);
+        }
     if (m_scene.service<AnimationSystem>() == this) m_scene.setService<AnimationSystem>(nullptr);
 }
 
@@ -66,6 +69,16 @@ void AnimationSystem::step() {
         m_animators.erase(std::remove(m_animators.begin(), m_animators.end(), nullptr), m_animators.end());
         m_holes = false;
     }
+}
+
+void AnimationSystem::makeSharedSamples(const std::shared_ptr<const AnimationClip>& clip) {
+    if (!clip || m_shared.contains(clip.get())) return;
+    m_shared.emplace(clip.get(), SharedSamples{clip, std::make_unique<CurveSample[]>(clip->curves().size())});
+}
+
+CurveSample* AnimationSystem::sharedSamples(const AnimationClip& clip) {
+    auto it = m_shared.find(&clip);
+    return it == m_shared.end() ? nullptr : it->second.samples.get();
 }
 
 void AnimationSystem::useResources(const Resources& resources) {

@@ -6,12 +6,14 @@
 #include "engine/core/view_frustum.h"
 #include "engine/motion/animator_controller.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -19,6 +21,13 @@ namespace engine {
 class Animator;
 class Resources;
 class Scene;
+
+// The last value sampled from a curve and the clip time it was sampled at (the float's bits: two
+// times sample alike only when they are the same float, and no clip time is a NaN).
+struct CurveSample {
+    std::uint32_t timeBits = 0x7fc00000u;
+    Vec4 value{0};
+};
 
 class AnimationSystem {
 public:
@@ -52,7 +61,21 @@ public:
     std::shared_ptr<const AnimationClip> clip(std::string_view path);
     std::shared_ptr<const AnimatorController> controller(std::string_view path);
 
+    // Room for the last sample of each curve of a clip, shared by the animators of this system that
+    // play it: those on the same clip at the same time (diamonds and characters started together)
+    // take the value found by the first. A sample depends only on the curve and the time, so a
+    // value found at the same time is the value a new sample would give, bit for bit.
+    // makeSharedSamples makes the room (when a controller is set, outside the step);
+    // sharedSamples finds it without allocating, none for a clip never made room for.
+    void makeSharedSamples(const std::shared_ptr<const AnimationClip>& clip);
+    CurveSample* sharedSamples(const AnimationClip& clip);
+
 private:
+    struct SharedSamples {
+        std::shared_ptr<const AnimationClip> clip; // kept, so its address names no other clip later
+        std::unique_ptr<CurveSample[]> samples;
+    };
+
     Scene& m_scene;
     std::vector<Animator*> m_animators;
     bool m_stepping = false;
@@ -61,6 +84,7 @@ private:
     ViewSource m_viewSource;
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> m_clips;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> m_controllers;
+    std::unordered_map<const AnimationClip*, SharedSamples> m_shared;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/motion/animation_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -31,7 +32,7 @@ Vec4 readProperty(Object& o, AnimatedProperty property) {
     return Vec4(0);
 }
 
-void writeProperty(Object& o, AnimatedProperty property, const Vec4& v) {
+inline void writeProperty(Object& o, AnimatedProperty property, const Vec4& v) {
     Transform& t = o.transform();
     switch (property) {
     case AnimatedProperty::LocalPosition:
@@ -77,6 +78,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     m_next = {};
     m_fading = m_fromFrozen = false;
     m_leaving = {};
+    m_leavingCount = 0;
     m_exitsByTime = false;
     if (m_controller && m_controller->defaultState() >= 0) enter(m_controller->defaultState(), 0);
 }
@@ -96,11 +98,21 @@ void Animator::connect(AnimationSystem* system) {
     }
     system->add(*this);
     m_system = system;
+    shareSamples(system);
 }
 
 void Animator::onDisable() {
     if (m_system) m_system->remove(*this);
     m_system = nullptr;
+    shareSamples(nullptr); // the system may go before this is enabled again
+}
+
+void Animator::shareSamples(AnimationSystem* system) {
+    if (system && m_controller)
+        for (const AnimatorState& state : m_controller->states())
+            system->makeSharedSamples(state.clip);
+    for (Binding& b : m_bindings)
+        b.shared = system ? system->sharedSamples(*b.clip) : nullptr;
 }
 
 void Animator::setSpeed(float speed) {
@@ -257,9 +269,12 @@ bool Animator::isTriggerSet(std::string_view trigger) const {
 void Animator::enter(int state, float normalizedTime) {
     float t = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
     const AnimatorState& entered = *stateAt(state);
-    m_current = {state, static_cast<double>(t) * entered.length()};
+    m_current = {state, 0, static_cast<double>(t) * entered.length()};
+    m_plainBinding = -1;
     m_stateSpeed = entered.speed;
+    m_stateLoops = entered.loop;
     m_leaving = m_controller->transitionsFrom(state);
+    m_leavingCount = static_cast<std::uint32_t>(m_leaving.size());
     m_exitsByTime = m_controller->exitsByTime(state);
     m_next = {};
     m_fading = m_fromFrozen = false;
@@ -288,7 +303,7 @@ void Animator::beginFade(int state, float seconds, float normalizedOffset) {
     for (Channel& c : m_channels)
         if (Object* o = c.target.get()) c.base = readProperty(*o, c.property);
     float offset = std::isfinite(normalizedOffset) ? normalizedOffset : 0.0f;
-    m_next = {state, static_cast<double>(offset) * to.length()};
+    m_next = {state, 0, static_cast<double>(offset) * to.length()};
     m_fading = true;
     m_fadeElapsed = 0;
     m_fadeDuration = seconds;
@@ -325,7 +340,7 @@ void Animator::advance(float dt, const ViewFrustum* view) {
         m_fadeElapsed += std::abs(step);
         // Within rounding of the end counts as the end, so fades of whole frames finish on time.
         if (m_fadeElapsed >= m_fadeDuration * (1.0f - 1e-5f)) finishFade();
-    } else if (!m_leaving.empty()) {
+    } else if (m_leavingCount != 0) {
         // The last normalised time is read only by exit times of the state playing, and entering a
         // state sets it: a state that leaves only on a trigger needs neither it nor a look while
         // no trigger is set.
@@ -354,7 +369,8 @@ int Animator::channelFor(Object& target, AnimatedProperty property) {
 Animator::Binding& Animator::bindingFor(const AnimationClip& clip) {
     for (Binding& b : m_bindings)
         if (b.clip == &clip) return b;
-    m_bindings.push_back({&clip, m_bindingChannels.size()});
+    m_bindings.push_back(
+        {&clip, m_bindingChannels.size(), m_system ? m_system->sharedSamples(clip) : nullptr});
     for (const AnimationCurve& curve : clip.curves()) {
         Object* target = curve.path.empty() ? &object() : object().find(curve.path);
         if (!target)
@@ -382,12 +398,17 @@ bool isWithin(const Object& o, const Object& root) {
 }
 } // namespace
 
-std::span<const Animator::LiveCurve> Animator::liveCurves(Binding& binding) {
-    LiveCurve* live = m_live.data() + binding.first;
+inline std::span<const Animator::LiveCurve> Animator::liveCurves(Binding& binding) {
     // Whether an animated object shows depends only on the active flags between it and the animator's
     // object (which is active, or it would not step), and every change to those marks the hierarchy.
+    if (binding.liveKnown && object().subtreeChangedAt() == binding.liveAt)
+        return {m_live.data() + binding.first, binding.liveCount};
+    return readLiveCurves(binding);
+}
+
+std::span<const Animator::LiveCurve> Animator::readLiveCurves(Binding& binding) {
+    LiveCurve* live = m_live.data() + binding.first;
     const Object& root = object();
-    if (binding.liveKnown && root.subtreeChangedAt() == binding.liveAt) return {live, binding.liveCount};
     const auto& curves = binding.clip->curves();
     std::size_t count = 0;
     bool inside = true;
@@ -402,7 +423,8 @@ std::span<const Animator::LiveCurve> Animator::liveCurves(Binding& binding) {
         // In channel order, the order poses are written in (an active flag's callbacks see the writes
         // before it); of two curves on one channel the later one holds, as when one was sampled after
         // the other. Insertion keeps it allocation-free and stable.
-        LiveCurve entry{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(ch)};
+        LiveCurve entry{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(ch),
+                        const_cast<Object*>(target), curves[i].property};
         std::size_t at = count;
         while (at > 0 && live[at - 1].channel > entry.channel)
             --at;
@@ -432,6 +454,7 @@ void Animator::reserveBindings() {
     m_keys.reserve(curves);
     m_live.reserve(curves);
     m_channels.reserve(curves);
+    if (m_system) shareSamples(m_system);
 }
 
 void Animator::rebind() {
@@ -440,35 +463,51 @@ void Animator::rebind() {
     m_keys.clear();
     m_live.clear();
     m_channels.clear();
+    m_plainBinding = -1;
     std::fill(m_stateBinding.begin(), m_stateBinding.end(), -1);
     m_fromFrozen = false; // the frozen pose belonged to the old channels
 }
 
-void Animator::sample(const Playing& p, bool intoA) {
+inline Vec4 Animator::sampleLive(const Binding& binding, const LiveCurve& live, float t) {
+    const AnimationCurve& curve = binding.clip->curves()[live.curve];
+    std::uint32_t& key = m_keys[binding.first + live.curve];
+    if (!binding.shared) return curve.sample(t, key);
+    CurveSample& last = binding.shared[live.curve];
+    auto bits = std::bit_cast<std::uint32_t>(t);
+    if (last.timeBits != bits) {
+        last.value = curve.sample(t, key);
+        last.timeBits = bits;
+    }
+    return last.value;
+}
+
+void Animator::sample(Playing& p, bool intoA) {
     Binding* binding = bindingOf(p.state);
     if (!binding) return;
-    float t = binding->clip->localTime(p.time, stateAt(p.state)->loop);
-    const auto& curves = binding->clip->curves();
-    std::uint32_t* keys = m_keys.data() + binding->first;
+    float t = binding->clip->localTime(p.time, stateAt(p.state)->loop, p.passes);
     for (const LiveCurve& live : liveCurves(*binding)) {
         Channel& c = m_channels[live.channel];
-        (intoA ? c.a : c.b) = curves[live.curve].sample(t, keys[live.curve]);
+        (intoA ? c.a : c.b) = sampleLive(*binding, live, t);
         c.has |= intoA ? kHasA : kHasB;
     }
 }
 
 void Animator::applyPlainPose() {
-    Binding* binding = bindingOf(m_current.state);
+    Binding* binding = m_plainBinding >= 0 ? &m_bindings[m_plainBinding] : bindingOf(m_current.state);
     if (!binding) return;
-    float t = binding->clip->localTime(m_current.time, currentState()->loop);
-    const auto& curves = binding->clip->curves();
-    std::uint32_t* keys = m_keys.data() + binding->first;
+    m_plainBinding = static_cast<int>(binding - m_bindings.data());
+    float t = binding->clip->localTime(m_current.time, m_stateLoops, m_current.passes);
     // Which curves pose is settled before the first write, as when all were sampled first; sampling
-    // reads only the clip, so each value can be written as it is found, in channel order.
+    // reads only the clip, so each value can be written as it is found, in channel order. Until an
+    // active flag is written the live list's objects are those of the hierarchy it was read from;
+    // after one, its callbacks may have destroyed some, so the rest are found through their handles.
+    bool flagWritten = false;
     for (const LiveCurve& live : liveCurves(*binding)) {
-        const Channel& c = m_channels[live.channel];
-        Vec4 value = curves[live.curve].sample(t, keys[live.curve]);
-        if (Object* o = c.target.get()) writeProperty(*o, c.property, value);
+        Vec4 value = sampleLive(*binding, live, t);
+        Object* o = flagWritten ? m_channels[live.channel].target.get() : live.target;
+        if (!o) continue;
+        writeProperty(*o, live.property, value);
+        flagWritten = flagWritten || live.property == AnimatedProperty::Active;
     }
 }
 

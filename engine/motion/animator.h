@@ -9,6 +9,7 @@
 // information reports); the next state becomes current when the fade completes.
 
 #include "engine/core/component.h"
+#include "engine/motion/animation_system.h"
 #include "engine/motion/animator_controller.h"
 
 #include <cstdint>
@@ -21,7 +22,6 @@
 
 namespace engine {
 
-class AnimationSystem;
 class Object;
 class ViewFrustum;
 
@@ -103,7 +103,8 @@ private:
 
     struct Playing {
         int state = -1;
-        double time = 0; // seconds into the clip
+        float passes = 0; // whole passes of a looping clip at the last sample: where the next looks first
+        double time = 0;  // seconds into the clip
     };
     struct Channel {
         Handle<Object> target;
@@ -117,6 +118,9 @@ private:
     struct Binding {
         const AnimationClip* clip;
         std::size_t first; // the clip's curves' slots start here in m_bindingChannels and m_keys
+        // The system's last samples of the clip's curves, shared with its other animators; none when
+        // not in a system.
+        CurveSample* shared = nullptr;
         // The curves to sample, in channel order: bound, on a shown object or animating the active
         // flag (the rest poses nothing). Kept in m_live from `first`, valid while nothing changed in
         // the animated subtree's hierarchy since the reading `liveAt` and every target is inside it.
@@ -127,6 +131,10 @@ private:
     struct LiveCurve {
         std::uint32_t curve;   // index into the clip's curves
         std::uint32_t channel; // into m_channels
+        // The channel's object and property as of the reading: the object lives while the hierarchy
+        // below the animator is unchanged (a destruction below it changes it).
+        Object* target;
+        AnimatedProperty property;
     };
 
     const AnimatorState* stateAt(int index) const;
@@ -143,7 +151,13 @@ private:
     int channelFor(Object& target, AnimatedProperty property);
     // The binding's live curves, found again when the hierarchy below the animator changed.
     std::span<const LiveCurve> liveCurves(Binding& binding);
-    void sample(const Playing& p, bool intoA);
+    std::span<const LiveCurve> readLiveCurves(Binding& binding);
+    void sample(Playing& p, bool intoA);
+    // The value of one live curve at clip time `t`: the shared last sample when it was taken at `t`.
+    Vec4 sampleLive(const Binding& binding, const LiveCurve& live, float t);
+    // Points the bindings at the system's shared samples (none when `system` is), making them for the
+    // controller's clips first.
+    void shareSamples(AnimationSystem* system);
     void applyPose();
     // The common step's pose: one state playing, no fade; samples and writes in one pass.
     void applyPlainPose();
@@ -153,23 +167,28 @@ private:
     float poseInterval(const ViewFrustum& view);
     std::string describe() const;
 
-    // What every step reads, first and together: most steps of most animators (out of view, in a state
-    // left only on a trigger) read nothing else.
+    // What every step reads, first and together, on the line after the component's (56 bytes): most
+    // steps of most animators (out of view, in a state left only on a trigger) read nothing else.
     Playing m_current;
     float m_stateSpeed = 1; // the current state's
     float m_speed = 1;
-    float m_untilLook = 0;                         // seconds to the next look at the view
-    float m_sincePose = 0;                         // seconds since the pose was last written
-    float m_poseInterval = 0;                      // from the last look
-    int m_triggersSet = 0;                         // how many of m_triggers are set
-    std::span<const AnimatorTransition> m_leaving; // the current state's ways out
+    float m_untilLook = 0;    // seconds to the next look at the view
+    float m_sincePose = 0;    // seconds since the pose was last written
+    float m_poseInterval = 0; // from the last look
+    int m_triggersSet = 0;    // how many of m_triggers are set
     float m_lastNormalized = 0;
+    std::uint32_t m_leavingCount = 0; // of m_leaving
     AnimatorCullingMode m_cullingMode = AnimatorCullingMode::AlwaysAnimate;
     bool m_exitsByTime = false; // one of m_leaving waits for an exit time
     bool m_posed = false;
     bool m_everPosed = false;
     bool m_fading = false;
     bool m_fromFrozen = false;
+    bool m_stateLoops = false; // the current state's
+
+    // What a pose reads first.
+    int m_plainBinding = -1;                       // the current state's binding, once looked up
+    std::span<const AnimatorTransition> m_leaving; // the current state's ways out
 
     std::shared_ptr<const AnimatorController> m_controller;
     std::string m_controllerPath;

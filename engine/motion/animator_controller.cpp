@@ -53,10 +53,10 @@ int addTrigger(std::vector<std::string>& triggers, const std::string& name) {
     return static_cast<int>(triggers.size()) - 1;
 }
 
-std::optional<AnimatorState> readState(const Json& entry, const std::string& where, std::string_view source,
+std::optional<AnimatorState> readState(JsonNode entry, const std::string& where, std::string_view source,
                                        const ClipResolver& resolveClip) {
-    if (!entry.is_object()) {
-        log::errorf(where, ": expected an object, got ", describeJson(entry));
+    if (!entry.isObject()) {
+        log::errorf(where, ": expected an object, got ", describeJson(entry.toJson()));
         return std::nullopt;
     }
     AnimatorState state;
@@ -66,22 +66,23 @@ std::optional<AnimatorState> readState(const Json& entry, const std::string& whe
         return std::nullopt;
     }
     std::string stateWhere = where + " \"" + state.name + "\"";
-    auto clip = entry.find("clip");
-    if (clip != entry.end() && clip->is_string()) {
-        std::string path = clip->get<std::string>();
+    std::optional<JsonNode> clip = entry.member("clip");
+    if (clip && clip->isString()) {
+        std::string path(clip->string());
         state.clip = resolveClip ? resolveClip(path) : nullptr;
         if (!state.clip) log::errorf(stateWhere, ": no clip \"", path, "\"; the state holds the pose");
-    } else if (clip != entry.end() && clip->is_object()) {
+    } else if (clip && clip->isObject()) {
         state.clip = animation_json::readClip(*clip, std::string(source) + "#" + state.name);
-    } else if (clip != entry.end() && !clip->is_null()) {
-        log::errorf(stateWhere, ": \"clip\": expected a path or a clip object, got ", describeJson(*clip));
+    } else if (clip && clip->kind() != JsonNode::Kind::Null) {
+        log::errorf(stateWhere, ": \"clip\": expected a path or a clip object, got ",
+                    describeJson(clip->toJson()));
     }
     state.speed = read<float>(entry, "speed", 1.0f, stateWhere);
     state.loop = read<bool>(entry, "loop", state.clip && state.clip->loop(), stateWhere);
     return state;
 }
 
-int stateByName(const Json& entry, const char* key, const std::vector<AnimatorState>& states,
+int stateByName(JsonNode entry, const char* key, const std::vector<AnimatorState>& states,
                 const std::string& where) {
     std::string name = read<std::string>(entry, key, "", where);
     if (std::string_view(key) == "from" && (name.empty() || name == "*"))
@@ -96,21 +97,22 @@ int stateByName(const Json& entry, const char* key, const std::vector<AnimatorSt
 
 std::shared_ptr<const AnimatorController>
 parseAnimatorController(std::string_view text, std::string_view source, const ClipResolver& resolveClip) {
-    auto json = parseJson(text, source);
+    std::optional<JsonDocument> json = JsonDocument::parse(text, source);
     if (!json) return nullptr;
-    if (!json->is_object()) {
-        log::errorf(source, ": an animator controller is a JSON object, got ", describeJson(*json));
+    const JsonNode root = json->root();
+    if (!root.isObject()) {
+        log::errorf(source, ": an animator controller is a JSON object, got ", describeJson(root.toJson()));
         return nullptr;
     }
-    const Json& root = *json;
     std::string srcName(source);
     std::string name = read<std::string>(root, "name", srcName.substr(srcName.find_last_of('/') + 1), source);
 
     std::vector<AnimatorState> states;
-    const Json* stateList = animation_json::readArray(root, "states", source);
-    for (std::size_t i = 0; stateList && i < stateList->size(); ++i) {
-        std::string where = srcName + ": state " + std::to_string(i);
-        auto state = readState((*stateList)[i], where, source, resolveClip);
+    std::optional<JsonNode> stateList = animation_json::readArray(root, "states", source);
+    std::size_t stateIndex = 0;
+    for (JsonNode entry : stateList ? stateList->children() : JsonNode::Children()) {
+        std::string where = srcName + ": state " + std::to_string(stateIndex++);
+        auto state = readState(entry, where, source, resolveClip);
         if (!state) continue;
         bool duplicate =
             std::any_of(states.begin(), states.end(), [&](auto& s) { return s.name == state->name; });
@@ -122,22 +124,25 @@ parseAnimatorController(std::string_view text, std::string_view source, const Cl
     }
 
     std::vector<std::string> triggers;
-    if (const Json* list = animation_json::readArray(root, "triggers", source)) {
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            if ((*list)[i].is_string())
-                addTrigger(triggers, (*list)[i].get<std::string>());
+    if (std::optional<JsonNode> list = animation_json::readArray(root, "triggers", source)) {
+        std::size_t i = 0;
+        for (JsonNode trigger : list->children()) {
+            if (trigger.isString())
+                addTrigger(triggers, std::string(trigger.string()));
             else
-                log::errorf(source, ": trigger ", i, ": expected a name, got ", describeJson((*list)[i]));
+                log::errorf(source, ": trigger ", i, ": expected a name, got ",
+                            describeJson(trigger.toJson()));
+            ++i;
         }
     }
 
     std::vector<AnimatorTransition> transitions;
-    const Json* transitionList = animation_json::readArray(root, "transitions", source);
-    for (std::size_t i = 0; transitionList && i < transitionList->size(); ++i) {
-        const Json& entry = (*transitionList)[i];
-        std::string where = srcName + ": transition " + std::to_string(i);
-        if (!entry.is_object()) {
-            log::errorf(where, ": expected an object, got ", describeJson(entry));
+    std::optional<JsonNode> transitionList = animation_json::readArray(root, "transitions", source);
+    std::size_t transitionIndex = 0;
+    for (JsonNode entry : transitionList ? transitionList->children() : JsonNode::Children()) {
+        std::string where = srcName + ": transition " + std::to_string(transitionIndex++);
+        if (!entry.isObject()) {
+            log::errorf(where, ": expected an object, got ", describeJson(entry.toJson()));
             continue;
         }
         AnimatorTransition t;
@@ -146,11 +151,11 @@ parseAnimatorController(std::string_view text, std::string_view source, const Cl
         if (t.from == -2 || t.to == -2) continue;
         std::string trigger = read<std::string>(entry, "trigger", "", where);
         if (!trigger.empty()) t.trigger = addTrigger(triggers, trigger);
-        if (entry.contains("exitTime")) {
+        if (std::optional<JsonNode> exitTime = entry.member("exitTime")) {
             float exit = read<float>(entry, "exitTime", -1.0f, where);
             if (exit >= 0)
                 t.exitTime = exit;
-            else if (entry["exitTime"].is_number())
+            else if (exitTime->isNumber())
                 log::errorf(where, ": \"exitTime\" is negative; ignored");
         }
         if (t.trigger < 0 && !t.exitTime) {
@@ -164,7 +169,7 @@ parseAnimatorController(std::string_view text, std::string_view source, const Cl
     }
 
     int defaultState = 0;
-    if (root.contains("defaultState")) {
+    if (root.member("defaultState")) {
         std::string wanted = read<std::string>(root, "defaultState", "", source);
         auto it = std::find_if(states.begin(), states.end(), [&](auto& s) { return s.name == wanted; });
         if (it != states.end())

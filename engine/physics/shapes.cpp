@@ -22,15 +22,10 @@ float pointBoxDistanceSq(const Vec3& p, const Vec3& h, Vec3& closest) {
     return dot3(d, d);
 }
 
-// The parameter along p0-p1 (box-local) nearest to the box [-h, h]. The squared distance along a
-// line to a convex set is convex, so a golden-section search finds its minimum.
-float segmentBoxParam(const Vec3& p0, const Vec3& p1, const Vec3& h) {
-    Vec3 d = p1 - p0;
-    if (dot3(d, d) < kEpsilon) return 0.0f;
-    auto f = [&](float t) {
-        Vec3 c;
-        return pointBoxDistanceSq(p0 + d * t, h, c);
-    };
+// The golden-section search for the least of f over [0, 1]: the middle of the interval it narrows to.
+// `keptUpper`, if given, is set when a step kept the upper part (f(x1) > f(x2)).
+template <class F>
+float goldenSectionMiddle(const F& f, bool* keptUpper = nullptr) {
     constexpr float kInvPhi = 0.6180339887f;
     float lo = 0, hi = 1;
     float x1 = hi - kInvPhi * (hi - lo), x2 = lo + kInvPhi * (hi - lo);
@@ -43,6 +38,7 @@ float segmentBoxParam(const Vec3& p0, const Vec3& p1, const Vec3& h) {
             x1 = hi - kInvPhi * (hi - lo);
             f1 = f(x1);
         } else {
+            if (keptUpper) *keptUpper = true;
             lo = x1;
             x1 = x2;
             f1 = f2;
@@ -50,13 +46,62 @@ float segmentBoxParam(const Vec3& p0, const Vec3& p1, const Vec3& h) {
             f2 = f(x2);
         }
     }
-    float t = 0.5f * (lo + hi);
+    return 0.5f * (lo + hi);
+}
+
+// Where the search ends for any f that never falls over [0, 1]: each step then keeps the lower part,
+// whatever the values, as long as the probes stand in order (x1 <= x2), which the search on f(t) = t
+// tells. NaN if some step would keep the upper part even so.
+float neverFallingMiddle() {
+    static const float middle = [] {
+        bool keptUpper = false;
+        float t = goldenSectionMiddle([](float x) { return x; }, &keptUpper);
+        return keptUpper ? NAN : t;
+    }();
+    return middle;
+}
+
+// Whether the squared distance to the box [-h, h] of p0 + d * t, as computed in floats, never falls
+// as t grows over [0, 1]: the segment runs along one box axis only (an upright capsule against an
+// unturned or only yawed box, nearly every call), starting inside the box's slab on that axis or
+// moving away from it. Rounding keeps the order of monotone steps: p0 + d * t moves one way only, the
+// distance across the axis is constant, and the distance along it grows from the slab outwards.
+bool distanceNeverFalls(const Vec3& p0, const Vec3& d, const Vec3& h) {
+    int along = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(p0[axis]) || !std::isfinite(d[axis]) || !(h[axis] >= 0 && std::isfinite(h[axis])))
+            return false;
+        if (d[axis] == 0.0f) continue;
+        if (along >= 0) return false;
+        along = axis;
+    }
+    if (along < 0) return false;
+    return d[along] > 0 ? p0[along] >= -h[along] : p0[along] <= h[along];
+}
+
+} // namespace
+
+// The squared distance along a line to a convex set is convex, so a golden-section search finds its
+// minimum. Where the distance never falls, the search's steps are known beforehand and only its end is
+// looked at: the same answer to the last bit.
+float segmentBoxParameter(const Vec3& p0, const Vec3& p1, const Vec3& h, bool fullSearch) {
+    Vec3 d = p1 - p0;
+    if (dot3(d, d) < kEpsilon) return 0.0f;
+    auto f = [&](float t) {
+        Vec3 c;
+        return pointBoxDistanceSq(p0 + d * t, h, c);
+    };
+    const float known = neverFallingMiddle();
+    float t =
+        !fullSearch && !std::isnan(known) && distanceNeverFalls(p0, d, h) ? known : goldenSectionMiddle(f);
     // The ends are candidates too (the search converges inside the interval).
     float best = f(t);
     if (float f0 = f(0.0f); f0 < best) best = f0, t = 0.0f;
     if (float f1e = f(1.0f); f1e < best) t = 1.0f;
     return t;
 }
+
+namespace {
 
 struct BoxFrame {
     Vec3 center;
@@ -96,7 +141,7 @@ float segmentBoxDistanceSq(const Vec3& a, const Vec3& b, const WorldShape& box, 
                            Vec3* localClosest = nullptr) {
     Quat inv = glm::conjugate(box.rotation);
     Vec3 p0 = inv * (a - box.center), p1 = inv * (b - box.center);
-    float t = segmentBoxParam(p0, p1, box.halfExtents);
+    float t = segmentBoxParameter(p0, p1, box.halfExtents);
     Vec3 p = p0 + (p1 - p0) * t, q;
     float d2 = pointBoxDistanceSq(p, box.halfExtents, q);
     if (localPoint) *localPoint = p;

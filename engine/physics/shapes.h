@@ -80,6 +80,11 @@ struct Penetration {
 std::optional<Penetration> capsulePenetration(const Vec3& a, const Vec3& b, float radius,
                                               const WorldShape& other);
 
+// The parameter along the segment p0-p1, in the box's own frame, nearest to the box [-h, h] (a
+// golden-section search). `fullSearch` takes every step of the search even where they are known
+// beforehand, for tests: the answer is the same to the last bit.
+float segmentBoxParameter(const Vec3& p0, const Vec3& p1, const Vec3& halfExtents, bool fullSearch = false);
+
 // Closest points between segments p0-p1 and q0-q1, as parameters along each.
 void closestSegmentParams(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, float& s, float& t);
 

@@ -202,7 +202,7 @@ private:
             }
             engine::FieldValue decoded;
             std::string error;
-            if (!reader->decode(value, decoded, error)) {
+            if (!reader->decodeTree(value, decoded, error)) {
                 fail(where, "field \"" + key + "\": " + error);
                 continue;
             }

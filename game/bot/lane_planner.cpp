@@ -115,31 +115,60 @@ bool LanePlanner::Clear(const RunnerView& runner, const std::vector<SeenPart>& p
 
 float LanePlanner::Plan(const RunnerView& runner, const std::vector<SeenPart>& parts, float previousTarget,
                         int lead) {
-    for (auto& row : m_reward)
+    // Off the middle costs the same on every step: one row, worked out once.
+    static const std::array<float, Lanes> kCentreRow = [] {
+        std::array<float, Lanes> row{};
         for (int lane = 0; lane < Lanes; ++lane)
             row[lane] = -kCentreCost * std::fabs(LaneX(lane));
+        return row;
+    }();
+    m_reward.fill(kCentreRow);
     for (const SeenPart& part : parts)
         score(runner, part);
 
-    for (float& v : m_value[Steps])
-        v = 0;
+    // Each row of values has two lanes of minus infinity to either side, which no drift ever prefers:
+    // a drift off the road then loses every comparison instead of being skipped, the same choice without
+    // a test per lane, so that a step's lanes can be worked out side by side.
+    constexpr float kOff = -std::numeric_limits<float>::infinity();
+    for (auto& row : m_value)
+        for (int i = 0; i < kPad; ++i)
+            row[i] = row[Lanes + kPad + i] = kOff;
+    for (int lane = 0; lane < Lanes; ++lane)
+        m_value[Steps][lane + kPad] = 0;
     static constexpr int kDrifts[] = {0, -1, 1, -2, 2}; // ties keep the straightest path
+    static_assert(MaxDrift == kPad);
     for (int step = Steps - 1; step >= 0; --step) {
-        for (int lane = 0; lane < Lanes; ++lane) {
-            float best = -std::numeric_limits<float>::infinity();
-            int bestLane = lane;
-            for (int drift : kDrifts) {
-                if (std::abs(drift) > MaxDrift) continue;
-                const int to = lane + drift;
-                if (to < 0 || to >= Lanes) continue;
-                const float v = m_value[step + 1][to] - kDriftCost * static_cast<float>(std::abs(drift));
-                if (v > best) {
-                    best = v;
-                    bestLane = to;
+        const auto& after = m_value[step + 1];
+        std::array<float, Lanes> best;
+        std::array<int, Lanes> bestDrift;
+        best.fill(kOff);
+        bestDrift.fill(0);
+        // One drift at a time over all lanes, in the order of kDrifts: each lane makes the same
+        // comparisons in the same order as it would on its own.
+        auto consider = [&](int drift) {
+            const float cost = kDriftCost * static_cast<float>(std::abs(drift));
+            for (int lane = 0; lane < Lanes; ++lane) {
+                const float v = after[lane + kPad + drift] - cost;
+                float b = best[lane];
+                int bd = bestDrift[lane];
+                if (v > b) {
+                    b = v;
+                    bd = drift;
                 }
+                best[lane] = b;
+                bestDrift[lane] = bd;
             }
-            m_value[step][lane] = m_reward[step][lane] + best;
-            m_next[step][lane] = static_cast<signed char>(bestLane);
+        };
+        // Spelt out, so that each drift is a constant in its loop over the lanes (which then runs on
+        // vectors).
+        consider(kDrifts[0]);
+        consider(kDrifts[1]);
+        consider(kDrifts[2]);
+        consider(kDrifts[3]);
+        consider(kDrifts[4]);
+        for (int lane = 0; lane < Lanes; ++lane) {
+            m_value[step][lane + kPad] = m_reward[step][lane] + best[lane];
+            m_next[step][lane] = static_cast<signed char>(lane + bestDrift[lane]);
         }
     }
 
@@ -149,7 +178,7 @@ float LanePlanner::Plan(const RunnerView& runner, const std::vector<SeenPart>& p
     for (int drift : kDrifts) {
         const int l = here + drift;
         if (l < 0 || l >= Lanes) continue;
-        float v = m_value[0][l] - kDriftCost * static_cast<float>(std::abs(l - here));
+        float v = m_value[0][l + kPad] - kDriftCost * static_cast<float>(std::abs(l - here));
         if (std::fabs(LaneX(l) - previousTarget) < LaneStep * 0.5f) v += kKeepBonus;
         if (v > best) {
             best = v;

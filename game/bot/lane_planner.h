@@ -52,7 +52,9 @@ private:
     void scoreBerth(int firstStep, int lastStep, float centre, float reach, float margin, float value);
 
     std::array<std::array<float, Lanes>, Steps> m_reward{};
-    std::array<std::array<float, Lanes>, Steps + 1> m_value{};
+    // The best score from a step on, by lane, with kPad lanes of room to either side.
+    static constexpr int kPad = MaxDrift;
+    std::array<std::array<float, Lanes + 2 * kPad>, Steps + 1> m_value{};
     std::array<std::array<signed char, Lanes>, Steps> m_next{};
 };
 

@@ -74,8 +74,6 @@ public:
 private:
     template <class V>
     bool decode(const char* key, V& out);
-    template <class V>
-    bool throughTree(const char* key, engine::JsonNode value, V& out);
     std::optional<engine::JsonNode> member(const char* key) const;
 
     engine::JsonNode m_object;

@@ -210,6 +210,9 @@ TEST(ObjectTemplate, BadInputIsOneErrorLineAndNoObject) {
         {R"({"components": [{"type": "Mover", "target": 3}]})", "expected a reference"},
         {R"({"position": [0, 0]})", R"(object "t": "position": expected a Vec3)"},
         {R"({"children": [{"name": "A", "colour": 1}]})", R"(object "t/A": unknown key "colour")"},
+        // of several unknown keys or fields the first in key order is named, wherever it stands in the text
+        {R"({"zone": 1, "colour": 1, "name": "t"})", R"(object "t": unknown key "colour")"},
+        {R"({"components": [{"type": "Box", "zone": 1, "centre": 0}]})", R"(unknown field "centre")"},
         {R"({"layer": 40})", "is not in 0..31"},
         {R"({"components": {"type": "Box"}})", R"("components": expected an array)"},
         {R"({"components": [{"center": [0, 0, 0]}]})", R"(component without a "type")"},

@@ -99,7 +99,8 @@ TEST(AnimationClip, SamplingFromTheLastKeyPairGivesTheSearchedValue) {
     }
 }
 
-// A looping clip's time is the remainder of the time since it began, exactly as fmod gives it.
+// A looping clip's time is the remainder of the time since it began, exactly as fmod gives it, with or
+// without the count of passes of the call before.
 TEST(AnimationClip, LoopingTimeIsTheExactRemainder) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> seconds(0, 4000), shortSeconds(0, 3);
@@ -120,8 +121,13 @@ TEST(AnimationClip, LoopingTimeIsTheExactRemainder) {
         double stepped = 0; // as an animator adds its steps
         for (int i = 0; i < 20000; ++i)
             times.push_back(stepped += 1.0 / 60.0);
-        for (double t : times)
+        // The count of passes an animator carries from step to step only tells where to look first:
+        // right or wrong (the times jump about here), the time is the same.
+        float passes = 0;
+        for (double t : times) {
             ASSERT_EQ(clip.localTime(t, true), expected(t)) << t << " in a loop of " << length;
+            ASSERT_EQ(clip.localTime(t, true, passes), expected(t)) << t << " after " << passes << " passes";
+        }
     }
 }
 

@@ -244,6 +244,44 @@ TEST_F(AnimatorTest, AnimatorsHiddenDuringTheStepAreSkippedSafely) {
     EXPECT_EQ(system.animatorCount(), 2u);
 }
 
+// Animators playing the same clip share its last samples: each still shows its own time, started
+// together or apart, and one whose samples were shared poses the same after the system is gone.
+TEST_F(AnimatorTest, AnimatorsOnOneClipEachShowTheirOwnTime) {
+    std::vector<Object*> bodies;
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 3; ++i) {
+        Object& root = scene.createObject("copy");
+        bodies.push_back(&scene.createObject("Body", &root));
+        animators.push_back(&root.addComponent<Animator>());
+        animators.back()->setController(animator.controller());
+    }
+    animator.play("Run_1");
+    animators[0]->play("Run_1");
+    run(0.25f);
+    animators[1]->play("Run_1"); // a quarter of a pass behind
+    animators[2]->play("Walk_1");
+    run(0.5f);
+    EXPECT_THAT(bodyAt(), Near(Vec3(0, 0.75f, 0)));
+    EXPECT_THAT(bodies[0]->transform().localPosition(), Near(Vec3(0, 0.75f, 0)));
+    EXPECT_THAT(bodies[1]->transform().localPosition(), Near(Vec3(0, 0.5f, 0)));
+    EXPECT_THAT(bodies[2]->transform().localPosition(), Near(Vec3(10, 0.5f, 0)));
+    EXPECT_EQ(bodyAt(), bodies[0]->transform().localPosition()); // the same time, the same value
+
+    Scene other;
+    Object& alone = other.createObject("alone");
+    Object& aloneBody = other.createObject("Body", &alone);
+    auto& lone = alone.addComponent<Animator>();
+    {
+        AnimationSystem passing(other);
+        lone.setController(animator.controller());
+        lone.play("Run_1");
+        other.time().advance(0.25);
+        passing.step();
+    }
+    lone.advance(0.25f); // no system now: sampled alone
+    EXPECT_THAT(aloneBody.transform().localPosition(), Near(Vec3(0, 0.5f, 0)));
+}
+
 // A culling animator seen from a camera at the origin looking along +z (60 degrees, square view, 0.3 to
 // 100): how many of 60 steps at 60 Hz write the pose, wherever the model stands.
 TEST_F(AnimatorTest, CullingWritesThePoseByHowLargeItLooksAndNeverOutOfView) {
@@ -439,7 +477,7 @@ TEST(AnimationComponents, TemplateNamesTheControllerAndSpeed) {
     for (const auto& [name, value] : fields.items()) {
         FieldValue field;
         std::string error;
-        ASSERT_TRUE(type->field(name)->decode(value, field, error)) << error;
+        ASSERT_TRUE(type->field(name)->decodeTree(value, field, error)) << error;
         field.apply(c, {});
     }
     auto& animator = static_cast<Animator&>(c);

@@ -21,7 +21,7 @@ Component& addFromTemplate(const ComponentRegistry& registry, Object& o, const c
         if (!reader) continue;
         FieldValue field;
         std::string error;
-        EXPECT_TRUE(reader->decode(value, field, error)) << type << "." << name << ": " << error;
+        EXPECT_TRUE(reader->decodeTree(value, field, error)) << type << "." << name << ": " << error;
         field.apply(c, {});
     }
     return c;

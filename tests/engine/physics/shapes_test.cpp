@@ -2,7 +2,10 @@
 
 #include "engine/physics/shapes.h"
 
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace engine;
 
@@ -84,6 +87,47 @@ TEST(Shapes, BoundsOfATurnedBoxHoldItsCorners) {
     EXPECT_NEAR(b.max.x, std::sqrt(2.0f), 1e-4f);
     EXPECT_NEAR(b.min.z, 10 - std::sqrt(2.0f), 1e-4f);
     EXPECT_NEAR(b.max.y, 1, 1e-4f);
+}
+
+// The nearest point of a segment along one box axis (an upright capsule against an unturned or yawed
+// box) is found without the search's steps; it must be the search's own answer to the last bit, or the
+// runner would stand at another height. Segments that start in the box's slab or move away from it,
+// ones that start on its faces exactly, ones of zero across, and for contrast ones that cross the slab
+// or run aslant (searched in full either way).
+TEST(Shapes, TheNearestPointAlongABoxAxisIsTheFullSearchsToTheLastBit) {
+    auto bits = [](float f) {
+        std::uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    std::mt19937 rng(19);
+    std::uniform_real_distribution<float> coordinate(-4, 4), length(-3, 3), half(0, 3);
+    const float edges[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f};
+    int compared = 0;
+    for (int i = 0; i < 50000; ++i) {
+        Vec3 h(half(rng), half(rng), half(rng));
+        Vec3 p0(coordinate(rng), coordinate(rng), coordinate(rng));
+        const int axis = static_cast<int>(rng() % 3);
+        if (i % 4 == 1) p0[axis] = (rng() % 2 ? -1.0f : 1.0f) * h[axis]; // on a face
+        if (i % 8 == 2) p0[(axis + 1) % 3] = edges[rng() % 5];
+        Vec3 p1 = p0;
+        p1[axis] += length(rng);
+        if (i % 16 == 3) p1[(axis + 2) % 3] += 0.25f; // aslant
+        const float fast = segmentBoxParameter(p0, p1, h);
+        const float full = segmentBoxParameter(p0, p1, h, true);
+        ASSERT_EQ(bits(fast), bits(full))
+            << "segment (" << p0.x << ", " << p0.y << ", " << p0.z << ") to (" << p1.x << ", " << p1.y << ", "
+            << p1.z << "), half extents (" << h.x << ", " << h.y << ", " << h.z << ")";
+        ++compared;
+    }
+    EXPECT_EQ(compared, 50000);
+    // And through the public answers: a runner standing on the ground and one beside a wall.
+    WorldShape ground = WorldShape::box({0, -0.5f, 3}, eulerToQuat({0, 30, 0}), {5, 0.5f, 5});
+    auto stand = capsulePenetration({0.3f, 0.45f, 2}, {0.3f, 1.5f, 2}, 0.5f, ground);
+    ASSERT_TRUE(stand);
+    EXPECT_NEAR(stand->normal.y, 1, 1e-4f);
+    EXPECT_NEAR(stand->depth, 0.05f, 1e-4f);
+    EXPECT_NEAR(stand->point.y, 0, 1e-4f);
 }
 
 } // namespace

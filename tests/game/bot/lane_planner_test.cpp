@@ -3,8 +3,11 @@
 
 #include "game/bot/lane_planner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,69 @@ TEST(LanePlanner, AimIsClearOnlyOutsideTheReachOfHazardsAhead) {
     // The eater is beyond the distance asked about.
     EXPECT_TRUE(LanePlanner::Clear(runner, parts, 1.4f, 4));
     EXPECT_FALSE(LanePlanner::Clear(runner, parts, 1.4f, 30));
+}
+
+// The path chosen over a plan's rewards by the plain search, lane by lane and drift by drift.
+int referenceLane(const LanePlanner& planner, float runnerX, float previousTarget, int lead) {
+    constexpr int L = LanePlanner::Lanes, S = LanePlanner::Steps;
+    constexpr int drifts[] = {0, -1, 1, -2, 2};
+    std::vector<std::vector<float>> value(S + 1, std::vector<float>(L, 0));
+    std::vector<std::vector<int>> next(S, std::vector<int>(L, 0));
+    for (int step = S - 1; step >= 0; --step)
+        for (int lane = 0; lane < L; ++lane) {
+            float best = -std::numeric_limits<float>::infinity();
+            int bestLane = lane;
+            for (int drift : drifts) {
+                const int to = lane + drift;
+                if (to < 0 || to >= L) continue;
+                const float v = value[step + 1][to] - 0.05f * static_cast<float>(std::abs(drift));
+                if (v > best) best = v, bestLane = to;
+            }
+            value[step][lane] = planner.Reward(step, lane) + best;
+            next[step][lane] = bestLane;
+        }
+    const int here = std::clamp(
+        static_cast<int>(std::lround((runnerX + LanePlanner::MaxX) / LanePlanner::LaneStep)), 0, L - 1);
+    int lane = here;
+    float best = -std::numeric_limits<float>::infinity();
+    for (int drift : drifts) {
+        const int l = here + drift;
+        if (l < 0 || l >= L) continue;
+        float v = value[0][l] - 0.05f * static_cast<float>(std::abs(drift));
+        if (std::fabs(LanePlanner::LaneX(l) - previousTarget) < LanePlanner::LaneStep * 0.5f) v += 0.2f;
+        if (v > best) best = v, lane = l;
+    }
+    for (int step = 0; step < std::min(lead, S); ++step)
+        lane = next[step][lane];
+    return lane;
+}
+
+// The plan works a step's lanes out side by side; its choice must be the plain search's in every scene,
+// ties and roads blocked from side to side included.
+TEST(LanePlanner, ChoosesWhatThePlainSearchChooses) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(0, 1);
+    LanePlanner planner;
+    for (int scene = 0; scene < 400; ++scene) {
+        std::vector<SeenPart> parts;
+        const int count = static_cast<int>(rng() % 14);
+        for (int i = 0; i < count; ++i) {
+            SeenPart p = part(static_cast<PartKind>(rng() % 5), (u(rng) - 0.5f) * 5.6f, u(rng) * 22,
+                              0.2f + 1.6f * u(rng), 0.2f + u(rng), static_cast<int>(rng() % 5) - 3);
+            p.slot = static_cast<PartEnum>(rng() % 4);
+            p.moving = rng() % 2;
+            parts.push_back(p);
+        }
+        RunnerView runner;
+        runner.x = (u(rng) - 0.5f) * 4.8f;
+        runner.z = u(rng) * 2;
+        runner.property = 1 + static_cast<int>(rng() % 8);
+        const float previous = LanePlanner::LaneX(static_cast<int>(rng() % LanePlanner::Lanes));
+        const int lead = 1 + static_cast<int>(rng() % LanePlanner::Steps);
+        const float x = planner.Plan(runner, parts, previous, lead);
+        EXPECT_EQ(x, LanePlanner::LaneX(referenceLane(planner, runner.x, previous, lead)))
+            << "scene " << scene;
+    }
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 // fragments shaded per screen pixel, counted by the back end's counting pass (GlesBackend::countOverdraw).
 // Skips without a display; run it under xvfb-run -a -s "-screen 0 1280x1024x24" for Mesa's llvmpipe figures.
 // The window multisamples 4x as the game's does; FROG_BENCH_SAMPLES=0 measures without. FROG_BENCH_LEVEL
-// picks the level (default 5).
+// picks the level (default 5); FROG_BENCH_HANDOVER=N hands llvmpipe N triangles at a time in the level's
+// frame (0: all at the present; GlesBackend::setHandOverTriangles).
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -220,6 +221,9 @@ struct RunningLevel {
     std::unique_ptr<test::PlayEngine> play;
     int level = 0;
     double secondsIntoRun = 0;
+    // Frames of the autoplayed run before the measurement, and those of them whose scene had not changed
+    // in what the renderer collects from it (the renderer kept its lists).
+    int runFrames = 0, keptFrames = 0;
     std::string error;
 
     static RunningLevel& shared() {
@@ -245,6 +249,9 @@ struct RunningLevel {
         if (const char* chosen = std::getenv("FROG_BENCH_LEVEL")) level = std::atoi(chosen);
         play = std::make_unique<test::PlayEngine>(test::PlayEngine::Options{},
                                                   std::make_unique<LentWindow>(*window));
+        if (const char* handOver = std::getenv("FROG_BENCH_HANDOVER"))
+            static_cast<GlesBackend&>(play->engine->renderer().backend())
+                .setHandOverTriangles(std::atoi(handOver));
         play->instantiate("Scenes/Start");
         if (!play->runUntil([&] { return builder() && builder()->Own; }, 10.0)) {
             error = "the game did not build its first level";
@@ -260,25 +267,37 @@ struct RunningLevel {
         // Half of a level's run or so: the course ahead, the crowd around the runner.
         const double from = play->now();
         secondsIntoRun = 8;
-        play->runUntil([&] { return !running() || play->now() >= from + secondsIntoRun; }, from + 60);
+        play->runUntil(
+            [&] {
+                ++runFrames;
+                keptFrames += play->engine->renderer().stats().collectsKept;
+                return !running() || play->now() >= from + secondsIntoRun;
+            },
+            from + 60);
         if (!running()) error = "the run ended before " + std::to_string(secondsIntoRun) + " s";
     }
 
     // The picture of the game's frame as Engine::frame draws it after its steps: the UI's draw lists,
     // the cameras and the HUD, without advancing the game.
+    double uiSeconds = 0;
     void draw() {
         engine::Engine& e = *play->engine;
+        const double t0 = wallSeconds();
         const std::vector<UiDrawList>& lists = e.ui().buildDrawLists(e.display().size());
+        uiSeconds = wallSeconds() - t0;
         e.renderer().setScreen(e.display().size(), e.display().framebufferViewport());
         const std::vector<int>& orders = e.ui().drawListOrders();
         for (std::size_t i = 0; i < lists.size(); ++i)
             e.renderer().submitUi(lists[i], orders[i]);
         e.renderer().render(e.scene());
     }
-    void frame() {
-        draw();
+    void present() {
         play->engine->display().present();
         static_cast<GlesBackend&>(play->engine->renderer().backend()).finish();
+    }
+    void frame() {
+        draw();
+        present();
     }
 };
 
@@ -340,6 +359,9 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     }
     reportFrame(state, level.play->engine->renderer(), [&] { level.draw(); });
     state.counters["level"] = level.level;
+    state.counters["handOver"] =
+        static_cast<GlesBackend&>(level.play->engine->renderer().backend()).handOverTriangles();
+    state.counters["runKeptShare"] = level.runFrames ? double(level.keptFrames) / level.runFrames : 0;
 }
 
 // The level's frame and the bare clear taken in turn, a pair an iteration: the machine's load changes
@@ -354,23 +376,31 @@ void BM_RunningLevelFrameAgainstBare(benchmark::State& state) {
         bareFrame(window);
         level.frame();
     }
-    std::vector<double> bareWall, bareCpu, frameWall, frameCpu;
+    std::vector<double> bareWall, bareCpu, frameWall, frameCpu, drawWall, drawThread, uiWall;
     for (auto _ : state) {
         const double wall0 = wallSeconds(), cpu0 = processSeconds();
         bareFrame(window);
-        const double wall1 = wallSeconds(), cpu1 = processSeconds();
-        level.frame();
+        const double wall1 = wallSeconds(), cpu1 = processSeconds(), thread1 = threadSeconds();
+        level.draw();
+        const double drawn = wallSeconds(), thread2 = threadSeconds();
+        level.present();
         const double wall2 = wallSeconds(), cpu2 = processSeconds();
         bareWall.push_back(wall1 - wall0);
         bareCpu.push_back(cpu1 - cpu0);
         frameWall.push_back(wall2 - wall1);
         frameCpu.push_back(cpu2 - cpu1);
+        drawWall.push_back(drawn - wall1);
+        drawThread.push_back(thread2 - thread1);
+        uiWall.push_back(level.uiSeconds);
     }
+    state.counters["uiMs"] = median(uiWall) * 1e3;
     if (bareWall.empty()) return;
     state.counters["bareMs"] = median(bareWall) * 1e3;
     state.counters["frameMs"] = median(frameWall) * 1e3;
     state.counters["wallRatio"] = median(frameWall) / median(bareWall);
     state.counters["cpuRatio"] = median(frameCpu) / median(bareCpu);
+    state.counters["drawMs"] = median(drawWall) * 1e3;
+    state.counters["drawThreadMs"] = median(drawThread) * 1e3;
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

@@ -26,26 +26,28 @@ std::uint64_t Transform::walkChain() const {
 }
 
 void Transform::pushChainChange(std::uint64_t reading) {
-    if (m_watches) {
-        m_chainChangedAt = reading;
-        if (!m_listedMoved) {
-            m_listedMoved = true;
-            m_owner.scene().m_movedWatched.push_back(this);
-        }
+    if (m_watches || m_unlistedWatches) m_chainChangedAt = reading;
+    if (m_watches && !m_listedMoved) {
+        m_listedMoved = true;
+        m_owner.scene().m_movedWatched.push_back(this);
     }
+    // None watched below this one (an animated model's root above its bones): no child to look at.
+    if (m_watchesBelow == m_watches + m_unlistedWatches) return;
     for (Object* child : m_owner.children())
         if (child->transform().m_watchesBelow) child->transform().pushChainChange(reading);
 }
 
-void Transform::watchChain() {
-    if (m_watches++ == 0) m_chainChangedAt = walkChain();
+void Transform::watchChain(Watch kind) {
+    if (m_watches == 0 && m_unlistedWatches == 0) m_chainChangedAt = walkChain();
+    ++(kind == Watch::Listed ? m_watches : m_unlistedWatches);
     for (Transform* t = this; t; t = t->parent())
         ++t->m_watchesBelow;
 }
 
-void Transform::unwatchChain() {
-    if (m_watches == 0) return;
-    --m_watches;
+void Transform::unwatchChain(Watch kind) {
+    std::uint32_t& count = kind == Watch::Listed ? m_watches : m_unlistedWatches;
+    if (count == 0) return;
+    --count;
     for (Transform* t = this; t; t = t->parent())
         --t->m_watchesBelow;
     if (m_watches == 0 && m_listedMoved) m_owner.scene().forgetMovedWatched(*this); // it may go away

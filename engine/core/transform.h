@@ -31,16 +31,21 @@ public:
     // The latest change of this transform and its parents (reparenting counts), on the scene's clock:
     // the world placement has stayed the same since a reading of the clock at or after this. A walk up
     // the chain, or one read while the chain is watched.
-    std::uint64_t chainChangedAt() const { return m_watches ? m_chainChangedAt : walkChain(); }
+    std::uint64_t chainChangedAt() const {
+        return m_watches || m_unlistedWatches ? m_chainChangedAt : walkChain();
+    }
     void markChanged();
 
     // For a system that asks chainChangedAt of the same transforms every frame (the physics of its
     // colliders): while watched, a change up the chain is pushed down to this transform as it happens,
     // along the branches that hold a watched transform, so the question costs no walk, and the transform
     // joins the scene's list of moved watched ones (Scene::movedWatched), so the system need not even
-    // ask the ones that stood still. Counted: each watchChain needs its unwatchChain.
-    void watchChain();
-    void unwatchChain();
+    // ask the ones that stood still. Counted: each watchChain needs its unwatchChain of the same kind.
+    // An unlisted watch keeps the reading current but leaves the moved list alone (an animator's
+    // culling, which asks every few frames and needs no list).
+    enum class Watch { Listed, Unlisted };
+    void watchChain(Watch kind = Watch::Listed);
+    void unwatchChain(Watch kind = Watch::Listed);
 
     Vec3 position() const;
     Quat rotation() const;
@@ -88,9 +93,10 @@ private:
     Vec3 m_localScale{1, 1, 1};
     std::uint64_t m_changedAt = 0;
     std::uint64_t m_chainChangedAt = 0; // kept while watched
-    std::uint32_t m_watches = 0;        // of this transform
-    std::uint32_t m_watchesBelow = 0;   // of this transform and those below it
-    bool m_listedMoved = false;         // in the scene's movedWatched list
+    std::uint32_t m_watches = 0;        // listed ones of this transform
+    std::uint32_t m_unlistedWatches = 0;
+    std::uint32_t m_watchesBelow = 0; // of this transform and those below it
+    bool m_listedMoved = false;       // in the scene's movedWatched list
 };
 
 } // namespace engine

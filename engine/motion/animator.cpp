@@ -61,6 +61,7 @@ bool passed(float before, float now, float exit, bool loop) {
 
 Animator::~Animator() {
     if (m_system) m_system->remove(*this);
+    watchPlacement(false);
 }
 
 std::string Animator::describe() const {
@@ -86,6 +87,18 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 void Animator::onEnable() {
     rebind();
     connect(scene().service<AnimationSystem>());
+    watchPlacement(true);
+}
+
+void Animator::watchPlacement(bool watch) {
+    // The culling look asks whether the placement moved every few frames: watched, that is a field read
+    // where a walk up the chain missed the cache at each parent.
+    if (watch == m_watchingPlacement) return;
+    m_watchingPlacement = watch;
+    if (watch)
+        transform().watchChain(Transform::Watch::Unlisted);
+    else
+        transform().unwatchChain(Transform::Watch::Unlisted);
 }
 
 void Animator::connect(AnimationSystem* system) {
@@ -104,6 +117,7 @@ void Animator::connect(AnimationSystem* system) {
 void Animator::onDisable() {
     if (m_system) m_system->remove(*this);
     m_system = nullptr;
+    watchPlacement(false);
     shareSamples(nullptr); // the system may go before this is enabled again
 }
 

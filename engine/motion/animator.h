@@ -100,6 +100,8 @@ private:
     friend class AnimationSystem;
     // Loads the named controller if there is none yet, and joins the system's step.
     void connect(AnimationSystem* system);
+    // Keeps the placement's chainChangedAt current as it changes (an unlisted watch), while enabled.
+    void watchPlacement(bool watch);
 
     struct Playing {
         int state = -1;
@@ -210,6 +212,7 @@ private:
     float m_worldRadius = 0;
     std::uint64_t m_boundsAt = 0;
     bool m_boundsKnown = false;
+    bool m_watchingPlacement = false;
     AnimationSystem* m_system = nullptr;
 };
 

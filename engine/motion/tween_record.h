@@ -135,18 +135,24 @@ struct StepRun {
 using RunStep = void (*)(const StepRun& run, std::size_t& i);
 
 // One kind of action with one way of writing: its step for a single value, and its run step for each
-// ease (see tween_steps.h).
+// time mode and ease (see tween_steps.h).
 struct ActionKind {
     ActionStep apply;
-    bool callsOut; // see TweenRecord::callsOut
-    std::array<RunStep, kEaseCount> runs;
+    bool callsOut;                                       // see TweenRecord::callsOut
+    std::array<std::array<RunStep, kEaseCount>, 2> runs; // by TimeMode, then Ease
 };
+
+// Longer tweens always go the long way: up to this length a run step's progress is known to lie
+// strictly between 0 and 1 (see tween_steps.h), so its curve needs no clamps.
+inline constexpr float kLongestRunDuration = 128.0f;
 
 // On a line of its own, the fields every step reads first; the rest only when a tween starts, loops,
 // ends or is handled.
 struct alignas(64) TweenRecord {
     enum class State : std::uint8_t { Free, Alive, Finished };
 
+    // State, started, mode, hasOnUpdate, easeKind and duration are set through the functions below,
+    // which keep `run` current.
     State state = State::Free;
     TimeMode mode = TimeMode::Game;
     bool started : 1 = false; // the action has captured its start values
@@ -156,11 +162,15 @@ struct alignas(64) TweenRecord {
     Ease easeKind = kDefaultEase;
     float duration = 0.0f;
     double loopTime = 0.0;
-    double delayLeft = 0.0;
-    RunStep run = nullptr;   // none for a sequence, which maps its timeline instead
+    // The run step that takes this record on its usual step, for its kind, time mode and ease; none
+    // while it has to go the long way: not alive, not started (or in its delay), with an update
+    // callback, too long, or a sequence. So a run step tests one pointer where it would test each.
+    RunStep run = nullptr;
     void* applyTo = nullptr; // the action inside `action`
+    double length = 0.0;     // the duration in double, as the time arithmetic uses it
     EaseFunction ease = easeFunction(kDefaultEase);
     ActionStep apply = nullptr; // as `run`, for one record
+    double delayLeft = 0.0;
     // Next, so that a small action's values sit on the second line.
     TweenAction action;
 
@@ -183,13 +193,41 @@ struct alignas(64) TweenRecord {
         applyTo = &action.emplace<Action>(std::move(a));
         kind = &actionKind;
         apply = actionKind.apply;
-        run = actionKind.runs[static_cast<std::size_t>(easeKind)];
         callsOut = actionKind.callsOut;
+        refreshRun();
+    }
+    void setState(State s) {
+        state = s;
+        refreshRun();
+    }
+    void markStarted() {
+        started = true;
+        refreshRun();
+    }
+    void setMode(TimeMode m) {
+        mode = m;
+        refreshRun();
+    }
+    void setDuration(float seconds) {
+        duration = seconds;
+        length = seconds;
+        refreshRun();
     }
     void setEase(Ease e) {
         easeKind = static_cast<std::size_t>(e) < kEaseCount ? e : Ease::Linear;
         ease = easeFunction(easeKind);
-        if (kind) run = kind->runs[static_cast<std::size_t>(easeKind)];
+        refreshRun();
+    }
+    void setOnUpdate(MotionCallback callback) {
+        onUpdate = std::move(callback);
+        hasOnUpdate = static_cast<bool>(onUpdate);
+        refreshRun();
+    }
+    void refreshRun() {
+        const bool usual =
+            kind && state == State::Alive && started && !hasOnUpdate && duration <= kLongestRunDuration;
+        run =
+            usual ? kind->runs[static_cast<std::size_t>(mode)][static_cast<std::size_t>(easeKind)] : nullptr;
     }
     bool isSequence() const { return std::holds_alternative<Timeline>(action); }
     // Delay plus every loop; infinite for endless loops.

@@ -85,7 +85,7 @@ void MotionHandle::setLoopsImpl(int loops) const {
 }
 
 void MotionHandle::setTimeModeImpl(TimeMode mode) const {
-    if (TweenRecord* r = record()) r->mode = mode;
+    if (TweenRecord* r = record()) r->setMode(mode);
 }
 
 void MotionHandle::onCompleteImpl(MotionCallback callback) const {
@@ -94,8 +94,7 @@ void MotionHandle::onCompleteImpl(MotionCallback callback) const {
 
 void MotionHandle::onUpdateImpl(MotionCallback callback) const {
     if (TweenRecord* r = record(); r && r->state == State::Alive) {
-        r->onUpdate = std::move(callback);
-        r->hasOnUpdate = static_cast<bool>(r->onUpdate);
+        r->setOnUpdate(std::move(callback));
     }
 }
 
@@ -191,7 +190,7 @@ Tweens::Created Tweens::create(Object* target, bool sequenceList) {
     std::uint32_t index = m_free.back();
     m_free.pop_back();
     TweenRecord& r = at(index);
-    r.state = State::Alive;
+    r.setState(State::Alive);
     r.hasTarget = target != nullptr;
     r.target = target;
     r.inSequenceList = sequenceList;
@@ -272,8 +271,8 @@ Sequence Tweens::sequence(Object* owner) {
 
 Timer Tweens::after(float seconds, MotionCallback callback, Object* owner, TimeMode mode) {
     Created c = create(owner, true);
-    c.record.duration = checkedSeconds(seconds, "timer");
-    c.record.mode = mode;
+    c.record.setDuration(checkedSeconds(seconds, "timer"));
+    c.record.setMode(mode);
     c.record.setAction(WaitAction{}, kActionKind<WaitAction>);
     c.record.onComplete = std::move(callback);
     return Timer(handleOf<MotionHandle>(c));
@@ -332,7 +331,7 @@ void Tweens::addToSequence(const MotionHandle& sequence, Place place, double at,
     timeline.items.insert(pos, std::move(item));
     timeline.lastStart = start;
     timeline.length = std::max(timeline.length, start + length);
-    seq->duration = static_cast<float>(timeline.length);
+    seq->setDuration(static_cast<float>(timeline.length));
 }
 
 void Tweens::addInterval(const MotionHandle& sequence, double seconds) {
@@ -345,7 +344,7 @@ void Tweens::addInterval(const MotionHandle& sequence, double seconds) {
     Timeline& timeline = std::get<Timeline>(seq->action);
     timeline.lastStart = timeline.length;
     timeline.length += seconds;
-    seq->duration = static_cast<float>(timeline.length);
+    seq->setDuration(static_cast<float>(timeline.length));
 }
 
 // ---- time ----
@@ -355,7 +354,7 @@ bool Tweens::stillRuns(std::uint32_t index) const {
 }
 
 void Tweens::markEnded(TweenRecord& r) {
-    r.state = State::Finished;
+    r.setState(State::Finished);
     ++m_changes;
 }
 
@@ -376,7 +375,7 @@ double Tweens::advance(std::uint32_t index, double dt) {
         r.delayLeft = 0.0;
     }
     if (!r.started) {
-        r.started = true;
+        r.markStarted();
         if (r.duration <= 0.0f) r.loops = 1; // a zero-length loop would never end
         std::visit([&](auto& action) { action.begin(r.target.get()); }, r.action);
         if (!stillRuns(index)) return 0.0;
@@ -456,7 +455,7 @@ void Tweens::rewind(std::uint32_t index) {
         if (item.child == kNoRecord) continue;
         TweenRecord& child = at(item.child);
         if (child.state == State::Finished && !child.killed && !child.targetGone()) {
-            child.state = State::Alive;
+            child.setState(State::Alive);
             child.delayLeft = child.delay;
             child.loopTime = 0.0;
             child.loopsDone = 0;
@@ -472,7 +471,7 @@ void Tweens::finish(std::uint32_t index, bool complete) {
         r.completing = true;
         r.delayLeft = 0.0;
         if (!r.started) {
-            r.started = true;
+            r.markStarted();
             std::visit([&](auto& action) { action.begin(r.target.get()); }, r.action);
         }
         if (stillRuns(index) && moveWithinLoop(index, r.duration)) {

@@ -288,7 +288,7 @@ namespace engine {
 template <class Action>
 Tween Tweens::makeTween(Object* target, float duration, Action action, const ActionKind& kind) {
     Created c = create(target, false);
-    c.record.duration = checkedDuration(duration);
+    c.record.setDuration(checkedDuration(duration));
     c.record.setAction(std::move(action), kind);
     return handleOf<Tween>(c);
 }

@@ -29,6 +29,10 @@ static_assert(sizeof(MeshVertex) == 32, "mesh vertices upload as 8 tightly packe
 // destructor hook, so age is how the cache learns).
 constexpr std::uint64_t kEvictAfterFrames = 600;
 
+// How many triangles a software rasteriser is handed at a time (see State::handOverTriangles): the
+// near, large meshes of a frame come first, and a few thousand triangles are most of its pixels.
+constexpr int kHandOverTriangles = 4000;
+
 // Meshes draw instanced: each run of draws sharing a mesh and a texture is one draw call, with the
 // placement and colours per instance (software rasterisers pay dearly for every call). Facets are flat,
 // so their light is the same over the whole triangle: it is worked out once a vertex, and the fragment
@@ -494,6 +498,24 @@ struct GpuMesh {
     }
 };
 
+// A buffer written anew every frame. Its storage keeps the largest size asked for so far and is
+// written in place: storage made again for every upload (the opaque and transparent meshes' instances
+// differ in size) costs an allocation and fresh pages each time on a software rasteriser.
+struct StreamBuffer {
+    GLuint id = 0;
+    GLsizeiptr capacity = 0;
+    // Binds it to `target` and writes `bytes` from `data` at its start.
+    void upload(GLenum target, const void* data, std::size_t bytes) {
+        glBindBuffer(target, id);
+        const auto size = GLsizeiptr(bytes);
+        if (size > capacity) {
+            capacity = std::max(size, capacity * 2);
+            glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+        }
+        if (size > 0) glBufferSubData(target, 0, size, data);
+    }
+};
+
 // Points attributes 0..2 of the bound vertex array at MeshVertex records in `buffer`.
 void pointVertices(GLuint buffer) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -753,10 +775,12 @@ struct GlesBackend::State {
     ParticleProgram particle;
     UiProgram ui;
     GLuint emptyVao = 0;
-    GLuint instanceVbo = 0;
+    StreamBuffer instanceVbo;
     std::vector<MeshInstance> instances;
-    GLuint particleVao = 0, particleVbo = 0;
-    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint particleVao = 0;
+    StreamBuffer particleVbo;
+    GLuint uiVao = 0, uiIbo = 0;
+    StreamBuffer uiVbo;
     std::size_t uiIndexQuads = 0;
     GLuint white = 0;
     GLint maxSamples = 1;
@@ -767,6 +791,12 @@ struct GlesBackend::State {
     std::uint64_t frame = 0;
     int drawCalls = 0; // since beginFrame
     int triangles = 0; // likewise
+    // A software rasteriser (llvmpipe) shades the vertices and bins the triangles on this thread and
+    // leaves the pixels to its own threads when the work is flushed, at the present unless told sooner:
+    // handing it the work in parts lets it fill pixels while the rest is binned here. (A tiling GPU would
+    // store and reload its tiles at every flush, so there it is never done.)
+    int handOverTriangles = 0; // 0: never
+    int trianglesHeld = 0;     // binned since the last hand-over
     OverdrawCount count;
     bool onScreen = true; // what is being drawn goes to the screen, not a render target
     ScreenArea screen;
@@ -783,7 +813,7 @@ struct GlesBackend::State {
         for (auto& [serial, a] : animations)
             glDeleteTextures(1, &a.id);
         GLuint vaos[3] = {emptyVao, particleVao, uiVao};
-        GLuint buffers[4] = {particleVbo, uiVbo, uiIbo, instanceVbo};
+        GLuint buffers[4] = {particleVbo.id, uiVbo.id, uiIbo, instanceVbo.id};
         glDeleteVertexArrays(3, vaos);
         glDeleteBuffers(4, buffers);
         glDeleteTextures(1, &white);
@@ -972,6 +1002,17 @@ struct GlesBackend::State {
         out[3] = GLint(std::lround(r.height * sy));
     }
 
+    void handOver() {
+        if (handOverTriangles <= 0) return;
+        glFlush();
+        trianglesHeld = 0;
+    }
+    // `count` more triangles were drawn: hands the work over once enough is held.
+    void binned(int count) {
+        trianglesHeld += count;
+        if (handOverTriangles > 0 && trianglesHeld >= handOverTriangles) handOver();
+    }
+
     // The screen, or the overdraw count's buffer while a counted frame is drawn.
     void bindScreen() {
         glBindFramebuffer(GL_FRAMEBUFFER, count.drawing ? count.fbo : 0);
@@ -1074,12 +1115,12 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
 
     glGetIntegerv(GL_MAX_SAMPLES, &s->maxSamples);
     glGenVertexArrays(1, &s->emptyVao);
-    glGenBuffers(1, &s->instanceVbo);
+    glGenBuffers(1, &s->instanceVbo.id);
 
     glGenVertexArrays(1, &s->particleVao);
-    glGenBuffers(1, &s->particleVbo);
+    glGenBuffers(1, &s->particleVbo.id);
     glBindVertexArray(s->particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s->particleVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s->particleVbo.id);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
                           (void*)offsetof(ParticleVertex, centre));
@@ -1094,10 +1135,10 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
                           (void*)offsetof(ParticleVertex, shape));
 
     glGenVertexArrays(1, &s->uiVao);
-    glGenBuffers(1, &s->uiVbo);
+    glGenBuffers(1, &s->uiVbo.id);
     glGenBuffers(1, &s->uiIbo);
     glBindVertexArray(s->uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s->uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s->uiVbo.id);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
     glEnableVertexAttribArray(1);
@@ -1120,8 +1161,9 @@ std::unique_ptr<GlesBackend> GlesBackend::create() {
         log::errorf("GLES: setting up the renderer failed (error 0x", std::hex, error, ")");
         return nullptr;
     }
-    log::tracef("GLES: drawing with ", version, " on ",
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (device && std::strstr(device, "llvmpipe")) s->handOverTriangles = kHandOverTriangles;
+    log::tracef("GLES: drawing with ", version, " on ", device ? device : "an unnamed device");
     return std::unique_ptr<GlesBackend>(new GlesBackend(std::move(s)));
 }
 
@@ -1177,6 +1219,8 @@ void GlesBackend::beginPass(const PassState& pass) {
     case ClearFlags::Nothing:
         break;
     }
+    // The clear goes to the rasteriser now, and is done while the renderer sorts what it draws.
+    s.handOver();
 }
 
 void GlesBackend::drawSky() {
@@ -1244,9 +1288,7 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
                                Vec4(d.progress, d.animLength, d.gloss, 0),
                                d.specular});
     }
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instances.size() * sizeof(MeshInstance)), s.instances.data(),
-                 GL_STREAM_DRAW);
+    s.instanceVbo.upload(GL_ARRAY_BUFFER, s.instances.data(), s.instances.size() * sizeof(MeshInstance));
 
     int blend = -1, cull = -1;
     std::size_t first = 0;
@@ -1296,15 +1338,16 @@ void GlesBackend::drawMeshes(const std::vector<MeshDraw>& draws) {
         const GLsizei instances = GLsizei(end - first);
         if (flat && s.flatCopy(*d.mesh, mesh)) {
             glBindVertexArray(mesh.flatVao);
-            pointInstances(s.instanceVbo, first);
+            pointInstances(s.instanceVbo.id, first);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.flatIndices, GL_UNSIGNED_SHORT, nullptr, instances);
         } else {
             glBindVertexArray(mesh.vao);
-            pointInstances(s.instanceVbo, first);
+            pointInstances(s.instanceVbo.id, first);
             glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, instances);
         }
         ++s.drawCalls;
         s.triangles += int(mesh.count / 3 * instances);
+        s.binned(int(mesh.count / 3 * instances));
         first = end;
     }
     glDepthMask(GL_TRUE);
@@ -1325,9 +1368,8 @@ void GlesBackend::drawParticles(const std::vector<ParticleQuad>& particles) {
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
     setFog(program.fog, program.fogColor, pass.fog);
     glBindVertexArray(s.particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.particleVertices.size() * sizeof(ParticleVertex)),
-                 s.particleVertices.data(), GL_STREAM_DRAW);
+    s.particleVbo.upload(GL_ARRAY_BUFFER, s.particleVertices.data(),
+                         s.particleVertices.size() * sizeof(ParticleVertex));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -1362,9 +1404,7 @@ void GlesBackend::drawUi(const UiDrawList& list) {
     glActiveTexture(GL_TEXTURE0);
     s.ensureUiIndices(list.quads.size());
     glBindVertexArray(s.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.uiVertices.size() * sizeof(UiVertex)), s.uiVertices.data(),
-                 GL_STREAM_DRAW);
+    s.uiVbo.upload(GL_ARRAY_BUFFER, s.uiVertices.data(), s.uiVertices.size() * sizeof(UiVertex));
 
     // One draw per run of quads sharing a clip rectangle and a texture (untextured quads fit any run).
     std::size_t first = 0;
@@ -1483,6 +1523,14 @@ bool GlesBackend::readScreen(Texture& out) {
 
 void GlesBackend::finish() {
     glFinish();
+}
+
+int GlesBackend::handOverTriangles() const {
+    return m_state->handOverTriangles;
+}
+
+void GlesBackend::setHandOverTriangles(int triangles) {
+    m_state->handOverTriangles = std::max(0, triangles);
 }
 
 void GlesBackend::startOverdrawCount() {

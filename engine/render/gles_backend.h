@@ -37,6 +37,12 @@ public:
     // Waits until the GPU has finished the frame (benchmarks).
     void finish();
 
+    // Triangles a software rasteriser is handed at a time while a frame is drawn, so that its threads
+    // fill pixels while the rest is binned (0: all at the present). Chosen at creation: a few thousand
+    // on llvmpipe, 0 on any other device.
+    int handOverTriangles() const;
+    void setHandOverTriangles(int triangles);
+
     // Overdraw: the next frame is drawn, exactly as it would be (same calls, order, depth test and
     // scissor), into an offscreen buffer the window's size instead of the screen, by programs that shade
     // as the real ones do but write one count per fragment, added up. The frame after the count shows

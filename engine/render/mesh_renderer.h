@@ -7,6 +7,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -41,7 +42,19 @@ public:
     int sortingOrder() const { return m_sortingOrder; }
     void setSortingOrder(int order) { m_sortingOrder = order; }
 
+    // The object's world placement (Transform::localToWorld) and the largest scale along its axes,
+    // worked out again only when the chain of transforms has changed since they were last asked: most
+    // of what a frame draws stands still.
+    const Mat4& worldMatrix() const;
+    float worldScale() const;
+
 private:
+    void refreshWorld() const;
+
+    mutable Mat4 m_world{1.0f};
+    mutable float m_worldScale = 1;
+    mutable std::uint64_t m_worldAt = 0; // the transform clock's reading when m_world was worked out
+    mutable bool m_worldKnown = false;
     std::shared_ptr<const Mesh> m_mesh;
     std::shared_ptr<Material> m_material;
     MaterialPropertyBlock m_block;

@@ -30,13 +30,12 @@ struct SortedDraw {
     float depth = 0;
 };
 
-// Bounding sphere of the box `min`..`max` placed by `model`, tested against the camera's view volume.
-bool insideView(const Vec3& min, const Vec3& max, const Mat4& model, const ViewFrustum& view, float& depth,
-                float& radius) {
+// Bounding sphere of the box `min`..`max` placed by `model` (whose largest axis scale is `scale`),
+// tested against the camera's view volume.
+bool insideView(const Vec3& min, const Vec3& max, const Mat4& model, float scale, const ViewFrustum& view,
+                float& depth, float& radius) {
     Vec3 centre = (min + max) * 0.5f;
     Vec3 half = (max - min) * 0.5f;
-    float scale =
-        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     radius = glm::length(half) * scale;
     return view.intersectsSphere(Vec3(model * Vec4(centre, 1.0f)), radius, &depth);
 }
@@ -58,40 +57,55 @@ Color scaled(Color c, float k) {
 } // namespace
 
 struct Renderer::SceneContents {
-    std::vector<Camera*> cameras;
+    std::vector<Camera*> cameras; // in the scene's order
     std::vector<MeshRenderer*> meshes;
     std::vector<ParticleBurst*> bursts;
     Light* light = nullptr;
+    std::vector<Camera*> camerasByDepth;
     std::vector<SortedDraw> opaque, transparent;
+    std::vector<std::size_t> order; // the draw order of opaque or transparent, as indices into it
     std::vector<MeshDraw> draws;
     std::vector<ParticleQuad> particles;
 
-    void clear() {
+    // What the lists were collected from: the same scene, unchanged since (its hierarchy clock counts
+    // every activation, parenting, sibling move, added, enabled or destroyed component below a root;
+    // a root's own removal shows in its list of roots).
+    const Scene* scene = nullptr;
+    std::uint64_t collectedAt = 0;
+    std::vector<Object*> roots;
+    bool known = false;
+
+    bool current(const Scene& s) const {
+        return known && scene == &s && collectedAt == s.hierarchyClock() && roots == s.roots();
+    }
+
+    void collect(Scene& s) {
         cameras.clear();
         meshes.clear();
         bursts.clear();
         light = nullptr;
+        for (const Object* root : s.roots())
+            walk(*root);
+        scene = &s;
+        collectedAt = s.hierarchyClock();
+        roots = s.roots();
+        known = true;
     }
 
+    // The four render components are final classes: a type test is a compare of addresses.
     void walk(const Object& object) {
         if (!object.activeInHierarchy()) return;
         for (const auto& component : object.components()) {
-            if (!component->enabled() || component->isDestroying()) continue;
-            auto* rc = dynamic_cast<RenderComponent*>(component.get());
-            if (!rc) continue;
-            switch (rc->renderKind()) {
-            case RenderComponent::Kind::Camera:
-                cameras.push_back(static_cast<Camera*>(rc));
-                break;
-            case RenderComponent::Kind::MeshRenderer:
-                meshes.push_back(static_cast<MeshRenderer*>(rc));
-                break;
-            case RenderComponent::Kind::Light:
-                if (!light) light = static_cast<Light*>(rc);
-                break;
-            case RenderComponent::Kind::ParticleBurst:
-                bursts.push_back(static_cast<ParticleBurst*>(rc));
-                break;
+            const Component& c = *component;
+            if (!c.enabled() || c.isDestroying()) continue;
+            if (isExactly<MeshRenderer>(c)) {
+                meshes.push_back(static_cast<MeshRenderer*>(component.get()));
+            } else if (isExactly<Camera>(c)) {
+                cameras.push_back(static_cast<Camera*>(component.get()));
+            } else if (isExactly<Light>(c)) {
+                if (!light) light = static_cast<Light*>(component.get());
+            } else if (isExactly<ParticleBurst>(c)) {
+                bursts.push_back(static_cast<ParticleBurst*>(component.get()));
             }
         }
         for (const Object* child : object.children())
@@ -129,9 +143,11 @@ void Renderer::setScreen(Vec2 logicalSize, const Vec4& framebufferRect) {
 }
 
 void Renderer::collect(Scene& scene) {
-    m_contents->clear();
-    for (const Object* root : scene.roots())
-        m_contents->walk(*root);
+    if (m_contents->current(scene)) {
+        ++m_stats.collectsKept;
+        return;
+    }
+    m_contents->collect(scene);
 }
 
 PassState Renderer::passFor(const Camera& camera) const {
@@ -248,10 +264,11 @@ void Renderer::drawCamera(Camera& camera) {
                                            : nullptr;
         const Mesh* mesh = baked ? baked->mesh().get() : renderer->mesh().get();
         if (!mesh || mesh->vertices().empty() || !camera.seesLayer(renderer->object().layer())) continue;
-        Mat4 model = renderer->transform().localToWorld();
+        const Mat4& model = renderer->worldMatrix();
         float depth = 0, radius = 0;
         if (!insideView(baked ? baked->boundsMin() : mesh->boundsMin(),
-                        baked ? baked->boundsMax() : mesh->boundsMax(), model, view, depth, radius)) {
+                        baked ? baked->boundsMax() : mesh->boundsMax(), model, renderer->worldScale(), view,
+                        depth, radius)) {
             ++m_stats.culled;
             continue;
         }
@@ -286,39 +303,44 @@ void Renderer::drawCamera(Camera& camera) {
         }
         item.queue = material ? material->renderQueue() : render_queue::kGeometry;
         item.order = renderer->sortingOrder();
-        item.depth = depth;
+        item.depth = std::isnan(depth) ? 0.0f : depth; // a key the sort can order
         (item.draw.transparent ? c.transparent : c.opaque).push_back(item);
     }
-    auto byQueueThenOrder = [](const SortedDraw& a, const SortedDraw& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        return a.order < b.order;
-    };
     // Opaque: the picture does not depend on their order, so the same meshes go together (the back
-    // end draws a run of them in one call), each run near to far.
-    std::stable_sort(c.opaque.begin(), c.opaque.end(), [&](const SortedDraw& a, const SortedDraw& b) {
-        if (a.queue != b.queue || a.order != b.order) return byQueueThenOrder(a, b);
-        if (a.draw.mesh != b.draw.mesh) return a.draw.mesh->serial() < b.draw.mesh->serial();
-        if (a.draw.texture != b.draw.texture)
-            return std::less<const Texture*>()(a.draw.texture, b.draw.texture);
-        return a.depth < b.depth;
-    });
-    std::stable_sort(c.transparent.begin(), c.transparent.end(),
-                     [&](const SortedDraw& a, const SortedDraw& b) {
-                         if (a.queue != b.queue || a.order != b.order) return byQueueThenOrder(a, b);
-                         return a.depth > b.depth;
-                     });
-
-    auto drawAll = [&](const std::vector<SortedDraw>& items) {
+    // end draws a run of them in one call), each run near to far. Transparent: far to near. Sorted as
+    // indices (a draw is large), the scene's order breaking ties.
+    auto sortedOrder = [&](const std::vector<SortedDraw>& items, bool opaque) {
+        c.order.resize(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            c.order[i] = i;
+        std::sort(c.order.begin(), c.order.end(), [&](std::size_t ia, std::size_t ib) {
+            const SortedDraw& a = items[ia];
+            const SortedDraw& b = items[ib];
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.order != b.order) return a.order < b.order;
+            if (opaque) {
+                if (a.draw.mesh != b.draw.mesh) return a.draw.mesh->serial() < b.draw.mesh->serial();
+                if (a.draw.texture != b.draw.texture)
+                    return std::less<const Texture*>()(a.draw.texture, b.draw.texture);
+                if (a.depth != b.depth) return a.depth < b.depth;
+            } else if (a.depth != b.depth) {
+                return a.depth > b.depth;
+            }
+            return ia < ib;
+        });
+    };
+    auto drawAll = [&](const std::vector<SortedDraw>& items, bool opaque) {
         if (items.empty()) return;
+        sortedOrder(items, opaque);
         c.draws.clear();
-        for (const SortedDraw& item : items)
-            c.draws.push_back(item.draw);
+        for (std::size_t i : c.order)
+            c.draws.push_back(items[i].draw);
         m_backend->drawMeshes(c.draws);
         m_stats.meshDraws += int(items.size());
     };
-    drawAll(c.opaque);
+    drawAll(c.opaque, true);
     if (pass.clear == ClearFlags::Skybox) m_backend->drawSky();
-    drawAll(c.transparent);
+    drawAll(c.transparent, false);
 
     c.particles.clear();
     for (ParticleBurst* burst : c.bursts) {
@@ -340,10 +362,12 @@ void Renderer::drawCamera(Camera& camera) {
 void Renderer::render(Scene& scene) {
     m_stats = {};
     collect(scene);
-    std::stable_sort(m_contents->cameras.begin(), m_contents->cameras.end(),
+    std::vector<Camera*>& cameras = m_contents->camerasByDepth;
+    cameras = m_contents->cameras;
+    std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     m_backend->beginFrame(m_screen);
-    for (Camera* camera : m_contents->cameras)
+    for (Camera* camera : cameras)
         drawCameraWithEffects(*camera);
     std::stable_sort(m_ui.begin(), m_ui.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -50,8 +50,9 @@ struct RenderStats {
     int lowestDetail = 0; // of those, the ones drawn in the low version's own coarser one
     int particles = 0;
     int uiQuads = 0;
-    int drawCalls = 0; // GPU draw calls of the frame (0 on the null back end)
-    int triangles = 0; // triangles those calls drew
+    int drawCalls = 0;    // GPU draw calls of the frame (0 on the null back end)
+    int triangles = 0;    // triangles those calls drew
+    int collectsKept = 0; // 1 when the scene's render components were those found the frame before
 };
 
 class Renderer {

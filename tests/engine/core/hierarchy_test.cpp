@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -140,7 +141,8 @@ TEST(Hierarchy, ChangesShowOnTheObjectAndAboveIt) {
 
 // A watched transform is told of every change up its chain as it happens: its reading must be the one a
 // walk up the chain gives, through moves of any ancestor, re-parenting in and out of watched branches and
-// the destruction of a branch.
+// the destruction of a branch; one watched unlisted (an animator's) reads the same and never joins the
+// scene's list of moved watched transforms.
 TEST(Hierarchy, AWatchedChainReadsWhatAWalkUpItReads) {
     Scene scene;
     Object& root = scene.createObject("Root");
@@ -149,18 +151,28 @@ TEST(Hierarchy, AWatchedChainReadsWhatAWalkUpItReads) {
     Object& a = scene.createObject("A", &left);
     Object& b = scene.createObject("B", &a);
     Object& c = scene.createObject("C", &right);
-    for (Object* o : {&a, &b, &c})
-        o->transform().watchChain();
+    Object& d = scene.createObject("D", &b);
+    Object& e = scene.createObject("E", &c);
+    using Watch = Transform::Watch;
+    auto kindOf = [&](const Object* o) { return o == &d || o == &e ? Watch::Unlisted : Watch::Listed; };
+    const std::vector<Object*> watched{&a, &b, &c, &d, &e};
+    for (Object* o : watched)
+        o->transform().watchChain(kindOf(o));
     b.transform().watchChain(); // watched twice: once unwatched it still is
     b.transform().unwatchChain();
+    e.transform().watchChain(); // watched both ways: the listed watch goes, the unlisted one stays
+    e.transform().unwatchChain();
     auto expectCurrent = [&](const char* after) {
-        for (Object* o : {&a, &b, &c}) {
-            std::uint64_t watched = o->transform().chainChangedAt();
-            o->transform().unwatchChain();
+        for (Object* o : watched) {
+            std::uint64_t reading = o->transform().chainChangedAt();
+            o->transform().unwatchChain(kindOf(o));
             std::uint64_t walked = o->transform().chainChangedAt();
-            o->transform().watchChain();
-            EXPECT_EQ(watched, walked) << o->name() << " after " << after;
+            o->transform().watchChain(kindOf(o));
+            EXPECT_EQ(reading, walked) << o->name() << " after " << after;
         }
+        for (const Transform* moved : scene.movedWatched())
+            EXPECT_TRUE(moved != &d.transform() && moved != &e.transform()) << "listed after " << after;
+        scene.clearMovedWatched();
     };
     struct Case {
         const char* name;

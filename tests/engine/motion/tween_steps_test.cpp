@@ -196,3 +196,51 @@ TEST_F(TweenStepsTest, EveryEaseWritesExactlyItsCurve) {
         EXPECT_EQ(values[e], 2.0f + (5.0f - 2.0f) * p) << easeName(static_cast<Ease>(e));
     }
 }
+
+TEST_F(TweenStepsTest, AnUpdateCallbackGivenByASetterIsCalledInTheSameStep) {
+    // One given to the setter's own tween and one to the next: both are called in this step, after
+    // their tween's write, as a tween stepped alone calls them.
+    for (int i = 0; i < 3; ++i)
+        add();
+    step();
+    std::vector<int> order;
+    hook = [&](int id) {
+        order.push_back(id);
+        if (id != 0) return;
+        made[0].onUpdate([&] { order.push_back(100); });
+        made[1].onUpdate([&] { order.push_back(101); });
+    };
+    expectWrites(step(), {{0, 0.2f}, {1, 0.2f}, {2, 0.2f}});
+    EXPECT_EQ(order, (std::vector<int>{0, 100, 1, 101, 2}));
+}
+
+TEST_F(TweenStepsTest, EachTweenFollowsItsOwnClockWhereTheModesAlternate) {
+    scene.time().setTimeScale(0.5f);
+    add();
+    add().setTimeMode(TimeMode::Real);
+    add();
+    add().setTimeMode(TimeMode::Real);
+    expectWrites(step(), {{0, 0.05f}, {1, 0.1f}, {2, 0.05f}, {3, 0.1f}});
+    hook = [&](int id) {
+        if (id == 0) made[2].setTimeMode(TimeMode::Real); // changed by a setter: seen at once
+    };
+    expectWrites(step(), {{0, 0.1f}, {1, 0.2f}, {2, 0.15f}, {3, 0.2f}});
+}
+
+TEST_F(TweenStepsTest, APausedFrameAndAVeryLongTweenWriteWhatTheLongWayWrites) {
+    // A frame of no game time writes every value again where it stands; a tween longer than a run
+    // step takes writes exactly its curve all the same.
+    add();
+    add();
+    step();
+    scene.time().setTimeScale(0.0f);
+    expectWrites(step(), {{0, 0.1f}, {1, 0.1f}});
+    scene.time().setTimeScale(1.0f);
+    float value = -1.0f;
+    tweens.fromTo<float>(0.0f, 1.0f, 1000.0f, [&value](float v) { value = v; }).setEase(Ease::OutQuad);
+    add();
+    frame(0.1f);
+    frame(0.25f);
+    const double time = static_cast<double>(0.1f) + static_cast<double>(0.25f);
+    EXPECT_EQ(value, evaluateEase(Ease::OutQuad, static_cast<float>(time / 1000.0)));
+}

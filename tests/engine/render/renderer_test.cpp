@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -112,6 +113,70 @@ TEST_F(NullRendering, OnlyActiveEnabledRenderersOnSeenLayersInsideTheViewAreDraw
     renderer.render(scene);
     EXPECT_EQ(backend->meshDraws().size(), 3u); // seen, layer 3, and the one straddling the edge
     EXPECT_EQ(renderer.stats().culled, 3);
+}
+
+// The renderer keeps what it found in the scene and where each mesh stands while nothing changed;
+// every kind of change between two frames must show in the next one.
+TEST_F(NullRendering, EachFrameDrawsTheSceneAsItStandsThen) {
+    addCamera("Main");
+    MeshRenderer& a = addMesh("a", {0, 0, 10});
+    Object& parent = scene.createObject("parent");
+    parent.transform().setPosition({0, 0, 20});
+    MeshRenderer& child = addMesh("child", {0, 0, 0});
+    child.object().setParent(&parent, false);
+    auto sortedZ = [&] {
+        std::vector<float> z = drawnZ();
+        std::sort(z.begin(), z.end());
+        return z;
+    };
+    renderer.render(scene);
+    EXPECT_EQ(sortedZ(), (std::vector<float>{10, 20}));
+    EXPECT_EQ(renderer.stats().collectsKept, 0);
+    renderer.render(scene);
+    EXPECT_EQ(sortedZ(), (std::vector<float>{10, 20}));
+    EXPECT_EQ(renderer.stats().collectsKept, 1); // nothing changed: the same renderers
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<float> drawn;
+    };
+    MeshRenderer* added = nullptr;
+    const Case cases[] = {
+        {"a moved",
+         [&] {
+             a.transform().setPosition({0, 0, 12});
+         },
+         {12, 20}},
+        {"the parent moved",
+         [&] {
+             parent.transform().setPosition({0, 0, 25});
+         },
+         {12, 25}},
+        {"a renderer disabled", [&] { a.setEnabled(false); }, {25}},
+        {"enabled again", [&] { a.setEnabled(true); }, {12, 25}},
+        {"the parent deactivated", [&] { parent.setActive(false); }, {12}},
+        {"active again", [&] { parent.setActive(true); }, {12, 25}},
+        {"a mesh added",
+         [&] {
+             added = &addMesh("added", {0, 0, 30});
+         },
+         {12, 25, 30}},
+        {"a renderer destroyed",
+         [&] {
+             scene.destroy(added);
+             scene.destroyPending();
+         },
+         {12, 25}},
+        {"a child destroyed at once", [&] { scene.destroyImmediate(&child.object()); }, {12}},
+        {"a root destroyed at once", [&] { scene.destroyImmediate(&a.object()); }, {}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        renderer.render(scene);
+        EXPECT_EQ(sortedZ(), c.drawn) << c.change;
+        EXPECT_EQ(renderer.stats().meshDraws, int(c.drawn.size())) << c.change;
+    }
 }
 
 TEST_F(NullRendering, FarMeshesDrawTheirLowDetailVersions) {

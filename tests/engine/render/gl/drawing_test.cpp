@@ -8,6 +8,8 @@
 #include "engine/render/ui_draw_list.h"
 #include "gl_fixture.h"
 
+#include <set>
+
 using namespace engine;
 using test::near;
 using test::pixelAt;
@@ -241,4 +243,41 @@ TEST_F(Drawing, TheOverdrawCountAddsLayersAndLeavesOutWhatTheDepthTestRejects) {
     ASSERT_TRUE(renderer->readScreen(picture));
     EXPECT_TRUE(near(pixelAt(picture, int(screen.x / 2), int(screen.y / 2)), {0, 0, 1, 1}, 2.0f / 255));
     EXPECT_EQ(backend.finishOverdrawCount(), -1.0);
+}
+
+// On llvmpipe the back end hands the rasteriser its work in parts; drawn whole or flushed after every
+// run of meshes, the frame is the same to the last bit (overlapping, lit, transparent, several meshes).
+TEST_F(Drawing, HandingTheWorkOverInPartsLeavesThePictureAsItIs) {
+    Camera& camera = addCamera(ClearFlags::Skybox);
+    camera.transform().setPosition({0, 1, -6});
+    renderer->settings().fog = Fog{true, {0.8f, 0.8f, 0.9f, 1}, 4, 12};
+    auto glass = std::make_shared<Material>("glass");
+    glass->setColor({0.2f, 0.9f, 0.3f, 0.5f});
+    glass->setRenderQueue(render_queue::kTransparent);
+    const char* shapes[] = {"box", "sphere", "capsule", "cone"};
+    for (int i = 0; i < 12; ++i) {
+        Object& object = scene.createObject("shape");
+        object.transform().setPosition({float(i % 4) - 1.5f, float(i / 4) * 0.6f, float(i) * 0.7f});
+        object.transform().setLocalEulerAngles({float(i) * 17, float(i) * 31, 0});
+        auto material = std::make_shared<Material>("lit");
+        material->setColor({0.3f + 0.05f * float(i), 0.5f, 0.9f - 0.05f * float(i), 1});
+        object.addComponent<MeshRenderer>(meshes::builtin(shapes[i % 4]), i % 5 == 4 ? glass : material);
+    }
+    auto& backend = static_cast<GlesBackend&>(renderer->backend());
+    Texture whole, inParts;
+    backend.setHandOverTriangles(0);
+    runFrames(2);
+    ASSERT_TRUE(renderer->readScreen(whole));
+    backend.setHandOverTriangles(1);
+    window->present();
+    runFrames(2);
+    ASSERT_TRUE(renderer->readScreen(inParts));
+    ASSERT_EQ(whole.pixels.size(), inParts.pixels.size());
+    EXPECT_TRUE(whole.pixels == inParts.pixels);
+    EXPECT_GT(renderer->stats().drawCalls, 4);
+    std::set<std::uint32_t> colours; // a picture with shapes in it, not an empty clear
+    for (std::size_t i = 0; i + 3 < whole.pixels.size(); i += 4)
+        colours.insert(std::uint32_t(whole.pixels[i]) << 16 | std::uint32_t(whole.pixels[i + 1]) << 8 |
+                       whole.pixels[i + 2]);
+    EXPECT_GT(colours.size(), 20u);
 }

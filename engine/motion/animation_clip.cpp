@@ -92,8 +92,10 @@ void sortKeys(AnimationCurve& curve) {
 // least length, and the rounded result keeps that), so a tried count that lands there is the quotient.
 double wrapped(double time, double length, float& passes) {
     if (!(time >= 0)) return std::fmod(time, length);
-    double tried = passes;
-    double t = std::fma(-tried, length, time);
+    // Both factors are floats' values (the clip's length is a float), of at most 24 significant bits
+    // each, so their product is exact in a double and the difference is rounded once, as the fused
+    // multiply-add below rounds it.
+    double t = time - static_cast<double>(passes) * length;
     if (t >= 0 && t < length) return t;
     if (time < length) {
         passes = 0;

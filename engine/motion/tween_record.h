@@ -128,6 +128,7 @@ struct StepRun {
     std::size_t count;
     double gameDt;
     double realDt;
+    std::uint64_t& changes; // the service's count of motions ended, for a run step that ends one
 };
 // Steps records[i], records[i + 1], ... for as long as each is of this run step's kind and on its
 // usual step (started, inside its loop, not ending), and leaves `i` at the first one it did not

@@ -8,6 +8,7 @@
 #include "engine/motion/ease_curves.h"
 #include "engine/motion/tween_record.h"
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -78,6 +79,41 @@ Action& actionOf(TweenRecord& r) {
     return *action;
 }
 
+// A record whose loop ends within a step of `dt`: what the long way (Tweens::advance) does for a frame
+// shorter than the rest of this loop and the whole next one, in the same order of writes and tests
+// (the end's value, the loop counted, and then either the completion or the start value and the
+// value at the rest of the frame into the next loop). False where the frame is longer: that goes the
+// long way, untouched.
+template <class Action, class Write>
+bool endLoop(TweenRecord& r, Object* target, double dt, const StepRun& run) {
+    const double room = r.length - r.loopTime;
+    const double rest = std::max(0.0, dt - room);
+    if (!(rest < r.length - kReachTolerance)) return false; // also a loop of no length
+    Action& action = actionOf<Action>(r);
+    const auto stillRuns = [&r] { return !Write::kCallsOut || r.stillRuns(); };
+    Write::write(action, target, r.ease(static_cast<float>(r.length / static_cast<double>(r.duration))));
+    if (!stillRuns()) return true;
+    r.loopTime = r.length;
+    ++r.loopsDone;
+    if (r.loops >= 0 && r.loopsDone >= r.loops) { // its last loop: it completes
+        if (r.onUpdate) r.onUpdate();
+        if (!r.stillRuns()) return true;
+        r.setState(TweenRecord::State::Finished);
+        ++run.changes;
+        if (r.onComplete) r.onComplete();
+        return true;
+    }
+    Write::write(action, target, 0.0f); // back to the start
+    r.loopTime = 0.0;
+    if (!r.stillRuns()) return true;
+    const double to = 0.0 + rest;
+    Write::write(action, target, r.ease(static_cast<float>(to / static_cast<double>(r.duration))));
+    if (!stillRuns()) return true;
+    r.loopTime = to;
+    if (r.onUpdate) r.onUpdate();
+    return true;
+}
+
 template <class Action, class Write, class Curve, TimeMode Mode>
 void runStep(const StepRun& run, std::size_t& i) {
     constexpr RunStep self = &runStep<Action, Write, Curve, Mode>;
@@ -107,7 +143,10 @@ void runStep(const StepRun& run, std::size_t& i) {
                 if (!target->activeInHierarchy()) continue;   // paused with its object
             }
             // Its loop does not end within this step, so the duration is more than zero from here on.
-            if (!(dt < r->length - r->loopTime - kReachTolerance)) break;
+            if (!(dt < r->length - r->loopTime - kReachTolerance)) [[unlikely]] {
+                if (endLoop<Action, Write>(*r, target, dt, run)) continue;
+                break;
+            }
             const double to = r->loopTime + dt;
             // Its time moves before the write: should the setter end it, nothing reads that time.
             r->loopTime = to;

@@ -516,7 +516,8 @@ void Tweens::stepList(StepList& list) {
     const GameTime& time = m_scene.time();
     // Motions made during this step (by callbacks) wait for the next one. The list may grow (and
     // move) meanwhile, so it is read by position.
-    const StepRun run{list.records, list.records.size(), time.deltaTime(), time.unscaledDeltaTime()};
+    const StepRun run{list.records, list.records.size(), time.deltaTime(), time.unscaledDeltaTime(),
+                      m_changes};
     for (std::size_t i = 0; i < run.count; ++i) { // once, unless a callback throws
         try {
             stepFrom(run, i);

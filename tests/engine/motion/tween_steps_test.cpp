@@ -244,3 +244,19 @@ TEST_F(TweenStepsTest, APausedFrameAndAVeryLongTweenWriteWhatTheLongWayWrites) {
     const double time = static_cast<double>(0.1f) + static_cast<double>(0.25f);
     EXPECT_EQ(value, evaluateEase(Ease::OutQuad, static_cast<float>(time / 1000.0)));
 }
+
+TEST_F(TweenStepsTest, ALoopEndingInsideARunWritesItsEndItsStartAndTheRestInOrder) {
+    add();
+    made.push_back(tweens.fromTo<float>(0.0f, 1.0f, 0.25f, LoggedSetter{1, &log, &hook})
+                       .setEase(Ease::Linear)
+                       .setLoops(2)
+                       .onComplete([this] { log.emplace_back(99, 0.0f); }));
+    add();
+    step();
+    step();
+    expectWrites(step(), {{0, 0.3f}, {1, 1.0f}, {1, 0.0f}, {1, 0.2f}, {2, 0.3f}});
+    expectWrites(step(), {{0, 0.4f}, {1, 0.6f}, {2, 0.4f}});
+    expectWrites(step(), {{0, 0.5f}, {1, 1.0f}, {99, 0.0f}, {2, 0.5f}}); // its last loop: it completes
+    EXPECT_FALSE(made[1].isActive());
+    expectWrites(step(), {{0, 0.6f}, {2, 0.6f}});
+}

@@ -29,9 +29,10 @@ static_assert(sizeof(MeshVertex) == 32, "mesh vertices upload as 8 tightly packe
 // destructor hook, so age is how the cache learns).
 constexpr std::uint64_t kEvictAfterFrames = 600;
 
-// How many triangles a software rasteriser is handed at a time (see State::handOverTriangles): the
-// near, large meshes of a frame come first, and a few thousand triangles are most of its pixels.
-constexpr int kHandOverTriangles = 4000;
+// How many triangles a software rasteriser is handed at a time (see State::handOverTriangles): runs of
+// one mesh draw in the order the meshes were made, boxes (road, grass, barriers: most of the pixels)
+// first; every hand-over wakes the rasteriser's threads, so few of them (a level's frame has two).
+constexpr int kHandOverTriangles = 8000;
 
 // Meshes draw instanced: each run of draws sharing a mesh and a texture is one draw call, with the
 // placement and colours per instance (software rasterisers pay dearly for every call). Facets are flat,
@@ -1183,6 +1184,7 @@ void GlesBackend::beginFrame(const ScreenArea& screen) {
     ++s.frame;
     s.drawCalls = 0;
     s.triangles = 0;
+    s.trianglesHeld = 0; // the last frame's present handed everything over
     s.screen = screen;
     if (s.count.requested) {
         s.count.requested = false;
@@ -1219,8 +1221,6 @@ void GlesBackend::beginPass(const PassState& pass) {
     case ClearFlags::Nothing:
         break;
     }
-    // The clear goes to the rasteriser now, and is done while the renderer sorts what it draws.
-    s.handOver();
 }
 
 void GlesBackend::drawSky() {

@@ -6,6 +6,7 @@
 // Only components that override update or lateUpdate are visited by those steps.
 
 #include "engine/core/handle.h"
+#include "engine/core/small_blocks.h"
 
 #include <cstddef>
 #include <typeinfo>
@@ -17,7 +18,8 @@ class Scene;
 class Transform;
 class Collider;
 
-class Component {
+// From the small-block pool: a level makes and frees its components in the thousands.
+class Component : public small_blocks::Pooled {
 public:
     Component() = default;
     Component(const Component&) = delete;

@@ -2,14 +2,17 @@
 // Weak handles to scene objects and components: they read as empty once their target is destroyed,
 // so "does it still exist" is a handle check rather than a dangling pointer.
 
+#include "engine/core/small_blocks.h"
+
 #include <memory>
 
 namespace engine {
 
-// Every object and component owns one of these for its whole life; handles watch it.
+// Every object and component owns one of these for its whole life; handles watch it. Made in the
+// thousands at a level load, so from the small-block pool.
 using LifeToken = std::shared_ptr<const char>;
 inline LifeToken makeLifeToken() {
-    return std::make_shared<const char>('\0');
+    return std::allocate_shared<const char>(small_blocks::Allocator<char>{}, '\0');
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/small_blocks.h"
 #include "engine/core/transform.h"
 
 #include <memory>
@@ -17,7 +18,8 @@ namespace engine {
 
 class Scene;
 
-class Object {
+// From the small-block pool: a level makes and frees its objects in the thousands.
+class Object : public small_blocks::Pooled {
 public:
     Object(Scene& scene, std::string name);
     Object(const Object&) = delete;
@@ -78,6 +80,8 @@ public:
     template <class T>
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Room for `count` components, for an object built with a known number (a template's copy).
+    void reserveComponents(std::size_t count) { m_components.reserve(count); }
 
     // Changes of the hierarchy, on the scene's hierarchy clock, for systems that keep what they derive
     // from a subtree (the UI's layout and its pointer targets): the reading at the latest change of this

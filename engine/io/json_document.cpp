@@ -7,6 +7,7 @@
 #include "engine/io/json_reading.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <unordered_set>
 
@@ -97,8 +98,9 @@ public:
             std::uint32_t at = open(Kind::Object, key);
             std::uint32_t count = 0;
             std::unordered_set<std::string_view> keys; // of a large object only
+            const std::size_t size = members.size();
             for (simdjson::dom::key_value_pair member : members) {
-                if (!m_duplicate) noteIfTwice(members, member.key, count, keys);
+                if (!m_duplicate) noteIfTwice(at, size, member.key, keys);
                 if (!fromParse(member.value, member.key)) return false;
                 ++count;
             }
@@ -162,18 +164,18 @@ private:
 
 #if FROG_HAVE_SIMDJSON
     // Notes the first key found twice in the text, in reading order as the tree builders find it: the
-    // `count`th member's key against those before it, one by one in a small object, through `keys` (the
-    // keys so far) in a large one.
-    void noteIfTwice(simdjson::dom::object members, std::string_view key, std::uint32_t count,
+    // next member's key of the object at `object` (of `size` members) against those already in, one by
+    // one in a small object, through `keys` (the keys so far) in a large one.
+    void noteIfTwice(std::uint32_t object, std::size_t size, std::string_view key,
                      std::unordered_set<std::string_view>& keys) {
         constexpr std::size_t kCompared = 16;
         bool twice = false;
-        if (members.size() <= kCompared) {
-            std::uint32_t seen = 0;
-            for (simdjson::dom::key_value_pair earlier : members) {
-                if (seen++ == count) break;
-                if (earlier.key == key) twice = true;
-            }
+        if (size <= kCompared) {
+            const std::vector<JsonDocument::Node>& nodes = m_document.m_nodes;
+            const char* text = m_document.m_text.data();
+            for (auto at = object + 1; at < nodes.size() && !twice; at = nodes[at].end)
+                twice = nodes[at].keyLength == key.size() &&
+                        (key.empty() || std::memcmp(text + nodes[at].keyAt, key.data(), key.size()) == 0);
         } else {
             twice = !keys.insert(key).second;
         }
@@ -221,19 +223,6 @@ JsonDocument JsonDocument::of(const Json& value) {
     return builder.take();
 }
 
-const auto& JsonNode::node() const {
-    return m_document->m_nodes[m_at];
-}
-
-Kind JsonNode::kind() const {
-    return node().kind;
-}
-
-bool JsonNode::isNumber() const {
-    Kind k = kind();
-    return k == Kind::Integer || k == Kind::Unsigned || k == Kind::Float;
-}
-
 const char* JsonNode::typeName() const {
     switch (kind()) {
     case Kind::Null:
@@ -251,53 +240,21 @@ const char* JsonNode::typeName() const {
     }
 }
 
-std::size_t JsonNode::size() const {
-    return node().count;
-}
-
 std::optional<JsonNode> JsonNode::member(std::string_view key) const {
     if (!isObject()) return std::nullopt;
+    // The names compared here, in the block: the length and first letter tell most apart without a call.
+    const std::vector<JsonDocument::Node>& nodes = m_document->m_nodes;
+    const char* text = m_document->m_text.data();
     std::optional<JsonNode> found;
-    for (JsonNode value : children()) {
-        if (value.key() != key) continue;
-        if (!m_document->m_keyTwice) return value;
-        found = value;
+    for (std::uint32_t at = m_at + 1, end = node().end; at < end; at = nodes[at].end) {
+        const JsonDocument::Node& n = nodes[at];
+        if (n.keyLength != key.size()) continue;
+        if (!key.empty() && (text[n.keyAt] != key[0] || std::memcmp(text + n.keyAt, key.data(), key.size())))
+            continue;
+        if (!m_document->m_keyTwice) return JsonNode(m_document, at);
+        found = JsonNode(m_document, at);
     }
     return found;
-}
-
-std::string_view JsonNode::key() const {
-    return m_document->textAt(node().keyAt, node().keyLength);
-}
-
-bool JsonNode::boolean() const {
-    return node().boolean;
-}
-
-std::int64_t JsonNode::integer() const {
-    return node().integer;
-}
-
-std::uint64_t JsonNode::unsignedInteger() const {
-    return node().unsignedInteger;
-}
-
-double JsonNode::number() const {
-    const auto& n = node();
-    switch (n.kind) {
-    case Kind::Integer:
-        return static_cast<double>(n.integer);
-    case Kind::Unsigned:
-        return static_cast<double>(n.unsignedInteger);
-    case Kind::Float:
-        return n.number;
-    default:
-        return 0;
-    }
-}
-
-std::string_view JsonNode::string() const {
-    return m_document->textAt(node().text.at, node().text.length);
 }
 
 Json JsonNode::toJson() const {
@@ -327,17 +284,6 @@ Json JsonNode::toJson() const {
     default:
         return nullptr;
     }
-}
-
-JsonNode::Children JsonNode::children() const {
-    const auto& n = node();
-    bool holds = n.kind == Kind::Array || n.kind == Kind::Object;
-    return {m_document, holds ? m_at + 1 : n.end, n.end};
-}
-
-JsonNode::Children::Iterator& JsonNode::Children::Iterator::operator++() {
-    m_at = m_document->m_nodes[m_at].end;
-    return *this;
 }
 
 } // namespace engine

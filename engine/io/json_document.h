@@ -137,4 +137,68 @@ private:
     bool m_keyTwice = false;   // whether any object has a key twice (the last then counts)
 };
 
+// The accessors every reader calls for every value, inline.
+
+inline const auto& JsonNode::node() const {
+    return m_document->m_nodes[m_at];
+}
+
+inline JsonNode::Kind JsonNode::kind() const {
+    return node().kind;
+}
+
+inline bool JsonNode::isNumber() const {
+    Kind k = kind();
+    return k == Kind::Integer || k == Kind::Unsigned || k == Kind::Float;
+}
+
+inline std::size_t JsonNode::size() const {
+    return node().count;
+}
+
+inline std::string_view JsonNode::key() const {
+    return m_document->textAt(node().keyAt, node().keyLength);
+}
+
+inline bool JsonNode::boolean() const {
+    return node().boolean;
+}
+
+inline std::int64_t JsonNode::integer() const {
+    return node().integer;
+}
+
+inline std::uint64_t JsonNode::unsignedInteger() const {
+    return node().unsignedInteger;
+}
+
+inline double JsonNode::number() const {
+    const auto& n = node();
+    switch (n.kind) {
+    case Kind::Integer:
+        return static_cast<double>(n.integer);
+    case Kind::Unsigned:
+        return static_cast<double>(n.unsignedInteger);
+    case Kind::Float:
+        return n.number;
+    default:
+        return 0;
+    }
+}
+
+inline std::string_view JsonNode::string() const {
+    return m_document->textAt(node().text.at, node().text.length);
+}
+
+inline JsonNode::Children JsonNode::children() const {
+    const auto& n = node();
+    bool holds = n.kind == Kind::Array || n.kind == Kind::Object;
+    return {m_document, holds ? m_at + 1 : n.end, n.end};
+}
+
+inline JsonNode::Children::Iterator& JsonNode::Children::Iterator::operator++() {
+    m_at = m_document->m_nodes[m_at].end;
+    return *this;
+}
+
 } // namespace engine

@@ -242,9 +242,14 @@ Object* ObjectTemplate::instantiate(Scene& scene, Object* parent) const {
     }
     std::vector<Object*> objects;
     objects.reserve(m_nodes.size());
+    std::size_t componentCount = 0;
     for (const ObjectTemplateNode& node : m_nodes) {
         Object* parentObject = node.parent < 0 ? parent : objects[static_cast<std::size_t>(node.parent)];
         Object& object = scene.createObject(node.name, parentObject);
+        // Each list gets its room once: a level's copies are thousands of objects.
+        object.reserveChildren(node.children.size());
+        object.reserveComponents(node.components.size());
+        componentCount += node.components.size();
         // The root stays inactive while the copy is built, so no component wakes before its fields are set.
         object.setActive(objects.empty() ? false : node.active);
         object.setTag(node.tag);
@@ -255,22 +260,27 @@ Object* ObjectTemplate::instantiate(Scene& scene, Object* parent) const {
         objects.push_back(&object);
     }
     // Every component exists before any field is set, so references may name later objects' components.
-    std::vector<std::vector<Component*>> added(m_nodes.size());
+    // They are listed node by node, in each node's order.
+    std::vector<Component*> added;
+    added.reserve(componentCount);
     for (std::size_t i = 0; i < m_nodes.size(); ++i)
         for (const ComponentTemplate& component : m_nodes[i].components) {
             Component& c = component.type->addTo(*objects[i]);
             c.setEnabled(component.enabled);
-            added[i].push_back(&c);
+            added.push_back(&c);
         }
     std::vector<Object*> targets;
+    std::size_t next = 0;
     for (std::size_t i = 0; i < m_nodes.size(); ++i)
-        for (std::size_t k = 0; k < m_nodes[i].components.size(); ++k)
-            for (const FieldValue& field : m_nodes[i].components[k].fields) {
+        for (const ComponentTemplate& component : m_nodes[i].components) {
+            Component& c = *added[next++];
+            for (const FieldValue& field : component.fields) {
                 targets.clear();
                 for (const ReferenceSlot& slot : field.references)
                     targets.push_back(slot.none ? nullptr : objects[slot.node]);
-                field.apply(*added[i][k], targets);
+                field.apply(c, targets);
             }
+        }
     objects.front()->setActive(root().active);
     return objects.front();
 }

@@ -6,8 +6,8 @@
 #include "engine/motion/animation_system.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -487,7 +487,8 @@ inline Vec4 Animator::sampleLive(const Binding& binding, const LiveCurve& live, 
     std::uint32_t& key = m_keys[binding.first + live.curve];
     if (!binding.shared) return curve.sample(t, key);
     CurveSample& last = binding.shared[live.curve];
-    auto bits = std::bit_cast<std::uint32_t>(t);
+    std::uint32_t bits; // memcpy rather than std::bit_cast, which the web build's libc++ lacks
+    std::memcpy(&bits, &t, sizeof bits);
     if (last.timeBits != bits) {
         last.value = curve.sample(t, key);
         last.timeBits = bits;

@@ -73,7 +73,13 @@ float Camera::aspect() const {
 }
 
 Mat4 Camera::cameraToWorldMatrix() const {
-    return glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const std::uint64_t at = transform().chainChangedAt();
+    if (m_cameraToWorldKnown && at == m_cameraToWorldAt) return m_cameraToWorld;
+    m_cameraToWorld =
+        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    m_cameraToWorldAt = at;
+    m_cameraToWorldKnown = true;
+    return m_cameraToWorld;
 }
 
 Mat4 Camera::worldToCameraMatrix() const {

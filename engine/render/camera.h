@@ -106,6 +106,10 @@ private:
     mutable Mat4 m_worldToCamera{1.0f};
     mutable std::uint64_t m_worldToCameraAt = 0;
     mutable bool m_worldToCameraKnown = false;
+    // The same for the camera to world matrix (screen points cast into the world every frame).
+    mutable Mat4 m_cameraToWorld{1.0f};
+    mutable std::uint64_t m_cameraToWorldAt = 0;
+    mutable bool m_cameraToWorldKnown = false;
     mutable float m_tanHalf = 0;
     mutable float m_tanHalfOf = -1; // the field of view m_tanHalf is for
 };

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/render/renderer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,10 +33,14 @@ void ParticleBurst::play() {
         stop();
         return;
     }
+    m_particles.clear();
+    m_elapsed = 0;
+    m_playing = true;
+    m_placed = false;
+    if (!Renderer::mayDraw(scene())) return;
     constexpr int kMaxParticles = 10000;
     int n = std::min(count, kMaxParticles);
     Vec3 origin = transform().position();
-    m_particles.clear();
     m_particles.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
         // Uniform directions on the sphere, speeds between half and full.
@@ -45,9 +50,6 @@ void ParticleBurst::play() {
         float s = speed * (0.5f + 0.5f * random01());
         m_particles.push_back({origin, direction * s, 0.0f, 0.6f + 0.8f * random01()});
     }
-    m_elapsed = 0;
-    m_playing = true;
-    m_placed = false;
 }
 
 void ParticleBurst::stop() {
@@ -86,14 +88,13 @@ void ParticleBurst::update() {
             stop();
         return;
     }
+    if (m_particles.empty()) return;
     if (!m_placed) {
         // Every particle left from the same point: move them to where the emitter stands now.
         m_placed = true;
-        if (!m_particles.empty()) {
-            Vec3 moved = transform().position() - m_particles.front().position;
-            for (Particle& p : m_particles)
-                p.position += moved;
-        }
+        Vec3 moved = transform().position() - m_particles.front().position;
+        for (Particle& p : m_particles)
+            p.position += moved;
     }
     for (Particle& p : m_particles) {
         p.age += dt;

@@ -5,6 +5,9 @@
 // burst's first step they still start from where the emitter is then, so an effect taken from a pool
 // (enabled, so played, before it is placed) bursts where it was placed in that frame.
 // Drawn camera-facing and blended over the scene: soft round dots, or hearts (a kiss).
+// In a scene whose renderer never makes a pixel (the null back end of a headless run without
+// screenshots) a burst keeps its timing (playing, looping, ending) but makes and flies no particles:
+// nothing else reads them, and they draw from a generator of their own.
 
 #include "engine/core/math.h"
 #include "engine/render/render_component.h"
@@ -39,6 +42,7 @@ public:
     ParticleShape shape = ParticleShape::Dot;
 
     // Starts a new burst (a burst still flying is replaced); playing lasts `lifetime` of game time.
+    // No particles when the scene's renderer draws no pixels.
     void play();
     void stop();
     bool isPlaying() const { return m_playing; }

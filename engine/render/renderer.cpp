@@ -116,11 +116,17 @@ struct Renderer::SceneContents {
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     : m_backend(backend ? std::move(backend) : std::make_unique<NullBackend>()),
       m_contents(std::make_unique<SceneContents>()) {
+    m_drawsPixels = dynamic_cast<const NullBackend*>(m_backend.get()) == nullptr;
     m_settings.skybox = std::make_shared<Material>("Sky", ShaderKind::Sky);
     m_settings.skybox->setColor("_Tint", Color{0.45f, 0.72f, 0.98f, 1.0f});
 }
 
 Renderer::~Renderer() = default;
+
+bool Renderer::mayDraw(const Scene& scene) {
+    const Renderer* renderer = scene.service<Renderer>();
+    return !renderer || renderer->drawsPixels();
+}
 
 std::unique_ptr<Renderer> Renderer::createNull() {
     return std::make_unique<Renderer>(std::make_unique<NullBackend>());

@@ -96,6 +96,12 @@ public:
 
     RenderBackend& backend() { return *m_backend; }
     const RenderStats& stats() const { return m_stats; }
+    // False on the null back end: nothing this renderer is asked for ever becomes a pixel, so what
+    // only shapes the picture (a particle's flight) need not be worked out.
+    bool drawsPixels() const { return m_drawsPixels; }
+    // Whether what is in `scene` may ever be drawn: it has no renderer (tests, tools: assume it may) or
+    // one that draws pixels.
+    static bool mayDraw(const Scene& scene);
 
 private:
     struct SceneContents;
@@ -107,6 +113,7 @@ private:
     RenderTarget& postTarget(std::size_t slot, int width, int height, int depthBits);
 
     std::unique_ptr<RenderBackend> m_backend;
+    bool m_drawsPixels = false;
     RenderSettings m_settings;
     ScreenArea m_screen;
     std::unique_ptr<SceneContents> m_contents;

@@ -19,17 +19,23 @@ Canvas* enabledCanvasOn(const Object& object) {
 
 } // namespace
 
-bool Canvas::isRootCanvas() const {
+const Canvas::RootLook& Canvas::look() const {
+    const std::uint64_t now = scene().hierarchyClock();
+    if (m_look.at == now) return m_look;
+    Canvas* root = const_cast<Canvas*>(this);
     for (const Object* o = object().parent(); o; o = o->parent())
-        if (enabledCanvasOn(*o)) return false;
-    return true;
+        if (Canvas* c = enabledCanvasOn(*o)) root = c;
+    const CanvasScaler* scaler = root->object().getComponent<CanvasScaler>();
+    m_look = {now, root, scaler && scaler->enabled() ? scaler : nullptr, {-1, -1}, 1.0f};
+    return m_look;
+}
+
+bool Canvas::isRootCanvas() const {
+    return look().root == this;
 }
 
 Canvas* Canvas::rootCanvas() {
-    Canvas* root = this;
-    for (const Object* o = object().parent(); o; o = o->parent())
-        if (Canvas* c = enabledCanvasOn(*o)) root = c;
-    return root;
+    return look().root;
 }
 
 int Canvas::effectiveSortingOrder() const {
@@ -40,13 +46,17 @@ int Canvas::effectiveSortingOrder() const {
 }
 
 float Canvas::scaleFactor() const {
-    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
-    const CanvasScaler* scaler = root->object().getComponent<CanvasScaler>();
-    return scaler && scaler->enabled() ? scaler->scaleFactorFor(root->m_screenSize) : 1.0f;
+    const RootLook& l = look();
+    const Vec2 screen = l.root->m_screenSize;
+    if (screen != l.scaledFor) {
+        m_look.scaledFor = screen;
+        m_look.scale = l.scaler ? l.scaler->scaleFactorFor(screen) : 1.0f;
+    }
+    return m_look.scale;
 }
 
 Vec2 Canvas::screenSize() const {
-    return const_cast<Canvas*>(this)->rootCanvas()->m_screenSize;
+    return look().root->m_screenSize;
 }
 
 Rect Canvas::rect() const {

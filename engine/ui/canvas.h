@@ -8,7 +8,11 @@
 #include "engine/core/component.h"
 #include "engine/ui/rect.h"
 
+#include <cstdint>
+
 namespace engine {
+
+class CanvasScaler;
 
 class Canvas final : public Component {
 public:
@@ -41,9 +45,23 @@ public:
     void onDisable() override;
 
 private:
+    // The root canvas and its enabled scaler, found again only when the hierarchy changed (a parent,
+    // a canvas or scaler added, enabled, removed or set: each ticks the scene's hierarchy clock); the
+    // UI asks every frame, and each answer was a walk up the parents. The scale is kept while the
+    // root's screen stays the same.
+    struct RootLook {
+        std::uint64_t at = ~std::uint64_t(0);
+        Canvas* root = nullptr;
+        const CanvasScaler* scaler = nullptr;
+        Vec2 scaledFor{-1, -1};
+        float scale = 1.0f;
+    };
+    const RootLook& look() const;
+
     int m_sortingOrder = 0;
     bool m_overrideSorting = false;
     Vec2 m_screenSize{540, 960};
+    mutable RootLook m_look;
 };
 
 // Picks how many screen pixels a canvas unit is: the reference resolution's width and height are matched by a

@@ -89,23 +89,54 @@ std::optional<engine::Rect> ScreenView::Pressable(const engine::Button* button) 
     return ScreenRect(&button->object());
 }
 
+namespace {
+// What ScreenView searched for under the root since its last change.
+enum SearchedBit : unsigned {
+    kMain = 1u << 0,
+    kShop = 1u << 1,
+    kUnlock = 1u << 2,
+    kAd = 1u << 3,
+    kPause = 1u << 4,
+    kLoadingShown = 1u << 5,
+    kNoNetShown = 1u << 6,
+};
+} // namespace
+
+UIRoot* ScreenView::root() {
+    UIRoot* root = UIRoot::Existing(m_scene);
+    const std::uint64_t reading = root ? root->object().subtreeChangedAt() : 0;
+    const bool active = root && root->object().activeInHierarchy();
+    if (root != m_root.get() || reading != m_rootReading || active != m_rootActive) {
+        m_root = root;
+        m_rootReading = reading;
+        m_rootActive = active;
+        m_searched = 0;
+    }
+    return root;
+}
+
+// A screen found stays kept until it is gone; one not found is searched for again once the root changed.
+template <class T>
+T* ScreenView::screen(engine::Handle<T>& kept, unsigned searchedBit) {
+    if (kept) return kept.get();
+    UIRoot* under = root();
+    if (!under || (m_searched & searchedBit)) return nullptr;
+    m_searched |= searchedBit;
+    kept = under->FindUI<T>();
+    return kept.get();
+}
+
 MainUI* ScreenView::mainUI() {
-    if (!m_main)
-        if (UIRoot* root = UIRoot::Existing(m_scene)) m_main = root->FindUI<MainUI>();
-    return m_main.get();
+    return screen(m_main, kMain);
 }
 
 ShopSkinUI* ScreenView::shop() {
-    if (!m_shop)
-        if (UIRoot* root = UIRoot::Existing(m_scene)) m_shop = root->FindUI<ShopSkinUI>();
-    return m_shop.get();
+    return screen(m_shop, kShop);
 }
 
 UnlockUI* ScreenView::unlock() {
     // Loaded by the victory screen at the first unlock.
-    if (!m_unlock)
-        if (UIRoot* root = UIRoot::Existing(m_scene)) m_unlock = root->FindUI<UnlockUI>();
-    return m_unlock.get();
+    return screen(m_unlock, kUnlock);
 }
 
 engine::Button* ScreenView::buttonAt(engine::Object* root, const char* path) {
@@ -115,18 +146,16 @@ engine::Button* ScreenView::buttonAt(engine::Object* root, const char* path) {
 
 // The overlays are few and each has its own object under the UI root.
 bool ScreenView::anyActive(bool (*is)(engine::Object&)) {
-    UIRoot* root = UIRoot::Existing(m_scene);
-    if (!root) return false;
-    for (engine::Object* child : root->object().children())
+    UIRoot* under = root();
+    if (!under) return false;
+    for (engine::Object* child : under->object().children())
         if (shown(child) && is(*child)) return true;
     return false;
 }
 
 TestAdUI* ScreenView::ad() {
     // Loaded by the test network at its first ad.
-    if (!m_ad)
-        if (UIRoot* root = UIRoot::Existing(m_scene)) m_ad = root->FindUI<TestAdUI>();
-    return m_ad.get();
+    return screen(m_ad, kAd);
 }
 
 engine::Button* ScreenView::AdClose() {
@@ -143,10 +172,18 @@ engine::Button* ScreenView::NoNetRetry() {
 
 Screen ScreenView::Front() {
     if (TestAdUI* shownAd = ad(); shownAd && shownAd->Showing()) return Screen::Ad;
-    if (anyActive([](engine::Object& o) { return o.getComponent<LoadingUI>() != nullptr; }))
-        return Screen::Loading;
-    if (anyActive([](engine::Object& o) { return o.getComponent<NoNetWarningUI>() != nullptr; }))
-        return Screen::NoNet;
+    root(); // the overlays' shown flags below are kept while nothing under the root changed
+    if (!(m_searched & kLoadingShown)) {
+        m_searched |= kLoadingShown;
+        m_loadingShown = anyActive([](engine::Object& o) { return o.getComponent<LoadingUI>() != nullptr; });
+    }
+    if (m_loadingShown) return Screen::Loading;
+    if (!(m_searched & kNoNetShown)) {
+        m_searched |= kNoNetShown;
+        m_noNetShown =
+            anyActive([](engine::Object& o) { return o.getComponent<NoNetWarningUI>() != nullptr; });
+    }
+    if (m_noNetShown) return Screen::NoNet;
     if (PauseUI* pause = pauseUI(); pause && pause->PanelShown()) return Screen::Paused;
     if (UnlockUI* popup = unlock(); popup && shown(&popup->object())) return Screen::Unlock;
     if (ShopSkinUI* s = shop(); s && shown(&s->object())) return Screen::Shop;
@@ -207,9 +244,7 @@ engine::Button* ScreenView::FailRetry() {
 }
 
 PauseUI* ScreenView::pauseUI() {
-    if (!m_pause)
-        if (UIRoot* root = UIRoot::Existing(m_scene)) m_pause = root->FindUI<PauseUI>();
-    return m_pause.get();
+    return screen(m_pause, kPause);
 }
 
 engine::Button* ScreenView::PauseResume() {

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/rect.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -22,6 +23,7 @@ class ShopSkinUI;
 class TestAdUI;
 class UnlockUI;
 class PauseUI;
+class UIRoot;
 
 // The screen in front, the one a press would reach first.
 enum class Screen {
@@ -89,6 +91,12 @@ public:
     engine::Vec2 ScreenSize() const;
 
 private:
+    // The UI root. What was looked for under it and not found, and which overlays are shown, is kept
+    // while nothing under the root changed (a child added, removed, shown, hidden or given a component
+    // ticks its reading): the bot asks every frame, and a search walks the root's children.
+    UIRoot* root();
+    template <class T>
+    T* screen(engine::Handle<T>& kept, unsigned searchedBit);
     MainUI* mainUI();
     ShopSkinUI* shop();
     UnlockUI* unlock();
@@ -104,6 +112,12 @@ private:
     engine::Handle<TestAdUI> m_ad;
     engine::Handle<PauseUI> m_pause;
     engine::Handle<engine::Object> m_startArea;
+    engine::Handle<UIRoot> m_root;
+    std::uint64_t m_rootReading = 0;
+    bool m_rootActive = false;
+    unsigned m_searched = 0; // bits of what was searched for since the root's last change
+    bool m_loadingShown = false;
+    bool m_noNetShown = false;
 };
 
 } // namespace game

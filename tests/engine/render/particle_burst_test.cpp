@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/particle_burst.h"
+#include "engine/render/renderer.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,37 @@ TEST(ParticleBurst, ABurstPlacedInTheFrameItStartedLeavesFromWhereItWasPlaced) {
     object.transform().setPosition({0, 0, 0}); // once flying, the particles stay in the world
     step(scene, 1);
     EXPECT_EQ(burst.particles()[0].position, Vec3(4, 1, 30));
+}
+
+TEST(ParticleBurst, WhereNothingDrawsItKeepsItsTimingButFliesNoParticles) {
+    // The same burst in a scene of its own with and without a renderer that draws no pixels: playing,
+    // looping and ending agree step for step; only the particles are left out.
+    Scene drawnScene, headlessScene;
+    auto renderer = Renderer::createNull();
+    ASSERT_FALSE(renderer->drawsPixels());
+    headlessScene.setService<Renderer>(renderer.get());
+    auto burstIn = [](Scene& scene) -> ParticleBurst& {
+        Object& object = scene.createObject("Sparkles");
+        object.setActive(false);
+        ParticleBurst& burst = object.addComponent<ParticleBurst>();
+        burst.lifetime = 0.35f;
+        burst.loop = true;
+        object.setActive(true);
+        return burst;
+    };
+    ParticleBurst& drawn = burstIn(drawnScene);
+    ParticleBurst& headless = burstIn(headlessScene);
+    EXPECT_FALSE(drawn.particles().empty());
+    EXPECT_TRUE(headless.particles().empty());
+    for (int i = 0; i < 12; ++i) {
+        if (i == 6) drawn.loop = headless.loop = false; // ends at its next lifetime
+        step(drawnScene, 1);
+        step(headlessScene, 1);
+        EXPECT_EQ(headless.isPlaying(), drawn.isPlaying()) << "step " << i;
+        EXPECT_EQ(drawn.particles().empty(), !drawn.isPlaying());
+        EXPECT_TRUE(headless.particles().empty());
+    }
+    EXPECT_FALSE(headless.isPlaying());
 }
 
 TEST(ParticleBurst, ABurstThatCannotFlyIsAnError) {

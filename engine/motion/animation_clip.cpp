@@ -117,6 +117,15 @@ std::string lastPathPart(std::string_view source) {
     return std::string(slash == std::string_view::npos ? source : source.substr(slash + 1));
 }
 
+// The pair around `time` is the one and only prev with times[prev] <= time < times[prev + 1], so where
+// the hint's pair (or the next) holds it, it is the pair the search would find.
+template <class Holds>
+std::size_t pairFromHint(const std::vector<float>& times, float time, std::size_t hint, const Holds& holds) {
+    if (holds(hint)) return hint;
+    if (holds(hint + 1)) return hint + 1;
+    return static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+}
+
 } // namespace
 
 Vec4 AnimationCurve::sample(float time) const {
@@ -134,17 +143,8 @@ Vec4 AnimationCurve::sample(float time, std::uint32_t& key) const {
     const Segment* s = segments.data();
     if (time <= s[0].t0) return s[0].v0;
     if (time >= s[n - 1].t1) return s[n - 1].v1;
-    // As below: the hint's segment or the next, else the search.
-    std::size_t prev = key;
-    auto holds = [&](std::size_t i) { return i < n && s[i].t0 <= time && time < s[i].t1; };
-    if (!holds(prev)) {
-        if (holds(prev + 1))
-            ++prev;
-        else
-            prev =
-                static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) -
-                1;
-    }
+    std::size_t prev = pairFromHint(
+        times, time, key, [&](std::size_t i) { return i < n && s[i].t0 <= time && time < s[i].t1; });
     key = static_cast<std::uint32_t>(prev);
     return within(s[prev], time);
 }
@@ -164,20 +164,9 @@ Vec4 AnimationCurve::sampleKeys(float time, std::uint32_t& key) const {
     if (times.empty()) return Vec4(0);
     if (time <= times.front()) return values.front();
     if (time >= times.back()) return values.back();
-    // The pair around `time` is the one and only prev with times[prev] <= time < times[prev + 1], so
-    // where the hint's pair (or the next) holds it is the pair the search would find.
-    std::size_t prev = key;
-    auto holds = [&](std::size_t i) {
+    std::size_t prev = pairFromHint(times, time, key, [&](std::size_t i) {
         return i + 1 < times.size() && times[i] <= time && time < times[i + 1];
-    };
-    if (!holds(prev)) {
-        if (holds(prev + 1))
-            ++prev;
-        else
-            prev =
-                static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) -
-                1;
-    }
+    });
     key = static_cast<std::uint32_t>(prev);
     return between(prev, time);
 }

@@ -49,8 +49,10 @@ struct Pooled {
     static void* operator new(std::size_t bytes, std::align_val_t align) {
         return ::operator new(bytes, align);
     }
-    static void operator delete(void* block, std::size_t bytes, std::align_val_t align) noexcept {
-        ::operator delete(block, bytes, align);
+    // The unsized global form: compilers without sized deallocation (clang before 19) do not declare
+    // the sized one.
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
     }
 };
 
